@@ -1,0 +1,79 @@
+// Every image and sound of the game, drawn and synthesised in code. Images are made at
+// 128 px a world unit (the reference 720x1280 screen), so a 1-unit piece is a 128 px image.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/pixmap.h"
+
+namespace art {
+
+// Piece kinds 0..7: colour and shape of their own (circle, triangle, rounded square, diamond,
+// pentagon, star, heart, cross), filled, darker outline, highlight top-left, faint shadow.
+engine::Pixmap gem(int kind, float units = 0.78f);
+// Filler stones: muted grey-blue hexagons, clearly background; variant 0..2.
+engine::Pixmap filler(int variant, float units = 0.78f);
+inline constexpr int kFillerVariants = 3;
+inline constexpr int kGemKinds = 8;
+
+// A board cell: rounded pointy-top hexagon. inner = carries the faint ring mark.
+engine::Pixmap cell(bool inner, float units = 0.86f);
+// Target-board cell outline glow for a target cell.
+engine::Pixmap targetGlow(float units);
+
+// Planet themes, 0..kPlanetThemes-1 (callers take planet % kPlanetThemes).
+inline constexpr int kPlanetThemes = 10;
+std::string planetName(int theme);
+// Full-screen background (gradient, seeded star field, one large planet disc): 5.625 x 10 units.
+engine::Pixmap planetBackground(int theme);
+// Hexagonal platform under a board, tinted for the planet; width in units.
+engine::Pixmap platform(int theme, float widthUnits);
+// A small planet disc for maps and markers; reached = full colour, else a dim outline.
+engine::Pixmap planetDisc(int theme, float diameterUnits, bool reached);
+// Plain space background for menus: dark gradient with a seeded star field.
+engine::Pixmap spaceBackground();
+
+// Interface pieces.
+enum class ButtonStyle { Primary, Secondary, Danger, Gold };
+engine::Pixmap button(float widthUnits, float heightUnits, ButtonStyle style);
+engine::Pixmap roundButton(float diameterUnits, ButtonStyle style);
+// Icons drawn white on transparent, to sit on a round button.
+enum class Icon { Pause, Play, Home, SoundOn, SoundOff, Back, Trophy, Lock, Video, Close, Heart };
+engine::Pixmap icon(Icon which, float units);
+// Dark translucent panel (#101626 at 90 %), thin light border, rounded corners.
+engine::Pixmap panel(float widthUnits, float heightUnits);
+// Five-pointed star: lit = gold #FFC83D with a darker rim, unlit = grey outline.
+engine::Pixmap star(float units, bool lit);
+// Direction arrow (curved): clockwise = true points right. on = selected (bright), off = dim.
+engine::Pixmap directionArrow(bool clockwise, bool on, float units);
+// Pointer arrow used by the tutorial, pointing down.
+engine::Pixmap pointer(float units);
+// The guide character: round, friendly alien with big eyes and one antenna. blink = eyes shut.
+engine::Pixmap alien(float units, bool blink = false);
+// Level button: hexagon badge; locked shows a padlock.
+engine::Pixmap levelButton(float units, bool locked);
+// Progress bar track and fill.
+engine::Pixmap barTrack(float widthUnits, float heightUnits);
+engine::Pixmap barFill(float widthUnits, float heightUnits);
+// The flying point: a glowing spark.
+engine::Pixmap spark(float units);
+// A solid rectangle of one colour (shades, fades); rgba as 0xRRGGBBAA.
+engine::Pixmap solid(int width, int height, unsigned rgba);
+// The avatar of the travel map: a small rocket.
+engine::Pixmap rocket(float units);
+// A dot of the travel path.
+engine::Pixmap pathDot(float units);
+// A soft round glow for decoration, colour 0xRRGGBB.
+engine::Pixmap glow(float units, unsigned rgb);
+
+// Sounds, peaks under -3 dBFS.
+engine::Pcm clickSound();
+engine::Pcm ringTurnSound();
+engine::Pcm pointSound();
+engine::Pcm winSound();
+engine::Pcm loseSound();
+engine::Pcm starSound();
+engine::Pcm introSound();
+engine::Pcm musicLoop();
+
+}  // namespace art

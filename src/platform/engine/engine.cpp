@@ -1,0 +1,504 @@
+// The frame loop, scene loading, input dispatch, contacts and the sequence scheduler.
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+// Waits count as due within a microsecond of their time, so that float frame times that add up
+// to a whole second a hair short still resume on that frame.
+constexpr double kDueSlack = 1e-6;
+constexpr float kDragStartPixels = 10.0f;
+}  // namespace
+
+void WaitSeconds::await_suspend(Sequence::Handle h) const {
+  auto& p = h.promise();
+  p.engine->scheduleWait(h, p.root, seconds);
+}
+
+void NextFrame::await_suspend(Sequence::Handle h) const {
+  auto& p = h.promise();
+  p.engine->scheduleFrame(h, p.root);
+}
+
+Engine::Engine(Services services, std::uint64_t seed) : services_(services), random_(seed) {}
+
+Engine::~Engine() {
+  roots_.clear();
+  waiting_.clear();
+  // Children first, so that no component outlives the objects it points at for long.
+  while (!objects_.empty()) objects_.pop_back();
+}
+
+void Engine::registerScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+
+void Engine::loadScene(const std::string& name) { pendingScene_ = name; }
+
+void Engine::loadSceneNow(const std::string& name) { applySceneLoad(name); }
+
+GameObject& Engine::create(std::string name, GameObject* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), nextSerial_++));
+  GameObject& o = *objects_.back();
+  o.setParent(parent);
+  if (!building_) o.live_ = true;
+  return o;
+}
+
+std::unique_ptr<GameObject> Engine::cloneTree(const GameObject& src, GameObject* parent) {
+  auto o = std::make_unique<GameObject>(*this, src.name, nextSerial_++);
+  o->tag = src.tag;
+  o->position = src.position;
+  o->scale = src.scale;
+  o->rotation = src.rotation;
+  o->sprite = src.sprite;
+  o->label = src.label;
+  o->pose = src.pose;
+  o->hitArea = src.hitArea;
+  o->draggable = src.draggable;
+  o->contactArea = src.contactArea;
+  o->active_ = src.active_;
+  o->setParent(parent);
+  for (auto& c : src.components_) {
+    auto copy = c->clone();
+    if (!copy) {
+      std::fprintf(stderr, "spawn: a component of '%s' cannot be copied; derive it from engine::Cloneable\n",
+                   src.name.c_str());
+      std::abort();
+    }
+    copy->created_ = false;
+    copy->started_ = false;
+    copy->object_ = o.get();
+    o->components_.push_back(std::move(copy));
+  }
+  return o;
+}
+
+GameObject& Engine::spawn(const GameObject& original, Vec3 worldPosition, GameObject* parent) {
+  // Copy the tree first, then hand it to the scene, so the copies of children follow their root.
+  std::vector<std::unique_ptr<GameObject>> made;
+  std::function<GameObject*(const GameObject&, GameObject*)> copy = [&](const GameObject& src, GameObject* p) {
+    made.push_back(cloneTree(src, p));
+    GameObject* o = made.back().get();
+    for (GameObject* child : src.children_) copy(*child, o);
+    return o;
+  };
+  GameObject* root = copy(original, parent);
+  for (auto& m : made) objects_.push_back(std::move(m));
+  root->active_ = true;
+  root->setWorldPosition(worldPosition);
+  std::vector<GameObject*> tree{root};
+  for (std::size_t i = 0; i < tree.size(); ++i) {
+    tree[i]->live_ = !building_;
+    for (GameObject* c : tree[i]->children_) tree.push_back(c);
+  }
+  if (!building_ && root->activeInHierarchy()) root->activate();
+  return *root;
+}
+
+void Engine::remove(GameObject& object) {
+  if (object.removed_) return;
+  std::vector<GameObject*> tree{&object};
+  for (std::size_t i = 0; i < tree.size(); ++i) {
+    tree[i]->removed_ = true;
+    for (GameObject* c : tree[i]->children_) tree.push_back(c);
+  }
+  removals_.push_back(&object);
+}
+
+GameObject* Engine::find(const std::string& name) const {
+  GameObject* hidden = nullptr;
+  for (auto& o : objects_) {
+    if (o->removed_ || o->name != name) continue;
+    if (o->activeInHierarchy()) return o.get();
+    if (!hidden) hidden = o.get();
+  }
+  return hidden;
+}
+
+std::vector<GameObject*> Engine::objects() const {
+  std::vector<GameObject*> out;
+  out.reserve(objects_.size());
+  for (auto& o : objects_) out.push_back(o.get());
+  return out;
+}
+
+void Engine::frame(float dt) {
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.realtime += dt;
+  ++time_.frameCount;
+  if (services_.audio) services_.audio->update(dt);
+
+  runInput();
+
+  const std::size_t count = objects_.size();
+  for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    if (o->removed_ || !o->live_ || !o->activeInHierarchy()) continue;
+    for (std::size_t k = 0; k < o->components_.size(); ++k) {
+      Component& c = *o->components_[k];
+      if (c.created_ && !c.started_) {
+        c.started_ = true;
+        c.onStart();
+      }
+    }
+  }
+  for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    if (o->removed_ || !o->live_ || !o->activeInHierarchy()) continue;
+    for (std::size_t k = 0; k < o->components_.size(); ++k) {
+      Component& c = *o->components_[k];
+      if (c.started_) c.onFrame(time_.deltaTime);
+    }
+  }
+
+  runDueSequences();
+  runContacts();
+  flushRemovals();
+  if (!pendingScene_.empty()) {
+    const std::string next = pendingScene_;
+    applySceneLoad(next);
+  }
+}
+
+// ---- input ----
+
+void Engine::pointerDown(Vec2 at) { pointer_.push_back({PointerEvent::Kind::Down, at}); }
+void Engine::pointerMove(Vec2 at) { pointer_.push_back({PointerEvent::Kind::Move, at}); }
+void Engine::pointerUp(Vec2 at) { pointer_.push_back({PointerEvent::Kind::Up, at}); }
+
+std::uint64_t Engine::drawKey(const GameObject& o) const {
+  const std::string* layer = nullptr;
+  int order = 0;
+  if (o.sprite) {
+    layer = &o.sprite->layer;
+    order = o.sprite->order;
+  } else if (o.label) {
+    layer = &o.label->layer;
+    order = o.label->order;
+  }
+  const std::uint64_t li = layer ? static_cast<std::uint64_t>(layerIndex(*layer)) : 5;
+  const std::uint64_t ord = static_cast<std::uint64_t>(std::clamp(order, -32768, 32767) + 32768);
+  return (li << 56) | (ord << 40) | (o.serial_ & ((1ull << 40) - 1));
+}
+
+GameObject* Engine::hitTest(Vec2 at, bool draggableOnly) const {
+  const Vec3 w = screenToWorld(at);
+  GameObject* best = nullptr;
+  std::uint64_t bestKey = 0;
+  for (auto& up : objects_) {
+    GameObject& o = *up;
+    if (o.removed_ || !o.hitArea || !o.activeInHierarchy()) continue;
+    if (draggableOnly && !o.draggable) continue;
+    const Vec3 c = o.worldPosition() + o.pose.offset;
+    const Vec3 s = o.worldScale();
+    const float hx = o.hitArea->x * std::abs(s.x) * o.pose.scale;
+    const float hy = o.hitArea->y * std::abs(s.y) * o.pose.scale;
+    if (w.x < c.x - hx || w.x > c.x + hx || w.y < c.y - hy || w.y > c.y + hy) continue;
+    const std::uint64_t key = drawKey(o);
+    if (!best || key > bestKey) {
+      best = &o;
+      bestKey = key;
+    }
+  }
+  return best;
+}
+
+Vec2 Engine::screenCenter(const GameObject& object) const {
+  return worldToScreen(object.worldPosition() + object.pose.offset);
+}
+
+void Engine::runInput() {
+  auto events = std::move(pointer_);
+  pointer_.clear();
+  for (const PointerEvent& e : events) {
+    switch (e.kind) {
+      case PointerEvent::Kind::Down:
+        pressAt_ = e.at;
+        pressTarget_ = hitTest(e.at);
+        dragTarget_ = hitTest(e.at, true);
+        dragging_ = false;
+        break;
+      case PointerEvent::Kind::Move: {
+        if (!pressAt_) break;
+        const float dx = e.at.x - pressAt_->x, dy = e.at.y - pressAt_->y;
+        if (!dragging_ && dx * dx + dy * dy > kDragStartPixels * kDragStartPixels) dragging_ = true;
+        if (dragging_ && dragTarget_ && !dragTarget_->removed_) {
+          const Drag d{*pressAt_, e.at};
+          for (std::size_t k = 0; k < dragTarget_->components_.size(); ++k) dragTarget_->components_[k]->onDrag(d);
+        }
+        break;
+      }
+      case PointerEvent::Kind::Up: {
+        if (!pressAt_) break;
+        const Drag d{*pressAt_, e.at};
+        if (dragging_) {
+          if (dragTarget_ && !dragTarget_->removed_)
+            for (std::size_t k = 0; k < dragTarget_->components_.size(); ++k)
+              dragTarget_->components_[k]->onDragEnd(d);
+        } else if (pressTarget_ && !pressTarget_->removed_ && pressTarget_->activeInHierarchy()) {
+          GameObject* target = pressTarget_;
+          for (std::size_t k = 0; k < target->components_.size(); ++k) {
+            if (target->removed_ || !target->activeInHierarchy()) break;
+            target->components_[k]->onTap();
+          }
+        }
+        pressAt_.reset();
+        pressTarget_ = dragTarget_ = nullptr;
+        dragging_ = false;
+        break;
+      }
+    }
+  }
+}
+
+// ---- sequences ----
+
+void Engine::startSequence(GameObject& owner, Sequence sequence) {
+  if (!sequence.h_ || sequence.h_.done()) return;
+  const std::uint64_t id = nextRoot_++;
+  auto h = sequence.h_;
+  h.promise().engine = this;
+  h.promise().root = id;
+  roots_.emplace(id, Root{&owner, std::move(sequence)});
+  h.resume();
+  finishRootIfDone(id);
+}
+
+void Engine::scheduleWait(std::coroutine_handle<> h, std::uint64_t root, double seconds) {
+  waiting_.push_back({h, root, time_.time + std::max(0.0, seconds), time_.frameCount});
+}
+
+void Engine::scheduleFrame(std::coroutine_handle<> h, std::uint64_t root) {
+  waiting_.push_back({h, root, -1.0, time_.frameCount});
+}
+
+void Engine::finishRootIfDone(std::uint64_t root) {
+  auto it = roots_.find(root);
+  if (it != roots_.end() && it->second.sequence.done()) roots_.erase(it);
+}
+
+void Engine::runDueSequences() {
+  std::vector<Waiting> due, later;
+  for (const Waiting& w : waiting_) {
+    const bool isDue = w.resumeAt < 0 ? w.frame < time_.frameCount : w.resumeAt <= time_.time + kDueSlack;
+    (isDue ? due : later).push_back(w);
+  }
+  waiting_ = std::move(later);
+  std::stable_sort(due.begin(), due.end(), [](const Waiting& a, const Waiting& b) { return a.resumeAt < b.resumeAt; });
+  for (const Waiting& w : due) {
+    if (!roots_.count(w.root)) continue;
+    w.handle.resume();
+    finishRootIfDone(w.root);
+  }
+}
+
+std::optional<double> Engine::nextDueIn() const {
+  std::optional<double> best;
+  for (const Waiting& w : waiting_) {
+    const double in = w.resumeAt < 0 ? 0.0 : std::max(0.0, w.resumeAt - time_.time);
+    if (!best || in < *best) best = in;
+  }
+  return best;
+}
+
+// ---- contacts ----
+
+void Engine::runContacts() {
+  std::vector<GameObject*> areas;
+  for (auto& o : objects_)
+    if (!o->removed_ && o->contactArea && o->activeInHierarchy()) areas.push_back(o.get());
+  auto box = [](const GameObject& o, Vec3& c, float& hx, float& hy) {
+    c = o.worldPosition() + o.pose.offset;
+    const Vec3 s = o.worldScale();
+    hx = o.contactArea->x * std::abs(s.x) * o.pose.scale;
+    hy = o.contactArea->y * std::abs(s.y) * o.pose.scale;
+  };
+  std::set<std::pair<std::uint64_t, std::uint64_t>> now;
+  std::vector<std::pair<GameObject*, GameObject*>> begun;
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    Vec3 ca;
+    float ax, ay;
+    box(*areas[i], ca, ax, ay);
+    for (std::size_t j = i + 1; j < areas.size(); ++j) {
+      Vec3 cb;
+      float bx, by;
+      box(*areas[j], cb, bx, by);
+      if (std::abs(ca.x - cb.x) > ax + bx || std::abs(ca.y - cb.y) > ay + by) continue;
+      auto key = std::minmax(areas[i]->serial_, areas[j]->serial_);
+      now.insert(key);
+      if (!touching_.count(key)) begun.emplace_back(areas[i], areas[j]);
+    }
+  }
+  touching_ = std::move(now);
+  for (auto [a, b] : begun) {
+    for (std::size_t k = 0; k < a->components_.size() && !a->removed_; ++k) a->components_[k]->onContact(*b);
+    for (std::size_t k = 0; k < b->components_.size() && !b->removed_; ++k) b->components_[k]->onContact(*a);
+  }
+}
+
+// ---- removal and scene loads ----
+
+void Engine::destroyObject(GameObject* object) {
+  std::vector<GameObject*> tree{object};
+  for (std::size_t i = 0; i < tree.size(); ++i)
+    for (GameObject* c : tree[i]->children_) tree.push_back(c);
+  std::set<GameObject*> dying(tree.begin(), tree.end());
+  for (auto it = roots_.begin(); it != roots_.end();) {
+    if (dying.count(it->second.owner)) {
+      const std::uint64_t id = it->first;
+      waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [id](const Waiting& w) { return w.root == id; }),
+                     waiting_.end());
+      it = roots_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (dying.count(pressTarget_)) pressTarget_ = nullptr;
+  if (dying.count(dragTarget_)) dragTarget_ = nullptr;
+  if (object->parent_ && !dying.count(object->parent_)) object->setParent(nullptr);
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [&](const std::unique_ptr<GameObject>& o) { return dying.count(o.get()) > 0; }),
+                 objects_.end());
+}
+
+void Engine::flushRemovals() {
+  while (!removals_.empty()) {
+    auto batch = std::move(removals_);
+    removals_.clear();
+    for (GameObject* o : batch) {
+      const bool alive = std::any_of(objects_.begin(), objects_.end(), [o](auto& up) { return up.get() == o; });
+      if (alive) destroyObject(o);
+    }
+  }
+}
+
+void Engine::applySceneLoad(const std::string& name) {
+  pendingScene_.clear();
+  auto it = builders_.find(name);
+  if (it == builders_.end()) {
+    if (services_.log) services_.log->write("unknown scene \"" + name + "\"");
+    return;
+  }
+  removals_.clear();
+  std::vector<GameObject*> leaving;
+  for (auto& o : objects_) {
+    const GameObject* root = o.get();
+    while (root->parent_) root = root->parent_;
+    if (!root->keepOnLoad && !o->parent_) leaving.push_back(o.get());
+  }
+  for (GameObject* o : leaving) destroyObject(o);
+  printers_.clear();
+  touching_.clear();
+  pointer_.clear();
+  pressAt_.reset();
+  dragging_ = false;
+  sceneName_ = name;
+  building_ = true;
+  const std::size_t first = objects_.size();
+  it->second(*this);
+  building_ = false;
+  std::vector<GameObject*> built;
+  for (std::size_t i = first; i < objects_.size(); ++i) {
+    objects_[i]->live_ = true;
+    built.push_back(objects_[i].get());
+  }
+  // Roots of the new scene first; each activation walks its shown children.
+  const std::set<GameObject*> isBuilt(built.begin(), built.end());
+  for (GameObject* o : built)
+    if (!o->removed_ && (!o->parent_ || !isBuilt.count(o->parent_)) && o->activeInHierarchy()) o->activate();
+}
+
+const Engine::Printer* Engine::printer(const std::string& what) const {
+  auto it = printers_.find(what);
+  return it == printers_.end() ? nullptr : &it->second;
+}
+
+ClipId Engine::clip(const std::string& name, const std::function<Pcm()>& make) {
+  const bool isNew = !sounds_.find(name).valid();
+  ClipId id = sounds_.get(name, make);
+  if (isNew && services_.audio) services_.audio->load(id, sounds_.pcm(id));
+  return id;
+}
+
+// ---- drawing ----
+
+DrawList Engine::drawList() const {
+  struct Keyed {
+    std::uint64_t key;
+    int sub;
+    DrawItem item;
+  };
+  std::vector<Keyed> items;
+  for (auto& up : objects_) {
+    const GameObject& o = *up;
+    if (o.removed_ || !o.activeInHierarchy()) continue;
+    if (!o.sprite && !o.label) continue;
+    float opacity = 1, rot = 0;
+    for (const GameObject* p = &o; p; p = p->parent_) {
+      opacity *= p->pose.opacity;
+      rot += p->rotation + p->pose.rotation;
+    }
+    const Vec3 wp = o.worldPosition() + o.pose.offset;
+    const Vec3 ws = o.worldScale();
+    if (o.sprite && o.sprite->image.valid()) {
+      const Sprite& s = *o.sprite;
+      Vec2 size = s.size;
+      if (size.x == 0 || size.y == 0) {
+        const Pixmap& px = images_.pixmap(s.image);
+        size = {px.width / kPixelsPerUnit, px.height / kPixelsPerUnit};
+      }
+      DrawItem d;
+      d.kind = DrawItem::Kind::Image;
+      d.image = s.image;
+      d.center = {wp.x, wp.y};
+      d.size = {size.x * std::abs(ws.x) * o.pose.scale, size.y * std::abs(ws.y) * o.pose.scale};
+      d.rotation = rot;
+      d.flipX = s.flipX != (ws.x < 0);
+      d.color = s.tint.withAlpha(s.tint.a * opacity);
+      if (d.size.x > 0 && d.size.y > 0 && d.color.a > 0.001f) {
+        const int li = layerIndex(s.layer);
+        const std::uint64_t ord = static_cast<std::uint64_t>(std::clamp(s.order, -32768, 32767) + 32768);
+        items.push_back({(static_cast<std::uint64_t>(li) << 56) | (ord << 40) | o.serial_, 0, std::move(d)});
+      }
+    }
+    if (o.label && !o.label->text.empty()) {
+      const Label& l = *o.label;
+      DrawItem d;
+      d.kind = DrawItem::Kind::Text;
+      d.center = {wp.x, wp.y};
+      d.text = l.text;
+      d.textSize = l.size * std::abs(ws.y) * o.pose.scale;
+      d.align = l.align;
+      d.wrapWidth = l.wrapWidth * std::abs(ws.x) * o.pose.scale;
+      d.bold = l.bold;
+      d.shadow = l.shadow;
+      d.color = l.color.withAlpha(l.color.a * opacity);
+      if (d.color.a > 0.001f && d.textSize > 0) {
+        const int li = layerIndex(l.layer);
+        const std::uint64_t ord = static_cast<std::uint64_t>(std::clamp(l.order, -32768, 32767) + 32768);
+        items.push_back({(static_cast<std::uint64_t>(li) << 56) | (ord << 40) | o.serial_, 1, std::move(d)});
+      }
+    }
+  }
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Keyed& a, const Keyed& b) { return a.key != b.key ? a.key < b.key : a.sub < b.sub; });
+  DrawList out;
+  out.reserve(items.size());
+  for (auto& k : items) out.push_back(std::move(k.item));
+  return out;
+}
+
+bool Engine::takeDrawList(DrawList& out) {
+  out = drawList();
+  const bool changed = !drawnOnce_ || out != lastDrawn_;
+  lastDrawn_ = out;
+  drawnOnce_ = true;
+  return changed;
+}
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+// The engine: one scene of objects, the frame loop, time, random, input, contacts and sequences.
+//
+// Frame order: input (taps, drags) -> onStart of new components -> onFrame -> sequences that are
+// due -> contacts -> removals and a pending scene load. Drawing reads drawList() afterwards.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/draw_list.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/images.h"
+#include "platform/engine/random.h"
+#include "platform/engine/sequence.h"
+#include "platform/log.h"
+#include "platform/store/store.h"
+
+namespace engine {
+
+struct Time {
+  float deltaTime = 0;    // scaled seconds of this frame
+  float unscaledDeltaTime = 0;
+  float timeScale = 1;
+  double time = 0;        // scaled seconds since start
+  double realtime = 0;    // unscaled seconds since start
+  std::uint64_t frameCount = 0;
+};
+
+// The outside world the engine hands to components; none of it is owned here.
+struct Services {
+  platform::KeyValueStore* store = nullptr;
+  platform::Clock* clock = nullptr;
+  platform::Log* log = nullptr;
+  AudioBackend* audio = nullptr;
+};
+
+class Engine;
+using SceneBuilder = std::function<void(Engine&)>;
+
+class Engine {
+ public:
+  Engine(Services services, std::uint64_t seed);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  // Scenes.
+  void registerScene(const std::string& name, SceneBuilder builder);
+  bool hasScene(const std::string& name) const { return builders_.count(name) > 0; }
+  // Single-mode load at the end of the current frame: every object goes except those kept.
+  void loadScene(const std::string& name);
+  // Loads at once (launch, tests).
+  void loadSceneNow(const std::string& name);
+  const std::string& sceneName() const { return sceneName_; }
+  const std::string& pendingScene() const { return pendingScene_; }
+
+  // Objects of the current scene.
+  GameObject& create(std::string name, GameObject* parent = nullptr);
+  // A copy of a template object with its children and components, placed at a world position.
+  GameObject& spawn(const GameObject& original, Vec3 worldPosition, GameObject* parent = nullptr);
+  // Removed at the end of the frame, with its children and sequences.
+  void remove(GameObject& object);
+  // By name, shown objects first.
+  GameObject* find(const std::string& name) const;
+  std::vector<GameObject*> objects() const;
+
+  // One frame of dt seconds (unscaled).
+  void frame(float dt);
+
+  // Input in reference screen pixels; applied in the next frame's input phase.
+  void pointerDown(Vec2 at);
+  void pointerMove(Vec2 at);
+  void pointerUp(Vec2 at);
+  // The topmost shown object with a tap area at a screen point.
+  GameObject* hitTest(Vec2 at, bool draggableOnly = false) const;
+  Vec2 screenCenter(const GameObject& object) const;
+
+  // Sequences.
+  void startSequence(GameObject& owner, Sequence sequence);
+  // Seconds of game time until the earliest waiting sequence is due (nullopt: none waits).
+  std::optional<double> nextDueIn() const;
+  int runningSequences() const { return static_cast<int>(roots_.size()); }
+
+  // What the frame shows, and whether it differs from the list last taken.
+  DrawList drawList() const;
+  bool takeDrawList(DrawList& out);
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  ImageBank& images() { return images_; }
+  SoundBank& sounds() { return sounds_; }
+  ClipId clip(const std::string& name, const std::function<Pcm()>& make);
+  platform::KeyValueStore& store() const { return *services_.store; }
+  platform::Clock& clock() const { return *services_.clock; }
+  platform::Log& log() const { return *services_.log; }
+  AudioBackend& audio() const { return *services_.audio; }
+
+  // Scene-specific script commands ("print board"): name -> printer of one line.
+  using Printer = std::function<std::string()>;
+  void addPrinter(const std::string& what, Printer printer) { printers_[what] = std::move(printer); }
+  const Printer* printer(const std::string& what) const;
+
+ private:
+  friend struct WaitSeconds;
+  friend struct NextFrame;
+  friend class GameObject;
+  struct Waiting {
+    std::coroutine_handle<> handle;
+    std::uint64_t root;
+    double resumeAt;  // game time; < 0 for "next frame"
+    std::uint64_t frame;
+  };
+  struct Root {
+    GameObject* owner;
+    Sequence sequence;
+  };
+  struct PointerEvent {
+    enum class Kind { Down, Move, Up } kind;
+    Vec2 at;
+  };
+
+  void scheduleWait(std::coroutine_handle<> h, std::uint64_t root, double seconds);
+  void scheduleFrame(std::coroutine_handle<> h, std::uint64_t root);
+  void finishRootIfDone(std::uint64_t root);
+  void runInput();
+  void runDueSequences();
+  void runContacts();
+  void flushRemovals();
+  void destroyObject(GameObject* object);
+  void applySceneLoad(const std::string& name);
+  void activateAll();
+  std::unique_ptr<GameObject> cloneTree(const GameObject& original, GameObject* parent);
+  std::uint64_t drawKey(const GameObject& o) const;
+
+  Services services_;
+  Time time_;
+  Random random_;
+  ImageBank images_;
+  SoundBank sounds_;
+  std::map<std::string, SceneBuilder> builders_;
+  std::string sceneName_;
+  std::string pendingScene_;
+  bool building_ = false;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::uint64_t nextSerial_ = 1;
+  std::vector<GameObject*> removals_;
+  std::unordered_map<std::uint64_t, Root> roots_;
+  std::uint64_t nextRoot_ = 1;
+  std::vector<Waiting> waiting_;
+  std::vector<PointerEvent> pointer_;
+  std::optional<Vec2> pressAt_;
+  GameObject* pressTarget_ = nullptr;
+  GameObject* dragTarget_ = nullptr;
+  bool dragging_ = false;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> touching_;
+  DrawList lastDrawn_;
+  bool drawnOnce_ = false;
+  std::map<std::string, Printer> printers_;
+};
+
+}  // namespace engine
