@@ -1,0 +1,12 @@
+// The "SignUp" scene (to be built).
+#include "scenes/scenes.h"
+#include "scenes/ui_kit.h"
+
+namespace scenes {
+
+void buildSignUp(engine::Engine& e) {
+  ui::backdrop(e, "background", ui::image(e, "space", art::spaceBackground));
+  ui::label(e, "title", nullptr, "SignUp", {0, 0, 0}, 0.5f);
+}
+
+}  // namespace scenes

@@ -1,0 +1,125 @@
+// Shared scene building blocks, drawn with the art catalogue.
+#include "scenes/ui_kit.h"
+
+#include <cstdio>
+
+namespace scenes::ui {
+
+namespace {
+std::string key(const char* kind, float a, float b, int c) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%s-%.3f-%.3f-%d", kind, a, b, c);
+  return buf;
+}
+}  // namespace
+
+engine::ImageId image(engine::Engine& e, const std::string& name, const std::function<engine::Pixmap()>& make) {
+  return e.images().get(name, make);
+}
+
+engine::ClipId clip(engine::Engine& e, const std::string& name, const std::function<engine::Pcm()>& make) {
+  return e.clip(name, make);
+}
+
+engine::GameObject& sprite(engine::Engine& e, const std::string& name, engine::GameObject* parent,
+                           engine::ImageId img, engine::Vec3 at, const std::string& layer, int order) {
+  engine::GameObject& o = e.create(name, parent);
+  o.position = at;
+  o.sprite.emplace();
+  o.sprite->image = img;
+  o.sprite->layer = layer;
+  o.sprite->order = order;
+  return o;
+}
+
+engine::GameObject& label(engine::Engine& e, const std::string& name, engine::GameObject* parent,
+                          const std::string& text, engine::Vec3 at, float size, const std::string& layer, int order) {
+  engine::GameObject& o = e.create(name, parent);
+  o.position = at;
+  o.label.emplace();
+  o.label->text = text;
+  o.label->size = size;
+  o.label->layer = layer;
+  o.label->order = order;
+  o.label->color = engine::rgb(0xF4F6FF);
+  return o;
+}
+
+engine::GameObject& button(engine::Engine& e, const std::string& name, engine::GameObject* parent,
+                           const std::string& caption, engine::Vec3 at, float width, float height,
+                           art::ButtonStyle style, const std::string& layer, int order) {
+  const auto img = image(e, key("button", width, height, static_cast<int>(style)),
+                         [=] { return art::button(width, height, style); });
+  engine::GameObject& o = sprite(e, name, parent, img, at, layer, order);
+  o.hitArea = engine::Vec2{width / 2, height / 2};
+  if (!caption.empty()) {
+    o.label.emplace();
+    o.label->text = caption;
+    o.label->size = 0.3f;
+    o.label->bold = true;
+    o.label->layer = layer;
+    o.label->order = order;
+    o.label->color = style == art::ButtonStyle::Gold ? engine::rgb(0x3A2600) : engine::rgb(0xFFFFFF);
+  }
+  o.add<PressFeedback>();
+  return o;
+}
+
+engine::GameObject& iconButton(engine::Engine& e, const std::string& name, engine::GameObject* parent, art::Icon icon,
+                               engine::Vec3 at, float diameter, art::ButtonStyle style, const std::string& layer,
+                               int order) {
+  const auto bg = image(e, key("round", diameter, 0, static_cast<int>(style)),
+                        [=] { return art::roundButton(diameter, style); });
+  engine::GameObject& o = sprite(e, name, parent, bg, at, layer, order);
+  o.hitArea = engine::Vec2{diameter / 2, diameter / 2};
+  const float iconSize = diameter * 0.55f;
+  const auto ic = image(e, key("icon", iconSize, 0, static_cast<int>(icon)), [=] { return art::icon(icon, iconSize); });
+  sprite(e, name + "Icon", &o, ic, {0, 0, 0}, layer, order + 1);
+  o.add<PressFeedback>();
+  return o;
+}
+
+engine::GameObject& panel(engine::Engine& e, const std::string& name, engine::GameObject* parent, engine::Vec3 at,
+                          float width, float height, const std::string& layer, int order, bool blocking) {
+  const auto img = image(e, key("panel", width, height, 0), [=] { return art::panel(width, height); });
+  engine::GameObject& o = sprite(e, name, parent, img, at, layer, order);
+  if (blocking) o.hitArea = engine::Vec2{width / 2, height / 2};
+  return o;
+}
+
+engine::GameObject& backdrop(engine::Engine& e, const std::string& name, engine::ImageId img) {
+  engine::GameObject& o = sprite(e, name, nullptr, img, {0, 0, 0}, "Background", -100);
+  o.sprite->size = {engine::kWorldWidth, engine::kWorldHeight};
+  return o;
+}
+
+engine::GameObject& shade(engine::Engine& e, const std::string& name, engine::GameObject* parent, unsigned rgba,
+                          const std::string& layer, int order, bool blocking) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "solid-%08x", rgba);
+  const auto img = image(e, buf, [=] { return art::solid(8, 8, rgba); });
+  engine::GameObject& o = sprite(e, name, parent, img, {0, 0, 0}, layer, order);
+  o.sprite->size = {engine::kWorldWidth + 0.02f, engine::kWorldHeight + 0.02f};
+  if (blocking) o.hitArea = engine::Vec2{engine::kWorldWidth / 2, engine::kWorldHeight / 2};
+  return o;
+}
+
+engine::SoundSource& clickSource(engine::Engine& e) {
+  if (engine::GameObject* existing = e.find("clickSound"))
+    if (auto* s = existing->get<engine::SoundSource>()) return *s;
+  engine::GameObject& o = e.create("clickSound");
+  return o.add<engine::SoundSource>(clip(e, "click", art::clickSound), 0.8f);
+}
+
+void PressFeedback::onTap() {
+  left_ = 0.1f;
+  object().pose.scale = 0.95f;
+}
+
+void PressFeedback::onFrame(float dt) {
+  if (left_ <= 0) return;
+  left_ -= dt;
+  if (left_ <= 0) object().pose.scale = 1;
+}
+
+}  // namespace scenes::ui
