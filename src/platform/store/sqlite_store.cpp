@@ -1,0 +1,242 @@
+// SQLite behind the key-value store: WAL with synchronous FULL, prepared statements, strict reads.
+#include "platform/store/sqlite_store.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value)";
+constexpr const char* kSelect = "SELECT value FROM kv WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+    "excluded.value";
+// Another process holding the file (a second copy of the game, a tool) is waited for this long.
+constexpr int kBusyTimeoutMs = 5000;
+
+// sqlite3_bind_text treats a null pointer as SQL NULL, but an empty view may carry one.
+const char* textData(std::string_view text) { return text.data() != nullptr ? text.data() : ""; }
+
+// Resets a statement and drops its bound values when a read or write is over.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+  ~StatementUse() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+bool bindKey(sqlite3_stmt* statement, std::string_view key) {
+  return sqlite3_bind_text64(statement, 1, textData(key), key.size(), SQLITE_TRANSIENT,
+                             SQLITE_UTF8) == SQLITE_OK;
+}
+
+// Runs one statement with no parameters and collects the first column of every row as text.
+bool runRows(sqlite3* db, const char* sql, std::vector<std::string>& rows, std::string& error) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(db);
+    sqlite3_finalize(statement);
+    return false;
+  }
+  int rc = SQLITE_OK;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(statement, 0);
+    rows.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+  }
+  if (rc != SQLITE_DONE) error = sqlite3_errmsg(db);
+  sqlite3_finalize(statement);
+  return rc == SQLITE_DONE;
+}
+
+}  // namespace
+
+std::string defaultStorePath() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/hexspin/store.db";
+  std::string home;
+  if (const char* env = std::getenv("HOME"); env != nullptr && env[0] != '\0') {
+    home = env;
+  } else {
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr) {
+      home = found->pw_dir;
+    }
+  }
+  if (home.empty()) return "hexspin/store.db";
+  return home + "/.local/share/hexspin/store.db";
+}
+
+Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, Log& log) {
+  if (path.empty()) return Error{"store: no file path given"};
+  const std::filesystem::path file(path);
+  if (file.has_parent_path()) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) {
+      return Error{"store " + path + ": cannot create the directory " +
+                   file.parent_path().string() + ": " + ec.message()};
+    }
+  }
+
+  std::unique_ptr<SqliteStore> store(new SqliteStore(path, log));
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(path.c_str(), &store->db_, flags, nullptr) != SQLITE_OK) {
+    return Error{"store " + path + ": cannot open: " +
+                 (store->db_ != nullptr ? sqlite3_errmsg(store->db_) : "out of memory")};
+  }
+  sqlite3_extended_result_codes(store->db_, 1);
+  sqlite3_busy_timeout(store->db_, kBusyTimeoutMs);
+
+  // Read the whole file before changing anything in it, so that a file which is not ours or
+  // is damaged is reported and left exactly as it was.
+  std::vector<std::string> rows;
+  std::string error;
+  if (!runRows(store->db_, "PRAGMA quick_check", rows, error)) {
+    return Error{"store " + path + ": not a readable store: " + error};
+  }
+  if (rows.size() != 1 || rows.front() != "ok") {
+    return Error{"store " + path + ": the file is damaged: " +
+                 (rows.empty() ? std::string("no check result") : rows.front())};
+  }
+  if (sqlite3_db_readonly(store->db_, "main") == 1) {
+    return Error{"store " + path + ": the file cannot be written"};
+  }
+
+  rows.clear();
+  if (!runRows(store->db_, "PRAGMA journal_mode=WAL", rows, error)) {
+    return Error{"store " + path + ": cannot set the journal: " + error};
+  }
+  if (rows.empty() || rows.front() != "wal") {
+    // Some file systems cannot share WAL memory; the rollback journal with FULL syncs is durable
+    // too.
+    log.write("store: " + path + " keeps journal mode " + (rows.empty() ? "?" : rows.front()));
+  }
+  rows.clear();
+  if (!runRows(store->db_, "PRAGMA synchronous=FULL", rows, error) ||
+      !runRows(store->db_, kCreateTable, rows, error) || !store->prepareAll(error)) {
+    return Error{"store " + path + ": cannot prepare the store: " + error};
+  }
+  return store;
+}
+
+bool SqliteStore::prepareAll(std::string& error) {
+  if (sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &select_, nullptr) !=
+          SQLITE_OK ||
+      sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) !=
+          SQLITE_OK) {
+    error = sqlite3_errmsg(db_);
+    return false;
+  }
+  return true;
+}
+
+SqliteStore::~SqliteStore() {
+  sqlite3_finalize(select_);
+  sqlite3_finalize(upsert_);
+  sqlite3_close_v2(db_);
+}
+
+void SqliteStore::logFailure(std::string_view what, std::string_view key) const {
+  std::string line = "store: cannot ";
+  line.append(what).append(" \"").append(key).append("\" in ").append(path_).append(": ");
+  line.append(sqlite3_errmsg(db_));
+  log_.write(line);
+}
+
+std::int32_t SqliteStore::getInt(std::string_view key, std::int32_t fallback) const {
+  StatementUse use(select_);
+  if (!bindKey(select_, key)) {
+    logFailure("read", key);
+    return fallback;
+  }
+  const int rc = sqlite3_step(select_);
+  if (rc == SQLITE_ROW) {
+    if (sqlite3_column_type(select_, 0) != SQLITE_INTEGER) return fallback;
+    const sqlite3_int64 value = sqlite3_column_int64(select_, 0);
+    // Written by something other than this store: a value this store could not have written.
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max()) {
+      return fallback;
+    }
+    return static_cast<std::int32_t>(value);
+  }
+  if (rc != SQLITE_DONE) logFailure("read", key);
+  return fallback;
+}
+
+std::string SqliteStore::getText(std::string_view key, std::string_view fallback) const {
+  StatementUse use(select_);
+  if (!bindKey(select_, key)) {
+    logFailure("read", key);
+    return std::string(fallback);
+  }
+  const int rc = sqlite3_step(select_);
+  if (rc == SQLITE_ROW) {
+    if (sqlite3_column_type(select_, 0) != SQLITE_TEXT) return std::string(fallback);
+    const unsigned char* text = sqlite3_column_text(select_, 0);
+    const int bytes = sqlite3_column_bytes(select_, 0);
+    if (text == nullptr) return std::string(fallback);
+    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
+  }
+  if (rc != SQLITE_DONE) logFailure("read", key);
+  return std::string(fallback);
+}
+
+bool SqliteStore::has(std::string_view key) const {
+  StatementUse use(select_);
+  if (!bindKey(select_, key)) {
+    logFailure("read", key);
+    return false;
+  }
+  const int rc = sqlite3_step(select_);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) logFailure("read", key);
+  return rc == SQLITE_ROW;
+}
+
+bool SqliteStore::setInt(std::string_view key, std::int32_t value) {
+  StatementUse use(upsert_);
+  if (sqlite3_bind_int64(upsert_, 2, value) != SQLITE_OK) {
+    logFailure("write", key);
+    return false;
+  }
+  return runWrite(key);
+}
+
+bool SqliteStore::setText(std::string_view key, std::string_view value) {
+  StatementUse use(upsert_);
+  if (sqlite3_bind_text64(upsert_, 2, textData(value), value.size(), SQLITE_TRANSIENT,
+                          SQLITE_UTF8) != SQLITE_OK) {
+    logFailure("write", key);
+    return false;
+  }
+  return runWrite(key);
+}
+
+bool SqliteStore::runWrite(std::string_view key) {
+  // Outside any explicit transaction, each statement commits on its own (and syncs, FULL).
+  if (!bindKey(upsert_, key) || sqlite3_step(upsert_) != SQLITE_DONE) {
+    logFailure("write", key);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform
