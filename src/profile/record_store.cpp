@@ -1,0 +1,50 @@
+// The player record in the local store: one whole JSON text under "user", read and replaced whole.
+#include "profile/record_store.h"
+
+#include <cstddef>
+
+#include "profile/keys.h"
+
+namespace profile {
+
+LoadedUser loadUser(const platform::KeyValueStore& store) {
+  LoadedUser loaded;
+  const std::string text = store.getText(keys::kUser, keys::kUserDefault);
+  if (isNoRecordText(text)) return loaded;
+  auto parsed = parseUser(text);
+  if (!parsed) {
+    loaded.state = RecordState::Unreadable;
+    loaded.error = parsed.error();
+    return loaded;
+  }
+  loaded.state = RecordState::Ok;
+  loaded.user = std::move(parsed).value();
+  return loaded;
+}
+
+bool storeUser(platform::KeyValueStore& store, const User& user) {
+  return store.setText(keys::kUser, toJson(user));
+}
+
+const Planets* planetAt(const User& user, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= user.planetDTO.size()) return nullptr;
+  return &user.planetDTO[static_cast<std::size_t>(index)];
+}
+
+Planets* planetAt(User& user, int index) {
+  return const_cast<Planets*>(planetAt(static_cast<const User&>(user), index));
+}
+
+const LevelDTO* levelAt(const User& user, int planet, int level) {
+  const Planets* found = planetAt(user, planet);
+  if (found == nullptr || level < 0 || static_cast<std::size_t>(level) >= found->levelDTOs.size()) {
+    return nullptr;
+  }
+  return &found->levelDTOs[static_cast<std::size_t>(level)];
+}
+
+LevelDTO* levelAt(User& user, int planet, int level) {
+  return const_cast<LevelDTO*>(levelAt(static_cast<const User&>(user), planet, level));
+}
+
+}  // namespace profile
