@@ -1,0 +1,110 @@
+// The board's 19 cells in rows of 3, 4, 5, 4, 3, the seven inner cells and the ring around each.
+#pragma once
+
+#include <array>
+
+namespace board {
+
+inline constexpr int kCells = 19;
+inline constexpr int kRows = 5;
+inline constexpr int kRingSize = 6;
+inline constexpr int kInnerCount = 7;
+
+// The six cells around an inner cell: upper-right, upper-left, left, lower-left, lower-right,
+// right; that is anticlockwise on screen, starting at the upper-right neighbour.
+using Ring = std::array<int, kRingSize>;
+
+struct RingEntry {
+  int centre;
+  Ring ring;
+};
+
+inline constexpr std::array<int, kRows> kRowStart{0, 3, 7, 12, 16};
+inline constexpr std::array<int, kRows> kRowLength{3, 4, 5, 4, 3};
+inline constexpr std::array<int, kInnerCount> kInnerCells{4, 5, 8, 9, 10, 13, 14};
+
+inline constexpr std::array<RingEntry, kInnerCount> kRings{{
+    {4, {1, 0, 3, 8, 9, 5}},
+    {5, {2, 1, 4, 9, 10, 6}},
+    {8, {4, 3, 7, 12, 13, 9}},
+    {9, {5, 4, 8, 13, 14, 10}},
+    {10, {6, 5, 9, 14, 15, 11}},
+    {13, {9, 8, 12, 16, 17, 14}},
+    {14, {10, 9, 13, 17, 18, 15}},
+}};
+
+constexpr bool isCell(int cell) { return cell >= 0 && cell < kCells; }
+
+// Row 0 is the top row; cells outside the board give -1.
+constexpr int rowOf(int cell) {
+  if (!isCell(cell)) return -1;
+  int row = kRows - 1;
+  while (cell < kRowStart[row]) --row;
+  return row;
+}
+
+constexpr int columnOf(int cell) { return isCell(cell) ? cell - kRowStart[rowOf(cell)] : -1; }
+
+constexpr bool isInner(int cell) {
+  for (int c : kInnerCells)
+    if (c == cell) return true;
+  return false;
+}
+
+// The ring around an inner cell, or nullptr for an outer cell.
+constexpr const Ring* ringOf(int centre) {
+  for (const RingEntry& r : kRings)
+    if (r.centre == centre) return &r.ring;
+  return nullptr;
+}
+
+constexpr bool ringContains(const Ring& ring, int cell) {
+  for (int c : ring)
+    if (c == cell) return true;
+  return false;
+}
+
+// The centres of the rings a cell lies in, in the order of kRings.
+struct RingsOfCell {
+  std::array<int, kInnerCount> centres{};
+  int count = 0;
+};
+
+constexpr RingsOfCell ringsContaining(int cell) {
+  RingsOfCell out;
+  for (const RingEntry& r : kRings)
+    if (ringContains(r.ring, cell)) out.centres[out.count++] = r.centre;
+  return out;
+}
+
+// Where a cell sits, in half-cell steps across (0 is the middle column) and in rows down from
+// the middle row. Each row is centred under the one above, offset by half a cell.
+struct HalfStep {
+  int x;
+  int row;
+};
+
+constexpr HalfStep halfStepOf(int cell) {
+  const int row = rowOf(cell);
+  return {2 * columnOf(cell) - (kRowLength[row] - 1), row - 2};
+}
+
+namespace detail {
+// The ring table agrees with the hexagon: each ring lists the six neighbours of its centre in
+// anticlockwise order from the upper-right one.
+constexpr bool ringsMatchHexagon() {
+  constexpr std::array<HalfStep, kRingSize> around{{{1, -1}, {-1, -1}, {-2, 0}, {-1, 1}, {1, 1}, {2, 0}}};
+  for (const RingEntry& r : kRings) {
+    const HalfStep c = halfStepOf(r.centre);
+    for (int k = 0; k < kRingSize; ++k) {
+      const HalfStep p = halfStepOf(r.ring[k]);
+      if (p.x - c.x != around[k].x || p.row - c.row != around[k].row) return false;
+    }
+  }
+  return true;
+}
+}  // namespace detail
+
+static_assert(detail::ringsMatchHexagon(), "kRings must list each centre's neighbours anticlockwise from upper-right");
+
+}  // namespace board
