@@ -21,9 +21,12 @@ struct Step {
   bool stop = false;    // lives at creation plus the intervals reach the maximum
 };
 
+// later - earlier, held at the ends of the 64-bit range instead of wrapping round.
+std::int64_t elapsedMicros(std::int64_t laterMicros, std::int64_t earlierMicros);
+
 // One step for `livesLeft` (the lives when the countdown was created). Spans beyond the 64-bit
 // microsecond range are held at its ends.
-Step step(std::int64_t elapsedMicros, std::int32_t livesLeft,
+Step step(std::int64_t elapsed, std::int32_t livesLeft,
           std::int64_t intervalSeconds = kNewLifeIntervalSeconds, std::int32_t maxLives = kMaxLives);
 
 // The record's lives after one is regained: one more, never above the maximum.
