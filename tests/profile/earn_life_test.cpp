@@ -1,0 +1,244 @@
+// EarnLife in a bare engine with an injected clock and a real store: the hourly regain of lives.
+#include "profile/earn_life.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/audio.h"
+#include "platform/engine/engine.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/temp_dir.h"
+#include "profile/keys.h"
+#include "profile/record_store.h"
+
+namespace profile {
+namespace {
+
+const platform::LocalTime kStart = *platform::parseLocalTime("2024-03-10T12:00:00+01:00");
+
+std::string timeText(double secondsFromStart) {
+  return platform::formatLocalTime(kStart.plusSeconds(secondsFromStart));
+}
+
+// A map-like scene with one countdown; the clock moves with the frames, as in headless runs.
+class EarnLifeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log.toStderr(false);
+    log.capture(true);
+    auto opened = platform::SqliteStore::open(dir.file("store.db"), log);
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    store = std::move(opened).value();
+    engine = std::make_unique<engine::Engine>(engine::Services{store.get(), &clock, &log, &audio}, 1);
+    engine->registerScene("Map", [this](engine::Engine& e) {
+      engine::GameObject& holder = e.create("EarnLife");
+      engine::GameObject& text = e.create("timeRemaind", &holder);
+      text.label.emplace();
+      earn = &holder.add<EarnLife>();
+      earn->timeRemaind = &text;
+      label = &text;
+    });
+  }
+
+  // A record with `lifes` lives, and "lastLifeUsed" so many seconds from the clock's start (none:
+  // the key is left unwritten).
+  void seed(int lifes, std::optional<double> lastLifeUsed) {
+    User user = firstRecord("6a1f0c9e-2b3d-4e5f-8a7b-9c0d1e2f3a4b");
+    user.lifes = lifes;
+    ASSERT_TRUE(storeUser(*store, user));
+    if (lastLifeUsed) store->setText(keys::kLastLifeUsed, timeText(*lastLifeUsed));
+  }
+  void open() {
+    log.clear();
+    engine->loadSceneNow("Map");
+  }
+  void run(double seconds, float dt = 0.25f) {
+    const double end = engine->time().time + seconds - 1e-9;
+    while (engine->time().time < end) {
+      clock.advance(dt);
+      engine->frame(dt);
+    }
+  }
+  int storedLifes() const { return loadUser(*store).user.lifes; }
+  std::string lastLifeUsed() const { return store->getText(keys::kLastLifeUsed, "<absent>"); }
+  std::string shown() const { return label->text(); }
+
+  testing_support::TempDir dir;
+  platform::Log log;
+  std::unique_ptr<platform::SqliteStore> store;
+  platform::ManualClock clock{kStart};
+  engine::RecordingAudio audio;
+  std::unique_ptr<engine::Engine> engine;
+  EarnLife* earn = nullptr;
+  engine::GameObject* label = nullptr;
+};
+
+// What the first step, at creation, does for each starting state.
+TEST_F(EarnLifeTest, FirstStepTable) {
+  struct Case {
+    const char* what;
+    int lifes;
+    std::optional<std::string> lastLifeUsed;  // none: empty, which reads as never written
+    double clockFraction;                     // seconds past the whole second the clock stands on
+    int lifesAfter;
+    std::string lastLifeUsedAfter;
+    std::string label;
+    std::string logLine;
+    bool stopped;
+  };
+  const std::string earliestPlusHour = "0001-01-01T01:00:00+00:00";
+  const std::vector<Case> cases = {
+      {"four lives, 20 minutes ago", 4, timeText(-1200), 0.5, 4, timeText(-1200), "Next life in 39:59", "0", false},
+      {"four lives, 20 minutes ago on the second", 4, timeText(-1200), 0, 4, timeText(-1200), "Next life in 40:00",
+       "0", false},
+      {"the hour just full", 4, timeText(-3600), 0.25, 5, timeText(0), "Next life in 0:00", "1", true},
+      {"two lives, 1 h 30 min ago", 2, timeText(-5400), 0, 3, timeText(-1800), "Next life in 30:00", "1", false},
+      {"zero lives, 10 hours ago", 0, timeText(-36000), 0, 1, timeText(-32400), "Next life in 0:00", "10", true},
+      // 17734907 hours from 0001-01-01 00:00 UTC to the clock: counted from the earliest time.
+      {"unreadable last-life time", 3, std::string("10/03/2024 11:00"), 0, 4, earliestPlusHour, "Next life in 0:00",
+       "17734907", true},
+      {"no last-life time yet", 3, std::nullopt, 0, 4, earliestPlusHour, "Next life in 0:00", "17734907", true},
+      {"clock set back before the last-life time", 3, timeText(5420), 0, 3, timeText(5420), "Next life in 30:20",
+       "-2", false},
+      {"spent at this very instant", 4, timeText(0), 0, 4, timeText(0), "Next life in 0:00", "0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clock.set(kStart.plusSeconds(c.clockFraction));
+    seed(c.lifes, std::nullopt);
+    store->setText(keys::kLastLifeUsed, c.lastLifeUsed.value_or(""));
+    open();
+    EXPECT_EQ(storedLifes(), c.lifesAfter);
+    EXPECT_EQ(lastLifeUsed(), c.lastLifeUsedAfter);
+    EXPECT_EQ(shown(), c.label);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{c.logLine});
+    EXPECT_EQ(earn->livesLeft == earn->MAX_LIVES, c.stopped);
+  }
+}
+
+TEST_F(EarnLifeTest, FiveLivesStoreLogAndShowNothingAtAnyTime) {
+  seed(5, -1200);
+  const std::string record = store->getText(keys::kUser, "");
+  open();
+  run(3 * 3600, 1.0f);
+  EXPECT_EQ(store->getText(keys::kUser, ""), record);
+  EXPECT_EQ(lastLifeUsed(), timeText(-1200));
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(shown(), "");
+}
+
+TEST_F(EarnLifeTest, CountsDownEachSecondThenRegainsAtTheFullHourAndStops) {
+  clock.set(kStart.plusSeconds(0.5));
+  seed(4, -1200);
+  open();
+  EXPECT_EQ(shown(), "Next life in 39:59");
+  run(1);
+  EXPECT_EQ(shown(), "Next life in 39:58");
+  run(1);
+  EXPECT_EQ(shown(), "Next life in 39:57");
+  EXPECT_EQ(storedLifes(), 4);
+
+  run(2397);  // the step 2399.5 s before the hour is full: 0.5 s still to wait
+  EXPECT_EQ(shown(), "Next life in 0:00");
+  EXPECT_EQ(storedLifes(), 4);
+  run(1);  // the step where the hour has passed
+  EXPECT_EQ(storedLifes(), 5);
+  EXPECT_EQ(lastLifeUsed(), timeText(2400));
+  EXPECT_EQ(shown(), "Next life in 0:00");
+  EXPECT_EQ(earn->livesLeft, 5);
+
+  // Stopped: nothing more happens, even when the record changes under it.
+  log.clear();
+  User other = loadUser(*store).user;
+  other.lifes = 1;
+  ASSERT_TRUE(storeUser(*store, other));
+  run(3 * 3600, 1.0f);
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(storedLifes(), 1);
+  EXPECT_EQ(lastLifeUsed(), timeText(2400));
+}
+
+TEST_F(EarnLifeTest, TwoLivesAfterNinetyMinutesRegainOneNowAndTheNextHalfAnHourLater) {
+  seed(2, -5400);
+  open();
+  EXPECT_EQ(storedLifes(), 3);
+  run(1799);
+  EXPECT_EQ(storedLifes(), 3);
+  EXPECT_EQ(shown(), "Next life in 0:01");
+  run(1);
+  EXPECT_EQ(storedLifes(), 4);
+  EXPECT_EQ(lastLifeUsed(), timeText(1800));
+  EXPECT_NE(earn->livesLeft, earn->MAX_LIVES) << "2 at creation + 1 interval at this step: keeps running";
+}
+
+TEST_F(EarnLifeTest, ZeroLivesAfterTenHoursRegainOneLifePerCreation) {
+  seed(0, -36000);
+  open();
+  EXPECT_EQ(storedLifes(), 1);
+  run(10);
+  EXPECT_EQ(storedLifes(), 1) << "stopped after the first step";
+  open();
+  EXPECT_EQ(storedLifes(), 2);
+  EXPECT_EQ(lastLifeUsed(), timeText(-36000 + 2 * 3600));
+}
+
+TEST_F(EarnLifeTest, ANeverWrittenLastLifeTimeCountsAsTheEarliest) {
+  seed(2, std::nullopt);
+  ASSERT_FALSE(store->has(keys::kLastLifeUsed));
+  open();
+  EXPECT_EQ(storedLifes(), 3);
+  EXPECT_EQ(lastLifeUsed(), "0001-01-01T01:00:00+00:00");
+  EXPECT_EQ(earn->livesLeft, earn->MAX_LIVES);
+}
+
+TEST_F(EarnLifeTest, ClockSetBackRegainsNothingUntilAnHourPastTheLastLifeTime) {
+  seed(3, 600);  // the last-life time lies 10 minutes ahead of the clock
+  open();
+  EXPECT_EQ(shown(), "Next life in 10:00");  // 70 minutes to wait; the hour is not shown
+  run(600 + 3599);
+  EXPECT_EQ(storedLifes(), 3);
+  run(1);
+  EXPECT_EQ(storedLifes(), 4);
+  EXPECT_EQ(lastLifeUsed(), timeText(4200));
+}
+
+TEST_F(EarnLifeTest, ASpendRestartsTheHour) {
+  seed(4, 0);
+  open();
+  run(2400);
+  // The level button spends another life 40 minutes later, and the map is opened again.
+  User user = loadUser(*store).user;
+  user.lifes = 3;
+  ASSERT_TRUE(storeUser(*store, user));
+  store->setText(keys::kLastLifeUsed, timeText(2400));
+  open();
+  EXPECT_EQ(shown(), "Next life in 0:00");
+  run(0.5);
+  EXPECT_EQ(shown(), "Next life in 0:00") << "the step still waits for its second";
+  run(0.5);
+  EXPECT_EQ(shown(), "Next life in 59:59");
+  run(1200);  // an hour after the first spend: nothing
+  EXPECT_EQ(storedLifes(), 3);
+  run(2399);
+  EXPECT_EQ(storedLifes(), 4);
+  EXPECT_EQ(lastLifeUsed(), timeText(6000));
+}
+
+TEST_F(EarnLifeTest, AnUnreadableRecordIsNeverOverwritten) {
+  store->setText(keys::kUser, R"({"lifes":"four"})");
+  store->setText(keys::kLastLifeUsed, timeText(-7200));
+  open();
+  run(2 * 3600, 1.0f);
+  EXPECT_EQ(store->getText(keys::kUser, ""), R"({"lifes":"four"})");
+  EXPECT_EQ(lastLifeUsed(), timeText(-7200));
+  EXPECT_EQ(shown(), "");
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("unreadable"), std::string::npos) << log.lines()[0];
+}
+
+}  // namespace
+}  // namespace profile
