@@ -96,6 +96,10 @@ class GameManagerBoard : public engine::Component {
   std::vector<Level> patternList;                      // the five patterns, in playing order
   engine::GameObject* loadingScreen = nullptr;         // start-up overlay
 
+  // Decoration of the target board, set by the scene: the glow under each target-board cell,
+  // shown on the target cells of the pattern (the other cells are dimmed instead).
+  std::array<engine::GameObject*, kCells> targetMark{};
+
   // ---- Public operations. ----
   // A ring handler was tapped: starts the movement of that ring unless the board is locked or
   // already moving (the tap is then dropped, without a sound).
@@ -135,6 +139,8 @@ class GameManagerBoard : public engine::Component {
   // Pieces back in their home cells; both cell lists rebuilt in cell order.
   void initiateArray();
   void setMovesText();
+  // Shows the glow of the target cells of the pattern being played and dims the other cells.
+  void markTargets();
   // Lifts both boards and their platforms into the tutorial's draw layer "tutorial1".
   void patternOn();
   // Idle vibration: every 3 to 8 seconds shakes a few pieces, until a cycle begins while the board
