@@ -1,45 +1,36 @@
-// The "Menu" scene: for now the title, a board of 19 cells and a button that answers a tap.
-#include <cmath>
-
+// The "Menu" scene, where the game opens: title, the guide, the pager, play, sign-in and scores.
+#include "menus/navigate_signup.h"
+#include "menus/play_script.h"
+#include "menus/score_button.h"
+#include "scenes/decor_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
 
 namespace scenes {
 
-namespace {
-
-class HelloButton : public engine::Component {
- public:
-  engine::GameObject* answer = nullptr;
-  void onTap() override {
-    ui::clickSource(engine()).play();
-    answer->setText("Let's spin!");
-  }
-};
-
-}  // namespace
-
 void buildMenu(engine::Engine& e) {
+  auto& click = ui::clickSource(e);
   ui::backdrop(e, "background", ui::image(e, "space", art::spaceBackground));
-  auto& title = ui::label(e, "title", nullptr, "hexspin", {0, 3.6f, 0}, 0.7f);
+
+  auto& title = ui::label(e, "title", nullptr, "hexspin", {0, 4.05f, 0}, 0.7f);
   title.label->bold = true;
+  ui::label(e, "tagline", nullptr, "Turn the rings, match the pattern", {0, 3.4f, 0}, 0.26f);
 
-  // Rows of 3, 4, 5, 4, 3 cells, each row centred and offset by half a cell.
-  const float cellW = 0.9f, rowH = cellW * std::sqrt(3.0f) / 2;
-  const int rows[] = {3, 4, 5, 4, 3};
-  const auto inner = ui::image(e, "cell-inner", [] { return art::cell(true); });
-  const auto outer = ui::image(e, "cell-outer", [] { return art::cell(false); });
-  int k = 0;
-  for (int r = 0; r < 5; ++r)
-    for (int c = 0; c < rows[r]; ++c, ++k) {
-      const bool isInner = k == 4 || k == 5 || k == 8 || k == 9 || k == 10 || k == 13 || k == 14;
-      const float x = (c - (rows[r] - 1) / 2.0f) * cellW, y = 0.8f + (2 - r) * rowH;
-      ui::sprite(e, "cell" + std::to_string(k), nullptr, isInner ? inner : outer, {x, y, 0}, "Pattern");
-    }
+  decor::addBlinkingGuide(e, nullptr, {0, 2.35f, 0}, 1.3f);
+  decor::addMenuPager(e, {0, -0.45f, 0}, 3.3f);
 
-  auto& answer = ui::label(e, "answer", nullptr, "Tap the button", {0, -2.4f, 0}, 0.3f);
-  auto& hello = ui::button(e, "helloButton", nullptr, "Play", {0, -3.4f, 0}, 2.6f, 0.9f);
-  hello.add<HelloButton>().answer = &answer;
+  // The play button comes first among the buttons: its creation makes the first player record.
+  auto& play = ui::button(e, "playScript", nullptr, "Play", {0, -3.0f, 0}, 3.4f, 1.05f, art::ButtonStyle::Gold);
+  play.label->size = 0.42f;
+  play.add<menus::playScript>().audio = &click;
+
+  auto& signIn = ui::button(e, "NavigateSignup", nullptr, "Sign in", {-1.3f, -4.2f, 0}, 2.35f, 0.85f,
+                            art::ButtonStyle::Secondary);
+  signIn.add<menus::NavigateSignup>();
+
+  auto& scores = ui::button(e, "scoreButton", nullptr, "Scores", {1.3f, -4.2f, 0}, 2.35f, 0.85f,
+                            art::ButtonStyle::Secondary);
+  scores.add<menus::scoreButton>();
 }
 
 }  // namespace scenes

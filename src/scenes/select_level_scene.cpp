@@ -1,12 +1,193 @@
-// The "SelectLevel" scene (to be built).
+// The "SelectLevel" scene, the planet map: the current planet's ten levels, lives, the next planet.
+#include <algorithm>
+#include <string>
+
+#include "art/canvas.h"
+#include "menus/change_background.h"
+#include "menus/close_panel.h"
+#include "menus/go_home.h"
+#include "menus/label_backing.h"
+#include "menus/lives_view.h"
+#include "menus/manage_level_view.h"
+#include "menus/next_planet.h"
+#include "profile/keys.h"
+#include "profile/record_store.h"
+#include "scenes/decor_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
 
 namespace scenes {
 
+namespace {
+
+constexpr int kLevels = 10;
+constexpr float kBadge = 1.15f;
+constexpr float kStar = 0.34f;
+
+// Levels in a honeycomb of rows of 3, 4 and 3, read like text.
+engine::Vec3 levelPlace(int level) {
+  constexpr float dx = 1.28f, rowY[] = {1.55f, 0.0f, -1.55f};
+  if (level < 3) return {(level - 1) * dx, rowY[0], 0};
+  if (level < 7) return {(level - 3 - 1.5f) * dx, rowY[1], 0};
+  return {(level - 7 - 1) * dx, rowY[2], 0};
+}
+
+// A light rounded note for the black message text.
+engine::Pixmap noteBubble(float widthUnits, float heightUnits) {
+  const int w = static_cast<int>(widthUnits * engine::kPixelsPerUnit);
+  const int h = static_cast<int>(heightUnits * engine::kPixelsPerUnit);
+  art::Canvas canvas(w, h);
+  const art::Shape box = art::roundedRect({w * 0.5f, h * 0.5f - 3}, {w * 0.5f - 8, h * 0.5f - 10}, 26);
+  canvas.shadow(box, {0, 5}, 6, art::Color{0, 0, 0, 0.45f});
+  canvas.fill(box, art::Paint::linear({0, 0}, art::hex(0xFFFFFF), {0, static_cast<float>(h)}, art::hex(0xE4EAF6)));
+  canvas.stroke(box, 2, art::hex(0xB8C4DC));
+  return canvas.pixmap();
+}
+
+void addLevelButton(engine::Engine& e, int level, engine::GameObject* moreLifes, engine::GameObject* problem) {
+  const std::string k = std::to_string(level);
+  const auto locked = ui::image(e, "level-locked", [] { return art::levelButton(kBadge, true); });
+  const auto open = ui::image(e, "level-open", [] { return art::levelButton(kBadge, false); });
+  const auto lit = ui::image(e, "star-lit-small", [] { return art::star(kStar, true); });
+  const auto unlit = ui::image(e, "star-unlit-small", [] { return art::star(kStar, false); });
+
+  auto& badge = ui::sprite(e, "ManageLevelView" + k, nullptr, locked, levelPlace(level), "UI", 0);
+  badge.hitArea = engine::Vec2{kBadge * 0.45f, kBadge * 0.45f};
+  badge.add<ui::PressFeedback>();
+
+  auto& number = ui::label(e, "levelText" + k, &badge, std::to_string(level + 1), {0, 0.02f, 0}, 0.44f, "UI", 2);
+  number.label->bold = true;
+  number.setActive(false);
+
+  // Stars on a gentle arc under the badge: the unlit places, and the lit stars over them.
+  const engine::Vec3 starAt[3] = {{-0.36f, -0.58f, 0}, {0, -0.66f, 0}, {0.36f, -0.58f, 0}};
+  auto& slots = e.create("starSlots" + k, &badge);
+  for (int s = 0; s < 3; ++s) ui::sprite(e, "starSlot" + k + "_" + std::to_string(s), &slots, unlit, starAt[s], "UI", 3);
+  slots.setActive(false);
+  auto& left = ui::sprite(e, "startLeft" + k, &badge, lit, starAt[0], "UI", 4);
+  auto& middle = ui::sprite(e, "startMiddle" + k, &badge, lit, starAt[1], "UI", 4);
+  auto& right = ui::sprite(e, "startRight" + k, &badge, lit, starAt[2], "UI", 4);
+  for (auto* star : {&left, &middle, &right}) star->setActive(false);
+
+  auto& view = badge.add<menus::ManageLevelView>();
+  view.startLeft = &left;
+  view.startMiddle = &middle;
+  view.startRight = &right;
+  view.level = level;
+  view.locked = locked;
+  view.unLocked = open;
+  view.moreLifes = moreLifes;
+  view.audio = &ui::clickSource(e);
+  view.levelText = &number;
+  view.starSlots = &slots;
+  view.recordProblem = problem;
+}
+
+// The out-of-lives panel: what happened, when lives come back, room for the lives video, a close.
+engine::GameObject& addMoreLifes(engine::Engine& e) {
+  auto& shade = ui::shade(e, "moreLifes", nullptr, 0x05081299, "Overlay", 0);
+  auto& panel = ui::panel(e, "moreLifesPanel", &shade, {0, 0.2f, 0}, 4.8f, 4.6f, "Overlay", 1);
+  auto& title = ui::label(e, "moreLifesTitle", &panel, "Out of lives", {0, 1.7f, 0}, 0.42f, "Overlay", 3);
+  title.label->bold = true;
+  ui::sprite(e, "moreLifesHeart", &panel, ui::image(e, "heart-big", [] { return art::icon(art::Icon::Heart, 1.1f); }),
+             {0, 0.75f, 0}, "Overlay", 3);
+  auto& text = ui::label(e, "moreLifesText", &panel, "A new life comes back every hour.", {0, -0.3f, 0}, 0.28f,
+                         "Overlay", 3);
+  text.label->wrapWidth = 4.2f;
+  auto& ok = ui::button(e, "moreLifesOk", &panel, "OK", {0, -1.55f, 0}, 2.6f, 0.9f, art::ButtonStyle::Primary,
+                        "Overlay", 3);
+  auto& close = ui::iconButton(e, "closeMoreLifes", &panel, art::Icon::Close, {1.95f, 1.85f, 0}, 0.8f,
+                               art::ButtonStyle::Danger, "Overlay", 4);
+  for (auto* button : {&ok, &close}) {
+    auto& c = button->add<menus::ClosePanel>();
+    c.panel = &shade;
+    c.audio = &ui::clickSource(e);
+  }
+  shade.setActive(false);
+  return shade;
+}
+
+// Shown instead of a map that cannot be trusted; the stored record is left exactly as it is.
+engine::GameObject& addRecordProblem(engine::Engine& e) {
+  auto& shade = ui::shade(e, "recordProblem", nullptr, 0x050812B0, "Overlay", 10);
+  auto& panel = ui::panel(e, "recordProblemPanel", &shade, {0, 0.2f, 0}, 4.9f, 4.2f, "Overlay", 11);
+  auto& title = ui::label(e, "recordProblemTitle", &panel, "Your progress could not be read", {0, 1.3f, 0}, 0.36f,
+                          "Overlay", 13);
+  title.label->bold = true;
+  title.label->wrapWidth = 4.3f;
+  auto& text = ui::label(e, "recordProblemText", &panel,
+                         "No level can be started for now. Your saved game has been kept as it was.",
+                         {0, 0.0f, 0}, 0.27f, "Overlay", 13);
+  text.label->wrapWidth = 4.2f;
+  auto& back = ui::button(e, "recordProblemBack", &panel, "Back to menu", {0, -1.35f, 0}, 3.2f, 0.9f,
+                          art::ButtonStyle::Primary, "Overlay", 13);
+  auto& home = back.add<menus::GoHome>();
+  home.scene = kMenu;
+  home.audio = &ui::clickSource(e);
+  shade.setActive(false);
+  return shade;
+}
+
+}  // namespace
+
 void buildSelectLevel(engine::Engine& e) {
-  ui::backdrop(e, "background", ui::image(e, "space", art::spaceBackground));
-  ui::label(e, "title", nullptr, "SelectLevel", {0, 0, 0}, 0.5f);
+  auto& click = ui::clickSource(e);
+  auto& store = e.store();
+  const int planet = store.getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  const profile::LoadedUser loaded = profile::loadUser(store);
+  const profile::Planets* current = loaded.ok() ? profile::planetAt(loaded.user, planet) : nullptr;
+
+  // Backgrounds by planet number, the ten themes in turn; an index beyond them keeps plain space.
+  auto& background = ui::backdrop(e, "changeBackground", ui::image(e, "space", art::spaceBackground));
+  auto& themed = background.add<menus::changeBackground>();
+  const int count = std::max(art::kPlanetThemes, std::clamp(planet, 0, 9999) + 1);
+  for (int p = 0; p < count; ++p) {
+    const int theme = p % art::kPlanetThemes;
+    themed.backgrounds.push_back(
+        ui::image(e, "planet-bg-" + std::to_string(theme), [theme] { return art::planetBackground(theme); }));
+  }
+
+  auto& home = ui::iconButton(e, "GoHome", nullptr, art::Icon::Home, {-2.2f, 4.3f, 0}, 0.9f);
+  auto& goHome = home.add<menus::GoHome>();
+  goHome.scene = kMenu;
+  goHome.audio = &click;
+
+  auto& lives = ui::panel(e, "livesPanel", nullptr, {1.95f, 4.3f, 0}, 1.5f, 0.85f, "UI", -10, false);
+  ui::sprite(e, "livesHeart", &lives, ui::image(e, "heart-small", [] { return art::icon(art::Icon::Heart, 0.55f); }),
+             {-0.33f, 0, 0}, "UI", -5);
+  auto& livesText = ui::label(e, "livesText", &lives, "", {0.3f, 0, 0}, 0.4f);
+  livesText.label->bold = true;
+  livesText.add<menus::LivesView>().txt = &livesText;
+  decor::addLivesCountdown(e, nullptr, {-0.2f, 4.3f, 0}, 0.24f);
+
+  auto& titlePanel = ui::panel(e, "titlePanel", nullptr, {0, 3.05f, 0}, 3.8f, 1.2f, "UI", -10, false);
+  auto& title = ui::label(e, "planetTitle", &titlePanel, "Planet " + std::to_string(planet + 1), {0, 0.2f, 0}, 0.45f);
+  title.label->bold = true;
+  ui::label(e, "planetName", &titlePanel, art::planetName(planet), {0, -0.3f, 0}, 0.26f);
+
+  auto& moreLifes = addMoreLifes(e);
+  auto& problem = addRecordProblem(e);
+  for (int level = 0; level < kLevels; ++level) addLevelButton(e, level, &moreLifes, &problem);
+
+  const bool finished = current != nullptr && current->hasFinished;
+  auto& next = ui::button(e, "NextPlanet", nullptr, "Next planet", {0, -3.75f, 0}, 3.8f, 1.0f,
+                          finished ? art::ButtonStyle::Gold : art::ButtonStyle::Secondary);
+  auto& message = ui::sprite(e, "txt", nullptr, ui::image(e, "note-bubble", [] { return noteBubble(4.9f, 1.15f); }),
+                             {0, -2.6f, 0}, "Overlay", -5);
+  message.sprite->tint.a = 0;
+  message.label.emplace();
+  message.label->size = 0.27f;
+  message.label->wrapWidth = 4.3f;
+  message.label->shadow = false;
+  message.label->layer = "Overlay";
+  message.label->order = -4;
+  message.label->color = engine::rgb(0x101626);
+  message.add<menus::LabelBacking>().opacity = 0.95f;
+  message.setActive(false);
+  auto& nextPlanet = next.add<menus::NextPlanet>();
+  nextPlanet.audio = &click;
+  nextPlanet.txt = &message;
+  nextPlanet.recordProblem = &problem;
 }
 
 }  // namespace scenes

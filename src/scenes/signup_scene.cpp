@@ -1,4 +1,6 @@
-// The "SignUp" scene (to be built).
+// The "SignUp" scene: the sign-in panel, the greeting panel shown once signed in, and the way back.
+#include "menus/back_login.h"
+#include "menus/sign_up_manager.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
 
@@ -6,7 +8,40 @@ namespace scenes {
 
 void buildSignUp(engine::Engine& e) {
   ui::backdrop(e, "background", ui::image(e, "space", art::spaceBackground));
-  ui::label(e, "title", nullptr, "SignUp", {0, 0, 0}, 0.5f);
+
+  auto& back = ui::iconButton(e, "backLogin", nullptr, art::Icon::Back, {-2.2f, 4.3f, 0}, 0.9f);
+  back.add<menus::backLogin>();
+  auto& title = ui::label(e, "title", nullptr, "Sign in", {0, 3.2f, 0}, 0.5f);
+  title.label->bold = true;
+
+  const float panelW = 4.9f, panelH = 5.4f;
+  const auto guideImage = ui::image(e, "alien-signup", [] { return art::alien(1.5f); });
+
+  // Before sign-in: why to sign in, and the sign-in button (its component comes with the social
+  // network's sign-in).
+  auto& body = ui::panel(e, "bodyPanel", nullptr, {0, -0.4f, 0}, panelW, panelH, "UI", -10, false);
+  ui::sprite(e, "bodyGuide", &body, guideImage, {0, 1.55f, 0}, "UI", -5);
+  auto& why = ui::label(e, "bodyText", &body,
+                        "Sign in to keep your stars and lives safe and to take them to another phone.",
+                        {0, 0.05f, 0}, 0.28f);
+  why.label->wrapWidth = 4.2f;
+  ui::button(e, "singinFB", &body, "Sign in", {0, -1.65f, 0}, 3.4f, 1.0f, art::ButtonStyle::Primary);
+
+  // After sign-in: the picture, the greeting and the player's full name.
+  auto& logged = ui::panel(e, "loggedPanel", nullptr, {0, -0.4f, 0}, panelW, panelH, "UI", -10, false);
+  auto& picture = ui::sprite(e, "profilePic", &logged, guideImage, {0, 1.35f, 0}, "UI", -5);
+  picture.sprite->size = {1.8f, 1.8f};
+  auto& greeting = ui::label(e, "name", &logged, "Welcome!", {0, -0.25f, 0}, 0.4f);
+  greeting.label->bold = true;
+  greeting.label->wrapWidth = 4.3f;
+  auto& fullName = ui::label(e, "fullName", &logged, "", {0, -0.95f, 0}, 0.3f);
+  fullName.label->wrapWidth = 4.3f;
+  logged.setActive(false);
+
+  auto& manager = e.create("SignUpManager");
+  auto& panels = manager.add<menus::SignUpManager>();
+  panels.bodyPanel = &body;
+  panels.loggedPanel = &logged;
 }
 
 }  // namespace scenes

@@ -1,0 +1,18 @@
+// changeBackground: picks the background of "currentPlanetPattern".
+#include "menus/change_background.h"
+
+#include <cstddef>
+
+#include "platform/engine/engine.h"
+#include "profile/keys.h"
+
+namespace menus {
+
+void changeBackground::onCreate() {
+  const int planet =
+      engine().store().getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  if (planet < 0 || static_cast<std::size_t>(planet) >= backgrounds.size()) return;
+  object().setImage(backgrounds[static_cast<std::size_t>(planet)]);
+}
+
+}  // namespace menus

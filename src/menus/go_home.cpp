@@ -1,0 +1,14 @@
+// GoHome: click, then load the scene it names.
+#include "menus/go_home.h"
+
+#include "menus/click.h"
+#include "platform/engine/engine.h"
+
+namespace menus {
+
+void GoHome::onTap() {
+  playClick(audio);
+  engine().loadScene(scene);
+}
+
+}  // namespace menus

@@ -1,0 +1,27 @@
+// The intro sequence: the animation's length, then the sound for 2.8 s, then "HasIntro" and the map.
+#include "menus/intro_script.h"
+
+#include "platform/engine/animator.h"
+#include "platform/engine/engine.h"
+#include "profile/keys.h"
+
+namespace menus {
+
+namespace {
+constexpr double kSoundSeconds = 2.8;
+}
+
+void introScript::onCreate() {
+  const auto* animator = object().get<engine::Animator>();
+  start(playIntro(animator != nullptr ? animator->currentLength() : 0.0f));
+}
+
+engine::Sequence introScript::playIntro(float animationLength) {
+  co_await engine::wait(animationLength);
+  if (audioSource != nullptr) audioSource->play();
+  co_await engine::wait(kSoundSeconds);
+  engine().store().setInt(profile::keys::kHasIntro, 1);
+  engine().loadScene("SelectLevel");
+}
+
+}  // namespace menus

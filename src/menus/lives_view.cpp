@@ -1,0 +1,42 @@
+// LivesView: reads the record's lives; below the full five it looks again once a second, since a
+// life can come back while the map is open.
+#include "menus/lives_view.h"
+
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "profile/record_store.h"
+
+namespace menus {
+
+namespace {
+constexpr int kFullLives = 5;
+}
+
+int LivesView::readLives() const {
+  const profile::LoadedUser loaded = profile::loadUser(engine().store());
+  return loaded.ok() ? loaded.user.lifes : -1;
+}
+
+void LivesView::show(int lives) {
+  if (txt == nullptr) return;
+  const std::string text = lives < 0 ? "-" : std::to_string(lives);
+  if (txt->text() != text) txt->setText(text);
+}
+
+void LivesView::onCreate() {
+  const int lives = readLives();
+  show(lives);
+  if (lives >= 0 && lives < kFullLives) start(followRegain());
+}
+
+engine::Sequence LivesView::followRegain() {
+  for (;;) {
+    co_await engine::wait(1.0);
+    const int lives = readLives();
+    show(lives);
+    if (lives < 0 || lives >= kFullLives) co_return;
+  }
+}
+
+}  // namespace menus

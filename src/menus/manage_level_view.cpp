@@ -1,0 +1,62 @@
+// ManageLevelView: shows the button's state from its copy of the record and starts the level.
+#include "menus/manage_level_view.h"
+
+#include <cstddef>
+
+#include "menus/click.h"
+#include "platform/clock.h"
+#include "platform/engine/engine.h"
+#include "profile/keys.h"
+#include "profile/record_store.h"
+
+namespace menus {
+
+void ManageLevelView::showLocked() {
+  object().setImage(locked);
+  blocked = true;
+}
+
+void ManageLevelView::onCreate() {
+  auto& store = engine().store();
+  profile::LoadedUser loaded = profile::loadUser(store);
+  user = std::move(loaded.user);
+  const int planet = store.getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  const profile::Planets* current = loaded.ok() ? profile::planetAt(user, planet) : nullptr;
+  usable_ = current != nullptr;
+  if (!usable_) {
+    // Nothing of this record may be used: no index, no store. Say so instead of a dead map.
+    showLocked();
+    if (recordProblem != nullptr) recordProblem->setActive(true);
+    return;
+  }
+  if (level < 0 || static_cast<std::size_t>(level) >= current->levelDTOs.size()) {
+    showLocked();
+    return;
+  }
+  object().setImage(unLocked);
+  if (levelText != nullptr) levelText->setActive(true);
+  if (starSlots != nullptr) starSlots->setActive(true);
+  const std::int32_t stars = current->levelDTOs[static_cast<std::size_t>(level)].cantStar;
+  if (stars >= 1 && startLeft != nullptr) startLeft->setActive(true);
+  if (stars >= 2 && startMiddle != nullptr) startMiddle->setActive(true);
+  if (stars >= 3 && startRight != nullptr) startRight->setActive(true);
+}
+
+void ManageLevelView::onTap() {
+  if (blocked) return;
+  playClick(audio);
+  // A negative count read from a damaged record counts as no lives at all.
+  if (user.lifes <= 0) {
+    if (moreLifes != nullptr) moreLifes->setActive(true);
+    return;
+  }
+  user.lifes -= 1;
+  const std::string record = profile::toJson(user);
+  auto& store = engine().store();
+  store.setText(profile::keys::kLastLifeUsed, platform::formatLocalTime(engine().clock().now()));
+  store.setText(profile::keys::kUser, record);
+  store.setInt(profile::keys::kCurrentLevel, level);
+  engine().loadScene("Game");
+}
+
+}  // namespace menus

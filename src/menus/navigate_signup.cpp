@@ -1,0 +1,10 @@
+// NavigateSignup: load the sign-in screen.
+#include "menus/navigate_signup.h"
+
+#include "platform/engine/engine.h"
+
+namespace menus {
+
+void NavigateSignup::onTap() { engine().loadScene(scene); }
+
+}  // namespace menus

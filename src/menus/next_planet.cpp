@@ -1,0 +1,75 @@
+// NextPlanet: the step from a finished planet to the next one, and its fading message.
+#include "menus/next_planet.h"
+
+#include "menus/click.h"
+#include "platform/engine/engine.h"
+#include "profile/keys.h"
+#include "profile/record_store.h"
+
+namespace menus {
+
+namespace {
+constexpr float kFadeSeconds = 0.5f;
+constexpr int kMessageSeconds = 2;
+}  // namespace
+
+void NextPlanet::onCreate() {
+  profile::LoadedUser loaded = profile::loadUser(engine().store());
+  usable_ = loaded.ok();
+  user = std::move(loaded.user);
+}
+
+void NextPlanet::onTap() {
+  playClick(audio);
+  auto& store = engine().store();
+  const int planet = store.getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  const profile::Planets* current = usable_ ? profile::planetAt(user, planet) : nullptr;
+  if (current == nullptr) {
+    if (recordProblem != nullptr) recordProblem->setActive(true);
+    return;
+  }
+  if (!current->hasFinished) {
+    showToast(kNotFinishedMessage, kMessageSeconds);
+    return;
+  }
+  const int next = planet + 1;
+  store.setInt(profile::keys::kCurrentPlanetPattern, next);
+  profile::Planets added;
+  added.planetNumber = next;
+  added.levelDTOs.push_back(profile::LevelDTO{});
+  user.planetDTO.push_back(std::move(added));
+  profile::storeUser(store, user);
+  engine().loadScene("Progress");
+}
+
+void NextPlanet::showToast(std::string text, int duration) { start(showToastCOR(std::move(text), duration)); }
+
+engine::Sequence NextPlanet::showToastCOR(std::string text, int duration) {
+  if (txt == nullptr || !txt->label) co_return;
+  const engine::Color remembered = txt->label->color;
+  txt->setText(std::move(text));
+  txt->setActive(true);
+  co_await fadeInAndOut(txt, true, kFadeSeconds);
+  float counter = 0;
+  while (counter < static_cast<float>(duration)) {
+    counter += engine().time().deltaTime;
+    co_await engine::nextFrame();
+  }
+  co_await fadeInAndOut(txt, false, kFadeSeconds);
+  txt->setActive(false);
+  txt->label->color = remembered;
+}
+
+engine::Sequence NextPlanet::fadeInAndOut(engine::GameObject* targetText, bool fadeIn, float duration) {
+  const float from = fadeIn ? 0.0f : 1.0f;
+  const float to = fadeIn ? 1.0f : 0.0f;
+  float counter = 0;
+  while (counter < duration) {
+    counter += engine().time().deltaTime;
+    const float opacity = engine::lerp(from, to, counter / duration);
+    if (targetText != nullptr && targetText->label) targetText->label->color = engine::Color{0, 0, 0, opacity};
+    co_await engine::nextFrame();
+  }
+}
+
+}  // namespace menus

@@ -1,0 +1,15 @@
+// PlanetChangeBG: planets up to and including the current one are shown as reached.
+#include "menus/planet_change_bg.h"
+
+#include "platform/engine/engine.h"
+#include "profile/keys.h"
+
+namespace menus {
+
+void PlanetChangeBG::onStart() {
+  const std::int32_t current =
+      engine().store().getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  object().setImage(current < planetIndex ? bgOff : bgOn);
+}
+
+}  // namespace menus

@@ -1,0 +1,10 @@
+// scoreButton: load "Menu".
+#include "menus/score_button.h"
+
+#include "platform/engine/engine.h"
+
+namespace menus {
+
+void scoreButton::onTap() { engine().loadScene("Menu"); }
+
+}  // namespace menus
