@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "platform/engine/random.h"
 
@@ -11,14 +12,25 @@ namespace board {
 int EngineRandomSource::rangeInt(int a, int b) { return random_.rangeInt(a, b); }
 
 PieceCounts pieceCounts(int planet, int level) {
-  const int p = planet;
-  if (level <= 1) return {std::min(p + 1, 18) + 1, std::min(p, 7) + 1};
-  if (level <= 3) return {std::min(p + 1, 18) + 1, std::min(p + 1, 7) + 1};
-  if (level <= 6) return {std::min(p + 2, 18) + 1, std::min(p + 1, 7) + 1};
-  return {std::min(p + 2, 18) + 1, std::min(p + 2, 7) + 1};
+  // min(P + 1, 18) + 1 written as min(P, 17) + 2 and so on, so no planet number overflows; a
+  // negative planet (not a stored one) gives no pieces of at least one kind.
+  PieceCounts c;
+  if (level <= 1) {
+    c = {std::min(planet, 17) + 2, std::min(planet, 7) + 1};
+  } else if (level <= 3) {
+    c = {std::min(planet, 17) + 2, std::min(planet, 6) + 2};
+  } else if (level <= 6) {
+    c = {std::min(planet, 16) + 3, std::min(planet, 6) + 2};
+  } else {
+    c = {std::min(planet, 16) + 3, std::min(planet, 5) + 3};
+  }
+  return {std::max(c.n, 0), std::max(c.k, 1)};
 }
 
-int maxMovesFor(int planet, int level, int pattern) { return 14 + 2 * planet + level - pattern; }
+int maxMovesFor(int planet, int level, int pattern) {
+  const long long moves = 14 + 2LL * planet + level - pattern;
+  return static_cast<int>(std::clamp<long long>(moves, INT32_MIN, INT32_MAX));
+}
 
 int getIndexCurrent(int index, RandomSource& random) {
   if (index > 18) return 0;
