@@ -1,0 +1,105 @@
+// White interface icons (pause, play, home, sound, back, trophy, lock, video, close, heart).
+#include <cmath>
+#include <numbers>
+
+#include "art/art.h"
+#include "art/kit.h"
+
+namespace art {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+Shape speaker(Vec2 c, float s) {
+  const float x = c.x - 0.2f * s;
+  return polygon({{x - 0.16f * s, c.y - 0.1f * s},
+                  {x, c.y - 0.1f * s},
+                  {x + 0.17f * s, c.y - 0.26f * s},
+                  {x + 0.17f * s, c.y + 0.26f * s},
+                  {x, c.y + 0.1f * s},
+                  {x - 0.16f * s, c.y + 0.1f * s}},
+                 0.025f * s);
+}
+
+Shape xMark(Vec2 c, float half, float thick) {
+  return unite(capsule(c + Vec2{-half, -half}, c + Vec2{half, half}, thick),
+               capsule(c + Vec2{-half, half}, c + Vec2{half, -half}, thick));
+}
+
+// The glyph of an icon, drawn within an s-pixel square.
+Shape glyph(Icon which, float s) {
+  const Vec2 c{s * 0.5f, s * 0.5f};
+  const float line = 0.055f * s;  // half thickness of line glyphs
+  switch (which) {
+    case Icon::Pause:
+      return unite(roundedRect(c + Vec2{-0.13f * s, 0}, {0.075f * s, 0.25f * s}, 0.04f * s),
+                   roundedRect(c + Vec2{0.13f * s, 0}, {0.075f * s, 0.25f * s}, 0.04f * s));
+    case Icon::Play:
+      return regularPolygon(c + Vec2{0.05f * s, 0}, 0.3f * s, 3, kPi / 2, 0.05f * s);
+    case Icon::Home: {
+      const Shape roof = polygon({{c.x, c.y - 0.32f * s},
+                                  {c.x + 0.34f * s, c.y - 0.02f * s},
+                                  {c.x - 0.34f * s, c.y - 0.02f * s}},
+                                 0.04f * s);
+      const Shape house = roundedRect(c + Vec2{0, 0.11f * s}, {0.22f * s, 0.19f * s}, 0.04f * s);
+      const Shape door = roundedRect(c + Vec2{0, 0.2f * s}, {0.065f * s, 0.12f * s}, 0.03f * s);
+      return subtract(unite(roof, house), door);
+    }
+    case Icon::SoundOn: {
+      const Vec2 o = c + Vec2{-0.05f * s, 0};
+      Shape waves = unite(arc(o, 0.17f * s, -kPi * 0.28f, kPi * 0.28f, 0.04f * s),
+                          arc(o, 0.3f * s, -kPi * 0.3f, kPi * 0.3f, 0.04f * s));
+      return unite(speaker(c, s), waves);
+    }
+    case Icon::SoundOff:
+      return unite(speaker(c, s), xMark(c + Vec2{0.2f * s, 0}, 0.1f * s, 0.045f * s));
+    case Icon::Back: {
+      const Vec2 tip = c + Vec2{-0.25f * s, 0};
+      return unite(capsule(tip, c + Vec2{0.26f * s, 0}, line),
+                   unite(capsule(tip, tip + Vec2{0.18f * s, -0.18f * s}, line),
+                         capsule(tip, tip + Vec2{0.18f * s, 0.18f * s}, line)));
+    }
+    case Icon::Trophy: {
+      const Vec2 top = c + Vec2{0, -0.22f * s};
+      const Shape bowl = intersect(circle(top, 0.24f * s), halfPlane(top, {0, -1}));
+      const Shape rimBar = roundedRect(top, {0.24f * s, 0.04f * s}, 0.02f * s);
+      const Shape handles = unite(arc(top + Vec2{-0.24f * s, 0.08f * s}, 0.09f * s, kPi * 0.45f,
+                                      kPi * 1.55f, 0.035f * s),
+                                  arc(top + Vec2{0.24f * s, 0.08f * s}, 0.09f * s, -kPi * 0.55f,
+                                      kPi * 0.55f, 0.035f * s));
+      const Shape stem = roundedRect(c + Vec2{0, 0.12f * s}, {0.045f * s, 0.1f * s}, 0.02f * s);
+      const Shape base = roundedRect(c + Vec2{0, 0.27f * s}, {0.17f * s, 0.05f * s}, 0.03f * s);
+      return unite(unite(unite(bowl, rimBar), handles), unite(stem, base));
+    }
+    case Icon::Lock:
+      return kit::padlock(c + Vec2{0, 0.01f * s}, s * 1.25f);
+    case Icon::Video: {
+      const Shape body = roundedRect(c + Vec2{-0.07f * s, 0}, {0.22f * s, 0.17f * s}, 0.05f * s);
+      const Shape lens = polygon({{c.x + 0.12f * s, c.y - 0.02f * s},
+                                  {c.x + 0.33f * s, c.y - 0.15f * s},
+                                  {c.x + 0.33f * s, c.y + 0.15f * s},
+                                  {c.x + 0.12f * s, c.y + 0.02f * s}},
+                                 0.03f * s);
+      return unite(body, lens);
+    }
+    case Icon::Close:
+      return xMark(c, 0.2f * s, line * 1.1f);
+    case Icon::Heart:
+      return heart(c + Vec2{0, 0.01f * s}, 0.62f * s);
+  }
+  return circle(c, 0.3f * s);
+}
+
+}  // namespace
+
+engine::Pixmap icon(Icon which, float units) {
+  const int n = kit::pixels(units);
+  const float s = static_cast<float>(n);
+  Canvas canvas(n, n);
+  const Shape g = glyph(which, s);
+  canvas.shadow(g, {0, 0.03f * s}, 0.03f * s, {0, 0, 0, 0.3f});
+  canvas.fill(g, Color{1, 1, 1, 1});
+  return canvas.pixmap();
+}
+
+}  // namespace art
