@@ -1,0 +1,118 @@
+// Wiring of one run: which clock, which sound device, which screen, and what drives the frames.
+#include "app/app.h"
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <variant>
+
+#include "app/script_runner.h"
+#include "app/window_loop.h"
+#include "platform/audio/mixer_audio.h"
+#include "platform/clock.h"
+#include "platform/engine/engine.h"
+#include "platform/log.h"
+#include "platform/render/window.h"
+#include "platform/store/sqlite_store.h"
+#include "scenes/scenes.h"
+
+namespace app {
+
+namespace {
+
+// Headless without a script: this many seconds of frames, then a clean exit.
+constexpr double kHeadlessRunSeconds = 3.0;
+
+std::uint64_t timeSeed() {
+  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostream& out, std::ostream& err) {
+  // Without a display nothing else is worth opening.
+  if (!options.headless && !platform::Window::displayAvailable()) {
+    err << "hexspin: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless to play without "
+           "a window\n";
+    return kExitNoDisplay;
+  }
+
+  platform::Log log;
+  auto store = platform::SqliteStore::open(storeFile(options.store), log);
+  if (!store) {
+    err << "hexspin: " << store.error() << "\n";
+    return kExitCannotStart;
+  }
+
+  std::ifstream scriptFile;
+  if (!options.script.empty() && options.script != "-") {
+    scriptFile.open(options.script);
+    if (!scriptFile) {
+      err << "hexspin: cannot read the script " << options.script << "\n";
+      return kExitCannotStart;
+    }
+  }
+  std::istream& script = options.script == "-" ? in : scriptFile;
+
+  // Simulated runs (headless, or any script) step a fixed frame time on a clock of their own that
+  // starts at the real time.
+  const bool simulated = options.headless || !options.script.empty();
+  platform::SystemClock systemClock;
+  platform::ManualClock manualClock(systemClock.now());
+  platform::Clock& clock = simulated ? static_cast<platform::Clock&>(manualClock) : systemClock;
+
+  std::unique_ptr<engine::AudioBackend> audio;
+  if (options.headless)
+    audio = std::make_unique<engine::RecordingAudio>();
+  else
+    audio = platform::openAudioOrSilence(log);
+
+  const std::uint64_t seed = options.seed ? *options.seed : (options.headless ? 1 : timeSeed());
+  engine::Engine engine(engine::Services{store->get(), &clock, &log, audio.get()}, seed);
+  scenes::registerAll(engine);
+  const std::string scene = options.scene.empty() ? scenes::kLaunch : options.scene;
+  if (!engine.hasScene(scene)) {
+    err << "hexspin: unknown scene \"" << scene << "\" (scenes: Intro, Menu, SignUp, SelectLevel, Game, Progress)\n";
+    return kExitCannotStart;
+  }
+
+  std::unique_ptr<platform::Window> window;
+  if (!options.headless) {
+    auto opened = platform::Window::open(engine.images(), log);
+    if (!opened) {
+      err << "hexspin: no display (" << opened.error() << "); run with --headless to play without a window\n";
+      return kExitNoDisplay;
+    }
+    window = std::move(opened).value();
+  }
+
+  engine.loadSceneNow(scene);
+  const double frameTime = 1.0 / options.fps;
+
+  if (window && options.script.empty()) return runWindow(engine, *window, options.fps, trace, log);
+
+  std::unique_ptr<ScriptHost> host;
+  if (window)
+    host = std::make_unique<WindowHost>(engine, *window, manualClock, frameTime, trace, log);
+  else
+    host = std::make_unique<HeadlessHost>(engine, manualClock, frameTime, log);
+
+  if (options.script.empty()) {
+    const int frames = static_cast<int>(kHeadlessRunSeconds / frameTime);
+    for (int i = 0; i < frames; ++i) host->step();
+    return kExitOk;
+  }
+  ScriptRunner runner(engine, *host, out);
+  const auto mode = options.script == "-" ? ScriptRunner::Mode::KeepGoing : ScriptRunner::Mode::StopAtFirstFail;
+  return runner.run(script, mode) == 0 ? kExitOk : kExitScriptFailed;
+}
+
+int main(int argc, const char* const* argv) {
+  StartupTrace trace;
+  std::ios::sync_with_stdio(false);
+  auto parsed = parseOptions(argc, argv, std::cout, std::cerr);
+  if (const int* code = std::get_if<int>(&parsed)) return *code;
+  return run(std::get<Options>(parsed), trace, std::cin, std::cout, std::cerr);
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+// Headless frames: the clock moves with each simulated frame; pictures are drawn only when asked.
+#include "app/script_host.h"
+
+namespace app {
+
+void HeadlessHost::step() {
+  clock_.advance(frameTime_);
+  engine_.frame(frameTime_);
+}
+
+bool HeadlessHost::screenshot(const std::string& path, std::string& error) {
+  if (!offscreen_) {
+    auto made = platform::Offscreen::open(engine_.images(), log_);
+    if (!made) {
+      error = made.error();
+      return false;
+    }
+    offscreen_ = std::move(made).value();
+  }
+  offscreen_->draw(engine_.drawList());
+  return offscreen_->screenshot(path, &error);
+}
+
+}  // namespace app

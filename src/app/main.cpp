@@ -1,0 +1,4 @@
+// The game binary.
+#include "app/app.h"
+
+int main(int argc, char** argv) { return app::main(argc, argv); }

@@ -1,0 +1,43 @@
+// Command-line parsing with CLI11; its exceptions stay inside this file.
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <sstream>
+
+#include "platform/store/sqlite_store.h"
+
+namespace app {
+
+std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  Options o;
+  CLI::App cli{"hexspin: a hexagonal ring-turning puzzle.", "hexspin"};
+  cli.add_flag("--headless", o.headless, "Run without a window: fixed frame time, silent audio, offscreen drawing");
+  cli.add_option("--store", o.store,
+                 "The store: a file ending in .db, or a directory that holds store.db "
+                 "(default: $XDG_DATA_HOME/hexspin/store.db or ~/.local/share/hexspin/store.db)");
+  std::uint64_t seed = 0;
+  auto* seedOption = cli.add_option("--seed", seed, "Seed of the random generator (default: random in a window, 1 headless)");
+  cli.add_option("--scene", o.scene, "Scene to open instead of the launch scene (Intro, Menu, SignUp, SelectLevel, Game, Progress)");
+  cli.add_option("--script", o.script, "Run a script file, or '-' for commands on standard input (see docs/script.md)");
+  cli.add_option("--fps", o.fps, "Frames a second (headless: the fixed frame time is 1/N; window: the frame cap)")
+      ->check(CLI::Range(1, 1000));
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = cli.exit(e, out, err);
+    return code == 0 ? kExitOk : kExitCannotStart;
+  }
+  if (seedOption->count() > 0) o.seed = seed;
+  return o;
+}
+
+std::string storeFile(const std::string& option) {
+  if (option.empty()) return platform::defaultStorePath();
+  const std::filesystem::path p(option);
+  if (p.extension() == ".db") return p.string();
+  return (p / "store.db").string();
+}
+
+}  // namespace app

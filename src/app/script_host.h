@@ -1,0 +1,47 @@
+// What a script drives: simulated frames, the local clock and screenshots, headless or in a window.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/engine/engine.h"
+#include "platform/log.h"
+#include "platform/render/offscreen.h"
+
+namespace app {
+
+class ScriptHost {
+ public:
+  virtual ~ScriptHost() = default;
+  // Runs one frame of frameTime() seconds; the local clock moves by as much.
+  virtual void step() = 0;
+  virtual double frameTime() const = 0;
+  // Moves the local clock without running frames.
+  virtual void moveClock(double seconds) = 0;
+  // Writes the current picture as a PNG; false with the reason in `error`.
+  virtual bool screenshot(const std::string& path, std::string& error) = 0;
+  // The player closed the window: the script stops.
+  virtual bool closed() const { return false; }
+};
+
+// No display: fixed frames, a manual clock, and an offscreen surface made on the first screenshot.
+class HeadlessHost final : public ScriptHost {
+ public:
+  HeadlessHost(engine::Engine& engine, platform::ManualClock& clock, double frameTime, platform::Log& log)
+      : engine_(engine), clock_(clock), frameTime_(static_cast<float>(frameTime)), log_(log) {}
+
+  void step() override;
+  double frameTime() const override { return frameTime_; }
+  void moveClock(double seconds) override { clock_.advance(seconds); }
+  bool screenshot(const std::string& path, std::string& error) override;
+
+ private:
+  engine::Engine& engine_;
+  platform::ManualClock& clock_;
+  float frameTime_;
+  platform::Log& log_;
+  std::unique_ptr<platform::Offscreen> offscreen_;
+};
+
+}  // namespace app

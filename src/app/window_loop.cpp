@@ -1,0 +1,111 @@
+// The window's frame loop: input, a frame, present only on change, otherwise sleep.
+#include "app/window_loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// The longest a still screen sleeps between frame calls: frame handlers still run ~20 times a
+// second, so a component that counts time in onFrame is at most this late.
+constexpr double kIdleWait = 0.05;
+// A long stall (a dragged window, a debugger) counts as this much game time, not more.
+constexpr double kMaxFrameTime = 0.1;
+
+// Hands window input to the engine; false when the window was closed.
+bool deliver(engine::Engine& engine, platform::Window& window, bool& redraw) {
+  for (const platform::InputEvent& e : window.poll()) {
+    switch (e.kind) {
+      case platform::InputEvent::Kind::Quit:
+        return false;
+      case platform::InputEvent::Kind::Redraw:
+        redraw = true;
+        break;
+      case platform::InputEvent::Kind::PointerDown:
+        engine.pointerDown(e.at);
+        break;
+      case platform::InputEvent::Kind::PointerMove:
+        engine.pointerMove(e.at);
+        break;
+      case platform::InputEvent::Kind::PointerUp:
+        engine.pointerUp(e.at);
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int runWindow(engine::Engine& engine, platform::Window& window, int fps, StartupTrace& trace, platform::Log& log) {
+  const double minFrame = 1.0 / std::max(fps, 1);
+  engine::DrawList list;
+  bool redraw = true;
+  Clock::time_point last = Clock::now();
+  while (true) {
+    const Clock::time_point frameStart = Clock::now();
+    if (!deliver(engine, window, redraw)) return 0;
+    const double dt = std::min(secondsSince(last), kMaxFrameTime);
+    last = frameStart;
+    engine.frame(static_cast<float>(dt));
+    const bool changed = engine.takeDrawList(list);
+    if (changed || redraw) {
+      window.draw(list);
+      redraw = false;
+      trace.firstFrame(log);
+      // Vsync paces most displays; the cap covers those that do not (virtual displays, software).
+      const double spent = secondsSince(frameStart);
+      if (spent < minFrame) std::this_thread::sleep_for(std::chrono::duration<double>(minFrame - spent));
+      continue;
+    }
+    // Nothing to show: sleep until input, or until the next sequence is due in real seconds.
+    double wait = kIdleWait;
+    if (const auto due = engine.nextDueIn()) {
+      const double scale = engine.time().timeScale;
+      if (scale > 0) wait = std::min(wait, *due / scale);
+    }
+    wait = std::max(wait, minFrame) - secondsSince(frameStart);
+    if (wait > 0) window.waitForEvent(wait);
+  }
+}
+
+WindowHost::WindowHost(engine::Engine& engine, platform::Window& window, platform::ManualClock& clock,
+                       double frameTime, StartupTrace& trace, platform::Log& log)
+    : engine_(engine),
+      window_(window),
+      clock_(clock),
+      frameTime_(static_cast<float>(frameTime)),
+      trace_(trace),
+      log_(log) {}
+
+void WindowHost::step() {
+  const Clock::time_point start = Clock::now();
+  if (!deliver(engine_, window_, redraw_)) {
+    closed_ = true;
+    return;
+  }
+  clock_.advance(frameTime_);
+  engine_.frame(frameTime_);
+  if (engine_.takeDrawList(list_) || redraw_) {
+    window_.draw(list_);
+    redraw_ = false;
+    trace_.firstFrame(log_);
+  }
+  const double left = frameTime_ - secondsSince(start);
+  if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+}
+
+bool WindowHost::screenshot(const std::string& path, std::string& error) {
+  engine_.takeDrawList(list_);
+  window_.draw(list_);
+  return window_.screenshot(path, &error);
+}
+
+}  // namespace app

@@ -1,0 +1,49 @@
+// The offscreen target: an RGB surface and SDL's software renderer, no video subsystem needed.
+#include "platform/render/offscreen.h"
+
+#include <SDL.h>
+
+#include "platform/render/painter.h"
+
+namespace platform {
+
+struct Offscreen::Impl {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<Painter> painter;
+
+  ~Impl() {
+    painter.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+Offscreen::Offscreen(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Offscreen::~Offscreen() = default;
+
+Result<std::unique_ptr<Offscreen>> Offscreen::open(const engine::ImageBank& images, Log& log, int width, int height) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
+    return Error{"offscreen: bad size " + std::to_string(width) + "x" + std::to_string(height)};
+  auto impl = std::make_unique<Impl>();
+  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!impl->surface) return Error{std::string("offscreen: cannot make a surface: ") + SDL_GetError()};
+  impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+  if (!impl->renderer) return Error{std::string("offscreen: cannot make a renderer: ") + SDL_GetError()};
+  SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
+  impl->painter = std::make_unique<Painter>(impl->renderer, images, log);
+  return std::unique_ptr<Offscreen>(new Offscreen(std::move(impl)));
+}
+
+void Offscreen::draw(const engine::DrawList& list) {
+  impl_->painter->paint(list);
+  SDL_RenderPresent(impl_->renderer);
+}
+
+bool Offscreen::screenshot(const std::string& path, std::string* error) const {
+  return impl_->painter->savePng(path, error);
+}
+
+engine::Pixmap Offscreen::pixels() const { return impl_->painter->readPixels(); }
+
+}  // namespace platform

@@ -1,0 +1,177 @@
+// The shared drawing of the window and the offscreen surface.
+#include "platform/render/painter.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// Straight alpha filtered linearly bleeds the colour of transparent pixels into edges. Giving each
+// transparent pixel the average colour of its visible neighbours keeps edges clean.
+std::vector<std::uint8_t> bleedEdges(const engine::Pixmap& p) {
+  std::vector<std::uint8_t> out = p.rgba;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const std::uint8_t* px = p.at(x, y);
+      if (px[3] != 0) continue;
+      int r = 0, g = 0, b = 0, n = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= p.width || ny >= p.height) continue;
+          const std::uint8_t* q = p.at(nx, ny);
+          if (q[3] == 0) continue;
+          r += q[0];
+          g += q[1];
+          b += q[2];
+          ++n;
+        }
+      if (n == 0) continue;
+      std::uint8_t* o = &out[(static_cast<std::size_t>(y) * p.width + x) * 4];
+      o[0] = static_cast<std::uint8_t>(r / n);
+      o[1] = static_cast<std::uint8_t>(g / n);
+      o[2] = static_cast<std::uint8_t>(b / n);
+    }
+  return out;
+}
+
+std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer, const engine::ImageBank& images, Log& log)
+    : renderer_(renderer), images_(images), log_(log), text_(renderer, log) {}
+
+Painter::~Painter() { forgetTextures(); }
+
+void Painter::forgetTextures() {
+  for (SDL_Texture* t : textures_)
+    if (t) SDL_DestroyTexture(t);
+  textures_.clear();
+  text_.clear();
+}
+
+Letterbox Painter::letterbox() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return Letterbox::fit(w, h);
+}
+
+SDL_Texture* Painter::texture(engine::ImageId id) {
+  if (!id.valid() || id.id >= images_.count()) return nullptr;
+  if (id.id >= static_cast<int>(textures_.size())) textures_.resize(id.id + 1, nullptr);
+  if (SDL_Texture* t = textures_[id.id]) return t;
+  const engine::Pixmap& p = images_.pixmap(id);
+  if (p.width <= 0 || p.height <= 0) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
+  if (!t) {
+    if (!uploadFailureLogged_)
+      log_.write("render: cannot make a texture for image \"" + images_.name(id) + "\": " + SDL_GetError());
+    uploadFailureLogged_ = true;
+    return nullptr;
+  }
+  const std::vector<std::uint8_t> pixels = bleedEdges(p);
+  SDL_UpdateTexture(t, nullptr, pixels.data(), p.width * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  textures_[id.id] = t;
+  return t;
+}
+
+void Painter::paint(const engine::DrawList& list) {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderClear(renderer_);
+  const Letterbox box = letterbox();
+  // Nothing spills onto the bars.
+  const SDL_Rect clip{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
+                      static_cast<int>(std::lround(box.width)), static_cast<int>(std::lround(box.height))};
+  SDL_RenderSetClipRect(renderer_, &clip);
+  for (const engine::DrawItem& item : list) {
+    if (item.kind == engine::DrawItem::Kind::Image)
+      drawImage(item, box);
+    else
+      drawText(item, box);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  text_.endFrame();
+}
+
+void Painter::drawImage(const engine::DrawItem& item, const Letterbox& box) {
+  SDL_Texture* t = texture(item.image);
+  if (!t) return;
+  const float ppu = box.pixelsPerUnit();
+  const engine::Vec2 c = box.toOutput(item.center);
+  const float w = item.size.x * ppu, h = item.size.y * ppu;
+  const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+  SDL_SetTextureColorMod(t, channel(item.color.r), channel(item.color.g), channel(item.color.b));
+  SDL_SetTextureAlphaMod(t, channel(item.color.a));
+  // The world turns anticlockwise for positive angles; SDL turns clockwise.
+  SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -item.rotation, nullptr,
+                    item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void Painter::drawText(const engine::DrawItem& item, const Letterbox& box) {
+  const float ppu = box.pixelsPerUnit();
+  const int px = static_cast<int>(std::lround(item.textSize * ppu));
+  const int wrap = item.wrapWidth > 0 ? static_cast<int>(std::lround(item.wrapWidth * ppu)) : 0;
+  const TextImage* img = text_.get(item.text, px, item.bold, item.align, wrap, item.shadow);
+  if (!img) return;
+  const engine::Vec2 c = box.toOutput(item.center);
+  // The position is the block's left edge, centre or right edge, and its vertical middle. Whole
+  // pixels keep the glyphs as sharp as they were rasterised.
+  float left = c.x - img->width / 2.0f;
+  if (item.align == engine::Align::Left) left = c.x;
+  if (item.align == engine::Align::Right) left = c.x - img->width;
+  const float x = std::round(left), y = std::round(c.y - img->height / 2.0f);
+  if (img->shadow) {
+    const float off = std::max(1.0f, std::round(px / 16.0f));
+    const SDL_FRect s{x + off - img->shadowPad, y + off - img->shadowPad,
+                      static_cast<float>(img->width + 2 * img->shadowPad),
+                      static_cast<float>(img->height + 2 * img->shadowPad)};
+    SDL_SetTextureColorMod(img->shadow, 0, 0, 0);
+    SDL_SetTextureAlphaMod(img->shadow, channel(item.color.a * 0.7f));
+    SDL_RenderCopyF(renderer_, img->shadow, nullptr, &s);
+  }
+  const SDL_FRect dst{x, y, static_cast<float>(img->width), static_cast<float>(img->height)};
+  SDL_SetTextureColorMod(img->text, channel(item.color.r), channel(item.color.g), channel(item.color.b));
+  SDL_SetTextureAlphaMod(img->text, channel(item.color.a));
+  SDL_RenderCopyF(renderer_, img->text, nullptr, &dst);
+}
+
+engine::Pixmap Painter::readPixels() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  engine::Pixmap out(std::max(w, 0), std::max(h, 0));
+  if (w <= 0 || h <= 0) return out;
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) != 0)
+    return engine::Pixmap();
+  return out;
+}
+
+bool Painter::savePng(const std::string& path, std::string* error) const {
+  engine::Pixmap p = readPixels();
+  if (p.width == 0) {
+    if (error) *error = std::string("cannot read the picture back: ") + SDL_GetError();
+    return false;
+  }
+  // Every pixel of the output is opaque; say so, so viewers do not show a checkerboard.
+  for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32, p.width * 4,
+                                                      SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok && error) *error = "cannot write " + path + ": " + IMG_GetError();
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace platform

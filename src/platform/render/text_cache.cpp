@@ -1,0 +1,223 @@
+// Text rasterised once per (text, pixel size, weight, alignment, wrap) and tinted at draw time.
+#include "platform/render/text_cache.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Entries beyond this many are candidates for eviction once unused for kKeepFrames draws.
+constexpr std::size_t kSoftLimit = 192;
+constexpr std::uint64_t kKeepFrames = 120;
+
+// Blurs an 8-bit alpha plane in place with a box of radius r, horizontally then vertically.
+void boxBlur(std::vector<std::uint8_t>& a, int w, int h, int r) {
+  std::vector<std::uint8_t> tmp(a.size());
+  const int span = 2 * r + 1;
+  for (int y = 0; y < h; ++y) {
+    int sum = 0;
+    for (int x = -r; x <= r; ++x) sum += a[y * w + std::clamp(x, 0, w - 1)];
+    for (int x = 0; x < w; ++x) {
+      tmp[y * w + x] = static_cast<std::uint8_t>(sum / span);
+      sum += a[y * w + std::min(x + r + 1, w - 1)] - a[y * w + std::max(x - r, 0)];
+    }
+  }
+  for (int x = 0; x < w; ++x) {
+    int sum = 0;
+    for (int y = -r; y <= r; ++y) sum += tmp[std::clamp(y, 0, h - 1) * w + x];
+    for (int y = 0; y < h; ++y) {
+      a[y * w + x] = static_cast<std::uint8_t>(sum / span);
+      sum += tmp[std::min(y + r + 1, h - 1) * w + x] - tmp[std::max(y - r, 0) * w + x];
+    }
+  }
+}
+
+// A white texture whose alpha is the blurred coverage of `block`, `pad` pixels larger each side.
+SDL_Texture* makeShadow(SDL_Renderer* renderer, SDL_Surface* block, int pad, int radius) {
+  const int w = block->w + 2 * pad, h = block->h + 2 * pad;
+  std::vector<std::uint8_t> alpha(static_cast<std::size_t>(w) * h, 0);
+  for (int y = 0; y < block->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(block->pixels) +
+                                                             static_cast<std::size_t>(y) * block->pitch);
+    for (int x = 0; x < block->w; ++x) alpha[(y + pad) * w + x + pad] = static_cast<std::uint8_t>(row[x] >> 24);
+  }
+  boxBlur(alpha, w, h, radius);
+  boxBlur(alpha, w, h, radius);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                                 static_cast<std::size_t>(y) * s->pitch);
+    for (int x = 0; x < w; ++x) row[x] = (static_cast<std::uint32_t>(alpha[y * w + x]) << 24) | 0xFFFFFFu;
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+  SDL_FreeSurface(s);
+  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {
+  ttfReady_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+  if (!ttfReady_) log_.write(std::string("text: SDL_ttf failed to start: ") + TTF_GetError());
+}
+
+TextCache::~TextCache() {
+  clear();
+  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+  fonts_.clear();
+  if (ttfReady_) TTF_Quit();
+}
+
+void TextCache::destroy(TextImage& image) {
+  if (image.text) SDL_DestroyTexture(image.text);
+  if (image.shadow) SDL_DestroyTexture(image.shadow);
+  image = {};
+}
+
+void TextCache::clear() {
+  for (auto& [key, e] : entries_) destroy(e.image);
+  entries_.clear();
+}
+
+TTF_Font* TextCache::font(int pixelSize, bool bold) {
+  if (!ttfReady_) return nullptr;
+  const auto key = std::make_pair(pixelSize, bold);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  const char* path = bold ? kBoldFont : kRegularFont;
+  TTF_Font* f = TTF_OpenFont(path, pixelSize);
+  if (!f) {
+    if (!fontMissingLogged_) log_.write(std::string("text: cannot open ") + path + ": " + TTF_GetError());
+    fontMissingLogged_ = true;
+    return nullptr;
+  }
+  TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  fonts_[key] = f;
+  return f;
+}
+
+std::vector<std::string> TextCache::breakLines(TTF_Font* f, const std::string& text, int wrapPixels) const {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t nl = text.find('\n', start);
+    const std::string paragraph = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    if (wrapPixels <= 0) {
+      lines.push_back(paragraph);
+    } else {
+      // Greedy: add words while the line still fits.
+      std::string line;
+      std::size_t pos = 0;
+      bool any = false;
+      while (pos <= paragraph.size()) {
+        std::size_t sp = paragraph.find(' ', pos);
+        if (sp == std::string::npos) sp = paragraph.size();
+        const std::string word = paragraph.substr(pos, sp - pos);
+        const std::string candidate = line.empty() ? word : line + " " + word;
+        int w = 0, h = 0;
+        TTF_SizeUTF8(f, candidate.c_str(), &w, &h);
+        if (w > wrapPixels && !line.empty()) {
+          lines.push_back(line);
+          line = word;
+        } else {
+          line = candidate;
+        }
+        any = true;
+        pos = sp + 1;
+      }
+      if (any) lines.push_back(line);
+    }
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+bool TextCache::render(const std::string& text, int pixelSize, bool bold, engine::Align align, int wrapPixels,
+                       bool shadow, TextImage& out) {
+  TTF_Font* f = font(pixelSize, bold);
+  if (!f) return false;
+  const std::vector<std::string> lines = breakLines(f, text, wrapPixels);
+  const int skip = TTF_FontLineSkip(f);
+  const SDL_Color white{255, 255, 255, 255};
+  std::vector<SDL_Surface*> rendered;
+  int width = 1;
+  for (const std::string& line : lines) {
+    SDL_Surface* s = line.empty() ? nullptr : TTF_RenderUTF8_Blended(f, line.c_str(), white);
+    if (s) width = std::max(width, s->w);
+    rendered.push_back(s);
+  }
+  const int height = std::max(1, skip * static_cast<int>(lines.size()));
+  SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!block) {
+    for (SDL_Surface* s : rendered) SDL_FreeSurface(s);
+    return false;
+  }
+  // Transparent white, so filtering at the edges never darkens the glyphs.
+  SDL_FillRect(block, nullptr, 0x00FFFFFFu);
+  for (std::size_t i = 0; i < rendered.size(); ++i) {
+    SDL_Surface* s = rendered[i];
+    if (!s) continue;
+    SDL_Rect dst{0, static_cast<int>(i) * skip, s->w, s->h};
+    if (align == engine::Align::Center) dst.x = (width - s->w) / 2;
+    if (align == engine::Align::Right) dst.x = width - s->w;
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(s, nullptr, block, &dst);
+    SDL_FreeSurface(s);
+  }
+  out.width = width;
+  out.height = height;
+  out.text = SDL_CreateTextureFromSurface(renderer_, block);
+  if (out.text) {
+    SDL_SetTextureBlendMode(out.text, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(out.text, SDL_ScaleModeLinear);
+  }
+  if (shadow && out.text) {
+    const int radius = std::max(1, pixelSize / 14);
+    out.shadowPad = 2 * radius + 1;
+    out.shadow = makeShadow(renderer_, block, out.shadowPad, radius);
+  }
+  SDL_FreeSurface(block);
+  return out.text != nullptr;
+}
+
+const TextImage* TextCache::get(const std::string& text, int pixelSize, bool bold, engine::Align align,
+                                int wrapPixels, bool shadow) {
+  if (text.empty() || pixelSize < 1) return nullptr;
+  pixelSize = std::min(pixelSize, 1024);
+  char head[64];
+  std::snprintf(head, sizeof head, "%d|%d|%d|%d|%d|", pixelSize, bold ? 1 : 0, static_cast<int>(align),
+                std::max(wrapPixels, 0), shadow ? 1 : 0);
+  std::string key = head + text;
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.lastUse = frame_;
+    return &it->second.image;
+  }
+  Entry e;
+  if (!render(text, pixelSize, bold, align, wrapPixels, shadow, e.image)) {
+    destroy(e.image);
+    return nullptr;
+  }
+  e.lastUse = frame_;
+  return &entries_.emplace(std::move(key), e).first->second.image;
+}
+
+void TextCache::endFrame() {
+  ++frame_;
+  if (entries_.size() <= kSoftLimit) return;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second.lastUse + kKeepFrames < frame_) {
+      destroy(it->second.image);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace platform

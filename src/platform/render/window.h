@@ -1,0 +1,49 @@
+// The game's window: portrait 9:16, resizable and letterboxed, with mouse and touch input.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/draw_list.h"
+#include "platform/engine/images.h"
+#include "platform/log.h"
+#include "platform/result.h"
+
+namespace platform {
+
+// Input as the game sees it: pointer positions in pixels of the 720x1280 reference screen.
+struct InputEvent {
+  enum class Kind { PointerDown, PointerMove, PointerUp, Quit, Redraw } kind = Kind::Redraw;
+  engine::Vec2 at;
+};
+
+class Window final : public engine::Renderer {
+ public:
+  // Whether there is a display to open a window on (an X or Wayland session, or a video driver
+  // chosen by hand); without one, opening is not even tried.
+  static bool displayAvailable();
+  // Opens the window with a vsynced renderer (a software one when no accelerated one works).
+  // The image bank and the log must outlive the window.
+  static Result<std::unique_ptr<Window>> open(const engine::ImageBank& images, Log& log,
+                                              const std::string& title = "hexspin");
+  ~Window() override;
+
+  // Draws the list and presents it.
+  void draw(const engine::DrawList& list) override;
+  // Writes the window's picture (the last list drawn) as a PNG file.
+  bool screenshot(const std::string& path, std::string* error = nullptr);
+  // The events that arrived since the last call.
+  std::vector<InputEvent> poll();
+  // Sleeps until an event arrives or `seconds` have passed, whichever is first.
+  void waitForEvent(double seconds);
+  // Whether presenting waits for the display's refresh (otherwise the caller paces frames).
+  bool vsync() const;
+
+ private:
+  struct Impl;
+  explicit Window(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
