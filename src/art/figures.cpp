@@ -117,7 +117,7 @@ engine::Pixmap alien(float units, bool blink) {
       canvas.fill(circle(pupil + Vec2{0.022f * s, 0.025f * s}, 0.01f * s), Color{1, 1, 1, 0.8f});
     }
     canvas.fill(ellipse(c + Vec2{side * 0.24f * s, 0.08f * s}, 0.055f * s, 0.035f * s),
-                hex(0xFF8FA8, 0.55f));
+                hex(0xFFA6BE, 0.65f));
   }
   canvas.fill(arc(c + Vec2{0, 0.05f * s}, 0.07f * s, kPi * 0.2f, kPi * 0.8f, 0.015f * s), ink);
   return canvas.pixmap();
@@ -162,8 +162,7 @@ engine::Pixmap spark(float units) {
   const float s = static_cast<float>(n);
   Canvas canvas(n, n);
   const Vec2 c{s * 0.5f, s * 0.5f};
-  canvas.fill(circle(c, 0.5f * s), Paint::radial(c, 0.5f * s, hex(0xFFE38A, 0.7f), hex(0xFFC83D, 0))
-                                       .stop(0.35f, hex(0xFFD35A, 0.35f)));
+  canvas.fill(circle(c, 0.5f * s), kit::softRadial(c, 0.5f * s, hex(0xFFD35A, 0.75f)));
   canvas.glow(starShape(c, 0.42f * s, 0.08f * s, 4, 0.01f * s), 0.05f * s, hex(0xFFF4C2, 0.6f));
   canvas.fill(starShape(c, 0.42f * s, 0.08f * s, 4, 0.01f * s), hex(0xFFFBEA));
   canvas.fill(circle(c, 0.1f * s), Color{1, 1, 1, 1});
@@ -185,10 +184,7 @@ engine::Pixmap glow(float units, unsigned rgb) {
   const float s = static_cast<float>(n);
   Canvas canvas(n, n);
   const Vec2 c{s * 0.5f, s * 0.5f};
-  const Color col = hex(rgb & 0xFFFFFF);
-  Paint p = Paint::radial(c, 0.5f * s, col, withAlpha(col, 0));
-  p.stop(0.25f, withAlpha(col, 0.7f)).stop(0.55f, withAlpha(col, 0.25f));
-  canvas.fill(circle(c, 0.5f * s), p);
+  canvas.fill(circle(c, 0.5f * s), kit::softRadial(c, 0.5f * s, hex(rgb & 0xFFFFFF)));
   return canvas.pixmap();
 }
 

@@ -58,6 +58,16 @@ void drawGlossy(Canvas& canvas, const Shape& shape, Color base, float size, Vec2
               Color{1, 1, 1, look.highlight * 0.8f});
 }
 
+Paint softRadial(Vec2 centre, float r, Color colour) {
+  Paint p = Paint::radial(centre, r, colour, withAlpha(colour, 0));
+  for (int i = 1; i < 8; ++i) {
+    const float t = i / 8.0f;
+    const float k = (1 - t * t) * (1 - t * t);
+    p.stop(t, withAlpha(colour, colour.a * k));
+  }
+  return p;
+}
+
 Shape padlock(Vec2 c, float s) {
   const Shape body = roundedRect(c + Vec2{0, 0.09f * s}, {0.2f * s, 0.16f * s}, 0.04f * s);
   const Shape shackle = subtract(edgeBand(roundedRect(c + Vec2{0, -0.09f * s}, {0.13f * s, 0.15f * s},

@@ -38,6 +38,10 @@ struct GlossLook {
 void drawGlossy(Canvas& canvas, const Shape& shape, Color base, float size, Vec2 spot,
                 const GlossLook& look = {});
 
+// A round cloud of light: colour at the centre fading smoothly to nothing at radius r, with no
+// visible edge (the fall-off flattens out as it reaches zero).
+Paint softRadial(Vec2 centre, float r, Color colour);
+
 // A padlock glyph (body with keyhole, shackle above) centred on c, about 0.4 s wide.
 Shape padlock(Vec2 c, float s);
 

@@ -20,6 +20,17 @@ Shape skyWave(float y0, float amp, float k, float phase, float half, float width
           {0, y0 - amp - half, width, y0 + amp + half}};
 }
 
+// Top to bottom, easing slowly out of the dark top. Many close stops follow the curve, so no
+// kink in the gradient shows as a line.
+Paint skyGradient(Color top, Color bottom, float height) {
+  Paint p = Paint::linear({0, 0}, top, {0, height}, bottom);
+  for (int i = 1; i < 12; ++i) {
+    const float t = i / 12.0f;
+    p.stop(t, mix(top, bottom, std::pow(t, 1.2f)));
+  }
+  return p;
+}
+
 // Faint clouds of light, then a seeded field of small stars, a few with a glow and a sparkle.
 void drawSky(Canvas& canvas, std::uint32_t seed, Color tint, int stars) {
   const float w = static_cast<float>(canvas.width());
@@ -28,7 +39,7 @@ void drawSky(Canvas& canvas, std::uint32_t seed, Color tint, int stars) {
   for (int i = 0; i < 3; ++i) {
     const Vec2 c{rng.range(0.1f, 0.9f) * w, rng.range(0.15f, 0.85f) * h};
     const float r = rng.range(0.35f, 0.6f) * w;
-    canvas.fill(circle(c, r), Paint::radial(c, r, withAlpha(tint, 0.1f), withAlpha(tint, 0)));
+    canvas.fill(circle(c, r), kit::softRadial(c, r, withAlpha(tint, 0.12f)));
   }
   for (int i = 0; i < stars; ++i) {
     const Vec2 p{rng.range(0, w), rng.range(0, h)};
@@ -71,9 +82,7 @@ engine::Pixmap planetBackground(int theme) {
   const float h = kScreenH;
   const Color top = hex(t.top);
   const Color bottom = hex(t.bottom);
-  Paint sky = Paint::linear({0, 0}, top, {0, h}, bottom);
-  sky.stop(0.45f, mix(top, bottom, 0.38f));
-  canvas.fillAll(sky);
+  canvas.fillAll(skyGradient(top, bottom, h));
 
   if (theme == 8) {
     // Each curtain is a stack of soft waves, brightest at its lower hem and fading upwards.
@@ -81,10 +90,10 @@ engine::Pixmap planetBackground(int theme) {
     const Color green = hex(0x5FE0B0);
     for (int i = 0; i < 8; ++i) {
       const float fade = 1.0f - i / 8.0f;
-      canvas.glow(skyWave(h * 0.24f - i * 14, 38, 0.011f, 0.6f + i * 0.05f, 3, w), 30,
-                  withAlpha(violet, 0.22f * fade));
-      canvas.glow(skyWave(h * 0.31f - i * 10, 26, 0.015f, 2.2f + i * 0.04f, 2, w), 22,
-                  withAlpha(green, 0.12f * fade));
+      canvas.glow(skyWave(h * 0.19f - i * 14, 38, 0.011f, 0.6f + i * 0.05f, 3, w), 30,
+                  withAlpha(violet, 0.3f * fade));
+      canvas.glow(skyWave(h * 0.3f - i * 8, 26, 0.015f, 2.2f + i * 0.04f, 2, w), 18,
+                  withAlpha(green, 0.08f * fade));
     }
   }
   drawSky(canvas, 0xA11CE + static_cast<std::uint32_t>(theme) * 104729u, lighten(bottom, 0.3f), 170);
@@ -109,13 +118,11 @@ engine::Pixmap planetBackground(int theme) {
 engine::Pixmap spaceBackground() {
   Canvas canvas(kScreenW, kScreenH);
   const float h = kScreenH;
-  Paint sky = Paint::linear({0, 0}, hex(0x070B1C), {0, h}, hex(0x1A2350));
-  sky.stop(0.55f, hex(0x10163A));
-  canvas.fillAll(sky);
+  canvas.fillAll(skyGradient(hex(0x070B1C), hex(0x1A2350), h));
   const Vec2 a{kScreenW * 0.2f, h * 0.3f};
-  canvas.fill(circle(a, 420), Paint::radial(a, 420, hex(0x6A3FA0, 0.18f), hex(0x6A3FA0, 0)));
+  canvas.fill(circle(a, 420), kit::softRadial(a, 420, hex(0x6A3FA0, 0.22f)));
   const Vec2 b{kScreenW * 0.85f, h * 0.72f};
-  canvas.fill(circle(b, 460), Paint::radial(b, 460, hex(0x1F8A9A, 0.16f), hex(0x1F8A9A, 0)));
+  canvas.fill(circle(b, 460), kit::softRadial(b, 460, hex(0x1F8A9A, 0.2f)));
   drawSky(canvas, 0x57A25u, hex(0x9AB0FF), 220);
   drawVignette(canvas);
   return canvas.pixmap(true);

@@ -111,12 +111,36 @@ TEST(ContactSheet, LargePieces) {
   save(sheet, "pieces_large.png");
 }
 
+TEST(ContactSheet, LargeInterface) {
+  Sheet sheet(6 * 200 + 20, 3 * 200 + 20, 0x1A2140);
+  const art::Icon icons[] = {art::Icon::Pause, art::Icon::Play,     art::Icon::Home,
+                             art::Icon::SoundOn, art::Icon::SoundOff, art::Icon::Back,
+                             art::Icon::Trophy, art::Icon::Lock,     art::Icon::Video,
+                             art::Icon::Close,  art::Icon::Heart};
+  for (int i = 0; i < 11; ++i) {
+    const int x = 110 + (i % 6) * 200, y = 110 + (i / 6) * 200;
+    sheet.centre(art::roundButton(1.4f, art::ButtonStyle::Secondary), x, y);
+    sheet.centre(art::icon(icons[i], 0.9f), x, y - 4);
+  }
+  sheet.centre(art::directionArrow(true, true, 1.5f), 110 + 5 * 200, 310);
+  sheet.put(art::directionArrow(false, false, 1.5f), 20, 420);
+  sheet.put(art::star(1.5f, true), 220, 420);
+  sheet.put(art::star(1.5f, false), 420, 420);
+  sheet.put(art::pointer(1.5f), 620, 420);
+  sheet.put(art::rocket(1.5f), 820, 420);
+  sheet.put(art::spark(1.2f), 1020, 440);
+  save(sheet, "interface_large.png");
+}
+
 TEST(ContactSheet, Backgrounds) {
   Sheet sheet(5 * 184 + 4, 2 * 324 + 4, 0x000000);
   for (int t = 0; t < art::kPlanetThemes; ++t) {
     sheet.put(art_test::shrink(art::planetBackground(t), 4), 4 + (t % 5) * 184, 4 + (t / 5) * 324);
   }
   save(sheet, "backgrounds.png");
+  Sheet aurora(720, 1280, 0);
+  aurora.put(art::planetBackground(8), 0, 0);
+  save(aurora, "background_8.png");
   Sheet space(720, 1280, 0);
   space.put(art::spaceBackground(), 0, 0);
   save(space, "space.png");

@@ -178,7 +178,8 @@ TEST(ArtPlanets, BackgroundsAreOpaqueAndWearTheirOwnGradient) {
     };
     EXPECT_LT(distance(band, expected(t)), 20) << "theme " << t;
     for (int other = 0; other < art::kPlanetThemes; ++other) {
-      if (other != t) EXPECT_LT(distance(band, expected(t)), distance(band, expected(other)));
+      if (other == t) continue;
+      EXPECT_LT(distance(band, expected(t)), distance(band, expected(other))) << "theme " << t;
     }
     // Darker at the top than at the bottom, as every theme's gradient runs.
     const art_test::Rgb top = art_test::meanColour(p, 300, 0, 420, 8);

@@ -94,7 +94,8 @@ TEST(ArtSounds, MusicLoopsWithoutASeam) {
 TEST(ArtSounds, MusicStaysUnderTheEffects) {
   const int music = peakOf(art::musicLoop());
   for (const Clip& c : clips()) {
-    if (!c.loops) EXPECT_LT(music, peakOf(c.make())) << c.name;
+    if (c.loops) continue;
+    EXPECT_LT(music, peakOf(c.make())) << c.name;
   }
 }
 
