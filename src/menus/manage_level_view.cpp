@@ -45,6 +45,16 @@ void ManageLevelView::onCreate() {
 void ManageLevelView::onTap() {
   if (blocked) return;
   playClick(audio);
+  auto& store = engine().store();
+  // The copy is brought up to date first: a life regained while the map was open must count, and
+  // storing the older copy would take it away again.
+  profile::LoadedUser latest = profile::loadUser(store);
+  const int planet = store.getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  if (!latest.ok() || profile::planetAt(latest.user, planet) == nullptr) {
+    if (recordProblem != nullptr) recordProblem->setActive(true);
+    return;
+  }
+  user = std::move(latest.user);
   // A negative count read from a damaged record counts as no lives at all.
   if (user.lifes <= 0) {
     if (moreLifes != nullptr) moreLifes->setActive(true);
@@ -52,7 +62,6 @@ void ManageLevelView::onTap() {
   }
   user.lifes -= 1;
   const std::string record = profile::toJson(user);
-  auto& store = engine().store();
   store.setText(profile::keys::kLastLifeUsed, platform::formatLocalTime(engine().clock().now()));
   store.setText(profile::keys::kUser, record);
   store.setInt(profile::keys::kCurrentLevel, level);

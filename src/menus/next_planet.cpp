@@ -23,6 +23,10 @@ void NextPlanet::onTap() {
   playClick(audio);
   auto& store = engine().store();
   const int planet = store.getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  // The copy is brought up to date first, so that storing it cannot undo a life regained meanwhile.
+  profile::LoadedUser latest = profile::loadUser(store);
+  usable_ = latest.ok();
+  if (usable_) user = std::move(latest.user);
   const profile::Planets* current = usable_ ? profile::planetAt(user, planet) : nullptr;
   if (current == nullptr) {
     if (recordProblem != nullptr) recordProblem->setActive(true);

@@ -1,0 +1,166 @@
+// Headless scene flows: every scene registered on a seeded engine, a real SQLite store in a
+// temporary directory, a manual clock that moves with the frames, a recording sound device and a
+// captured log. Taps go through the engine's input like a finger on the screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/engine/engine.h"
+#include "platform/log.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/temp_dir.h"
+#include "scenes/scenes.h"
+
+namespace flowtest {
+
+// 2024-03-10 12:00:00 at UTC+01:00: the local time every flow starts at.
+inline platform::LocalTime startTime() { return *platform::parseLocalTime("2024-03-10T12:00:00+01:00"); }
+
+class Flow {
+ public:
+  explicit Flow(std::uint64_t seed = 7, float frameTime = 1.0f / 60) : seed_(seed), dt_(frameTime) {
+    log_.capture(true);
+    log_.toStderr(false);
+    openStore();
+    makeEngine();
+  }
+  ~Flow() {
+    engine_.reset();
+    store_.reset();
+  }
+  Flow(const Flow&) = delete;
+  Flow& operator=(const Flow&) = delete;
+
+  engine::Engine& engine() { return *engine_; }
+  platform::KeyValueStore& store() { return *store_; }
+  platform::ManualClock& clock() { return clock_; }
+  platform::Log& log() { return log_; }
+  engine::RecordingAudio& audio() { return *audio_; }
+  float frameTime() const { return dt_; }
+  std::string storePath() const { return dir_.file("store.db"); }
+
+  // Loads a scene at once, as the app does at launch.
+  void load(const std::string& scene) { engine_->loadSceneNow(scene); }
+  void launch() { load(scenes::kLaunch); }
+  // Quits and starts the game again: a new engine over the same store file, opened anew. The
+  // scene registry is fresh; nothing is loaded until launch() or load().
+  void relaunch() {
+    engine_.reset();
+    store_.reset();
+    openStore();
+    makeEngine();
+  }
+
+  // Fixed frames until `seconds` of game time have passed; the local clock moves with them.
+  void run(double seconds) {
+    const double end = engine_->time().time + seconds - 1e-9;
+    while (engine_->time().time < end) frame();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  void frame() {
+    clock_.advance(dt_);
+    engine_->frame(dt_);
+  }
+  // Runs frames until `done` holds (at most `limit` seconds); false when it never did.
+  template <typename Pred>
+  bool runUntil(Pred done, double limit = 30) {
+    const double end = engine_->time().time + limit;
+    while (!done()) {
+      if (engine_->time().time >= end) return false;
+      frame();
+    }
+    return true;
+  }
+
+  // Presses and lets go at the centre of the named object, then runs one frame. Fails (with what
+  // was hit instead) unless that object, shown, is the topmost tappable one at that point.
+  ::testing::AssertionResult tap(const std::string& name) {
+    engine::GameObject* o = engine_->find(name);
+    if (o == nullptr || o->removed()) return ::testing::AssertionFailure() << "no object \"" << name << "\"";
+    if (!o->activeInHierarchy()) return ::testing::AssertionFailure() << "\"" << name << "\" is hidden";
+    const engine::Vec2 at = engine_->screenCenter(*o);
+    engine::GameObject* hit = engine_->hitTest(at);
+    engine_->pointerDown(at);
+    engine_->pointerUp(at);
+    frame();
+    if (hit != o)
+      return ::testing::AssertionFailure() << "the tap on \"" << name << "\" landed on "
+                                           << (hit ? "\"" + hit->name + "\"" : std::string("nothing"));
+    return ::testing::AssertionSuccess();
+  }
+
+  engine::GameObject* find(const std::string& name) const { return engine_->find(name); }
+  bool shown(const std::string& name) const {
+    engine::GameObject* o = engine_->find(name);
+    return o != nullptr && o->activeInHierarchy();
+  }
+  const std::string& scene() const { return engine_->sceneName(); }
+  // The name of the image an object's sprite shows ("" without one).
+  std::string imageOf(const std::string& name) const {
+    engine::GameObject* o = engine_->find(name);
+    if (o == nullptr || !o->sprite || !o->sprite->image.valid()) return "";
+    return engine_->images().name(o->sprite->image);
+  }
+  // How often the clip made under `clipName` (ui::clip's name, e.g. "click") has been played.
+  int timesPlayed(const std::string& clipName) const {
+    const engine::ClipId id = engine_->sounds().find(clipName);
+    return id.valid() ? audio_->timesPlayed(id) : 0;
+  }
+  // The highest serial of the current objects: every object a later scene load makes is above it.
+  std::uint64_t newestSerial() const {
+    std::uint64_t newest = 0;
+    for (auto* o : engine_->objects()) newest = std::max(newest, o->serial());
+    return newest;
+  }
+  // True when every object now in the scene was made after `serial` (a scene load happened).
+  bool allNewerThan(std::uint64_t serial) const {
+    for (auto* o : engine_->objects())
+      if (o->serial() <= serial && !o->keepOnLoad) return false;
+    return true;
+  }
+
+ private:
+  void openStore() {
+    auto opened = platform::SqliteStore::open(storePath(), log_);
+    if (!opened) {
+      ADD_FAILURE() << "store: " << opened.error();
+      return;
+    }
+    store_ = std::move(opened).value();
+  }
+  void makeEngine() {
+    audio_ = std::make_unique<engine::RecordingAudio>();
+    engine_ = std::make_unique<engine::Engine>(engine::Services{store_.get(), &clock_, &log_, audio_.get()}, seed_);
+    scenes::registerAll(*engine_);
+  }
+
+  testing_support::TempDir dir_;
+  std::uint64_t seed_;
+  float dt_;
+  platform::Log log_;
+  platform::ManualClock clock_{startTime()};
+  std::unique_ptr<platform::SqliteStore> store_;
+  std::unique_ptr<engine::RecordingAudio> audio_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+// Every local key as text, for "no key changed" checks.
+inline std::string keySnapshot(const platform::KeyValueStore& s) {
+  std::string out;
+  for (const char* k : {"user", "lastLifeUsed"}) out += std::string(k) + "=" + s.getText(k, "<absent>") + "\n";
+  for (const char* k : {"currentPlanetPattern", "currentLevel", "hasTutorial", "SoundOn", "HasIntro"})
+    out += std::string(k) + "=" +
+           (s.has(k) ? std::to_string(s.getInt(k, std::numeric_limits<std::int32_t>::min())) : "<absent>") + "\n";
+  return out;
+}
+
+}  // namespace flowtest

@@ -1,0 +1,115 @@
+// The travel map (the walk, the button after arrival, the planet markers) and the planet map's
+// background.
+#include <string>
+#include <vector>
+
+#include "flows/flow_fixture.h"
+#include "flows/records.h"
+#include "menus/follow_the_path.h"
+#include "profile/user.h"
+
+namespace {
+
+using flowtest::Flow;
+
+menus::FollowThePath& avatarOf(Flow& f) { return *f.find("FollowThePath")->get<menus::FollowThePath>(); }
+
+engine::Vec3 placeOf(Flow& f, const std::string& name) { return f.find(name)->worldPosition(); }
+
+TEST(TravelMap, WalksFromPlanetZeroToPlanetOneThroughEveryWaypoint) {
+  Flow f;
+  f.store().setInt("currentPlanetPattern", 1);
+  f.load("Progress");
+  auto& path = avatarOf(f);
+  EXPECT_EQ(path.currentLevel, 0);
+  EXPECT_EQ(f.find("FollowThePath")->worldPosition(), placeOf(f, "PlanetChangeBG0"));
+  EXPECT_FALSE(f.shown("goBackButton"));
+
+  // The stop of planet 1 is waypoint 4: stop 0, three dots, stop 1.
+  ASSERT_EQ(path.waypoints[0], f.find("PlanetChangeBG0"));
+  ASSERT_EQ(path.waypoints[4], f.find("PlanetChangeBG1"));
+  EXPECT_EQ(path.maxLevelReached, 4);
+  EXPECT_TRUE(f.log().contains("4"));
+
+  // Every waypoint is reached, in order, and the walk stops on planet 1's stop.
+  std::vector<engine::GameObject*> reached;
+  const auto arrived = [&] {
+    const auto at = f.find("FollowThePath")->worldPosition();
+    for (auto* w : path.waypoints)
+      if (engine::distance(at, w->worldPosition()) < 1e-5f && (reached.empty() || reached.back() != w))
+        reached.push_back(w);
+    return reached.size() == 5 && reached.back() == f.find("PlanetChangeBG1");
+  };
+  ASSERT_TRUE(f.runUntil(arrived, 20));
+  const std::vector<engine::GameObject*> walked(path.waypoints.begin(), path.waypoints.begin() + 5);
+  EXPECT_EQ(reached, walked);
+
+  const double arrival = f.engine().time().time;
+  f.runUntil([&] { return f.engine().time().time >= arrival + 0.18; });
+  EXPECT_FALSE(f.shown("goBackButton")) << "not before 0.2 s";
+  f.runUntil([&] { return f.engine().time().time >= arrival + 0.22; });
+  EXPECT_TRUE(f.shown("goBackButton"));
+  f.run(3.0);
+  EXPECT_EQ(f.find("FollowThePath")->worldPosition(), placeOf(f, "PlanetChangeBG1")) << "it stays put";
+}
+
+TEST(TravelMap, WalkSpeedIsTheScenesMoveSpeed) {
+  Flow f;
+  f.store().setInt("currentPlanetPattern", 1);
+  f.load("Progress");
+  auto& path = avatarOf(f);
+  const auto start = f.find("FollowThePath")->worldPosition();
+  f.run(0.5);
+  const float moved = engine::distance(start, f.find("FollowThePath")->worldPosition());
+  EXPECT_NEAR(moved, path.moveSpeed * 0.5f, 0.05f);
+  EXPECT_GT(path.moveSpeed, 0.5f);
+}
+
+// Planets beyond the first map: the walk from the last planet of one map to the first new stop.
+TEST(TravelMap, LaterMapsHoldBothEndsOfTheWalk) {
+  for (int planet : {2, 9, 10, 11, 19, 25}) {
+    Flow f;
+    f.store().setInt("currentPlanetPattern", planet);
+    f.load("Progress");
+    auto& path = avatarOf(f);
+    const std::string from = "PlanetChangeBG" + std::to_string(planet - 1);
+    const std::string to = "PlanetChangeBG" + std::to_string(planet);
+    ASSERT_NE(f.find(from), nullptr) << planet;
+    ASSERT_NE(f.find(to), nullptr) << planet;
+    EXPECT_EQ(f.find("FollowThePath")->worldPosition(), placeOf(f, from)) << planet;
+    EXPECT_EQ(path.waypoints[static_cast<std::size_t>(path.maxLevelReached)], f.find(to)) << planet;
+    ASSERT_TRUE(f.runUntil([&] { return f.shown("goBackButton"); }, 20)) << planet;
+    EXPECT_EQ(f.find("FollowThePath")->worldPosition(), placeOf(f, to)) << planet;
+  }
+}
+
+TEST(TravelMap, WithoutAPlanetBeforeTheButtonStillComes) {
+  Flow f;
+  f.load("Progress");
+  EXPECT_TRUE(f.runUntil([&] { return f.shown("goBackButton"); }, 5));
+}
+
+TEST(PlanetMarkers, ReachedPlanetsAreLit) {
+  Flow f;
+  f.store().setInt("currentPlanetPattern", 3);
+  f.load("Progress");
+  f.frame();
+  for (int p = 0; p <= 3; ++p)
+    EXPECT_EQ(f.imageOf("PlanetChangeBG" + std::to_string(p)), "disc-on-" + std::to_string(p)) << p;
+  for (int p = 4; p < 10; ++p)
+    EXPECT_EQ(f.imageOf("PlanetChangeBG" + std::to_string(p)), "disc-off-" + std::to_string(p)) << p;
+}
+
+TEST(PlanetBackground, FollowsTheCurrentPlanet) {
+  const std::pair<int, std::string> cases[] = {
+      {0, "planet-bg-0"}, {4, "planet-bg-4"}, {9, "planet-bg-9"}, {12, "planet-bg-2"}, {-1, "space"}};
+  for (const auto& [planet, image] : cases) {
+    Flow f;
+    f.store().setText("user", profile::toJson(flowtest::recordWith(5, {0}, false, planet >= 0 ? planet + 1 : 1)));
+    f.store().setInt("currentPlanetPattern", planet);
+    f.load("SelectLevel");
+    EXPECT_EQ(f.imageOf("changeBackground"), image) << planet;
+  }
+}
+
+}  // namespace
