@@ -1,5 +1,7 @@
-// Writes contact sheets of every image (and a mock game screen) as PNG files to look at by eye.
-// The files go to $HEXSPIN_ART_SHEET_DIR when it is set, else to the test temp directory.
+// Writes contact sheets of every image (and mock game screens) as PNG files to look at by eye.
+// They are written only when $HEXSPIN_ART_SHEET_DIR names a directory to put them in, e.g.
+//   HEXSPIN_ART_SHEET_DIR=/tmp/sheets build/test_art --gtest_filter='ContactSheet.*'
+// otherwise these tests skip, so a plain test run writes nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,11 +19,17 @@ using art_test::Sheet;
 
 std::filesystem::path sheetDir() {
   const char* env = std::getenv("HEXSPIN_ART_SHEET_DIR");
-  std::filesystem::path dir =
-      env && *env ? std::filesystem::path(env) : std::filesystem::path(testing::TempDir()) / "hexspin_art";
-  std::filesystem::create_directories(dir);
-  return dir;
+  return env ? std::filesystem::path(env) : std::filesystem::path();
 }
+
+// Sheets are written only when asked for; creating the directory is part of asking.
+class ContactSheet : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (sheetDir().empty()) GTEST_SKIP() << "set HEXSPIN_ART_SHEET_DIR to write the sheets";
+    std::filesystem::create_directories(sheetDir());
+  }
+};
 
 void save(const Sheet& sheet, const std::string& name) {
   const std::filesystem::path path = sheetDir() / name;
@@ -51,7 +59,7 @@ bool isInner(int cell) {
   return cell == 4 || cell == 5 || cell == 8 || cell == 9 || cell == 10 || cell == 13 || cell == 14;
 }
 
-TEST(ContactSheet, Pieces) {
+TEST_F(ContactSheet, Pieces) {
   Sheet sheet(1300, 1180, 0x1A2140);
   for (int k = 0; k < art::kGemKinds; ++k) {
     sheet.put(art::gem(k), 20 + k * 115, 20);
@@ -100,7 +108,7 @@ TEST(ContactSheet, Pieces) {
   save(sheet, "pieces.png");
 }
 
-TEST(ContactSheet, LargePieces) {
+TEST_F(ContactSheet, LargePieces) {
   Sheet sheet(4 * 270 + 20, 3 * 270 + 20, 0x1A2140);
   for (int k = 0; k < art::kGemKinds; ++k) sheet.put(art::gem(k, 2.0f), 20 + (k % 4) * 270, 20 + (k / 4) * 270);
   for (int v = 0; v < art::kFillerVariants; ++v) {
@@ -111,7 +119,7 @@ TEST(ContactSheet, LargePieces) {
   save(sheet, "pieces_large.png");
 }
 
-TEST(ContactSheet, LargeInterface) {
+TEST_F(ContactSheet, LargeInterface) {
   Sheet sheet(6 * 200 + 20, 3 * 200 + 20, 0x1A2140);
   const art::Icon icons[] = {art::Icon::Pause, art::Icon::Play,     art::Icon::Home,
                              art::Icon::SoundOn, art::Icon::SoundOff, art::Icon::Back,
@@ -132,7 +140,7 @@ TEST(ContactSheet, LargeInterface) {
   save(sheet, "interface_large.png");
 }
 
-TEST(ContactSheet, Backgrounds) {
+TEST_F(ContactSheet, Backgrounds) {
   Sheet sheet(5 * 184 + 4, 2 * 324 + 4, 0x000000);
   for (int t = 0; t < art::kPlanetThemes; ++t) {
     sheet.put(art_test::shrink(art::planetBackground(t), 4), 4 + (t % 5) * 184, 4 + (t / 5) * 324);
@@ -146,7 +154,7 @@ TEST(ContactSheet, Backgrounds) {
   save(space, "space.png");
 }
 
-TEST(ContactSheet, Platforms) {
+TEST_F(ContactSheet, Platforms) {
   Sheet sheet(5 * 260 + 20, 2 * 250 + 20, 0x1A2140);
   for (int t = 0; t < art::kPlanetThemes; ++t) {
     sheet.put(art::platform(t, 2.0f), 20 + (t % 5) * 260, 20 + (t / 5) * 250);
@@ -186,11 +194,11 @@ void mockGame(int theme, const std::string& name) {
   save(screen, name);
 }
 
-TEST(ContactSheet, GameScreens) {
+TEST_F(ContactSheet, GameScreens) {
   for (int t = 0; t < art::kPlanetThemes; ++t) mockGame(t, "game_" + std::to_string(t) + ".png");
 }
 
-TEST(ContactSheet, MenuScreen) {
+TEST_F(ContactSheet, MenuScreen) {
   Sheet screen(720, 1280, 0);
   screen.put(art::spaceBackground(), 0, 0);
   screen.centre(art::alien(2.0f), sx(0), sy(2.6f));
@@ -208,7 +216,7 @@ TEST(ContactSheet, MenuScreen) {
 }
 
 // Waveforms of every clip, one strip each (the peak per column), to see envelopes and edges.
-TEST(ContactSheet, Sounds) {
+TEST_F(ContactSheet, Sounds) {
   const std::vector<engine::Pcm> clips = {art::clickSound(), art::ringTurnSound(), art::pointSound(),
                                           art::winSound(),   art::loseSound(),     art::starSound(),
                                           art::introSound(), art::musicLoop()};
