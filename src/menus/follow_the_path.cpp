@@ -36,12 +36,13 @@ void FollowThePath::onCreate() {
     const int at = findWaypoint(stopOf(currentLevel), 0);
     if (at >= 0) waypointIndex = at;
   }
-  if (currentLevel < INT32_MAX) {
-    const int to = findWaypoint(stopOf(currentLevel + 1), waypointIndex);
-    if (to >= 0) {
-      maxLevelReached = to;
-      engine().log().write(std::to_string(maxLevelReached));
-    }
+  const int to = currentLevel < INT32_MAX ? findWaypoint(stopOf(currentLevel + 1), waypointIndex) : -1;
+  if (to >= 0) {
+    maxLevelReached = to;
+    engine().log().write(std::to_string(maxLevelReached));
+  } else if (waypointIndex > maxLevelReached) {
+    // No stop ahead to walk to: offer the way back anyway rather than leave the player stranded.
+    start(InstantiatePlay());
   }
 }
 

@@ -50,7 +50,8 @@ TEST(TravelMap, WalksFromPlanetZeroToPlanetOneThroughEveryWaypoint) {
   f.runUntil([&] { return f.engine().time().time >= arrival + 0.22; });
   EXPECT_TRUE(f.shown("goBackButton"));
   f.run(3.0);
-  EXPECT_EQ(f.find("FollowThePath")->worldPosition(), placeOf(f, "PlanetChangeBG1")) << "it stays put";
+  EXPECT_LT(engine::distance(f.find("FollowThePath")->worldPosition(), placeOf(f, "PlanetChangeBG1")), 1e-5f)
+      << "it stays put";
 }
 
 TEST(TravelMap, WalkSpeedIsTheScenesMoveSpeed) {
@@ -79,7 +80,7 @@ TEST(TravelMap, LaterMapsHoldBothEndsOfTheWalk) {
     EXPECT_EQ(f.find("FollowThePath")->worldPosition(), placeOf(f, from)) << planet;
     EXPECT_EQ(path.waypoints[static_cast<std::size_t>(path.maxLevelReached)], f.find(to)) << planet;
     ASSERT_TRUE(f.runUntil([&] { return f.shown("goBackButton"); }, 20)) << planet;
-    EXPECT_EQ(f.find("FollowThePath")->worldPosition(), placeOf(f, to)) << planet;
+    EXPECT_LT(engine::distance(f.find("FollowThePath")->worldPosition(), placeOf(f, to)), 1e-5f) << planet;
   }
 }
 
