@@ -11,9 +11,9 @@
 #include "menus/auto_scroll.h"
 #include "menus/menu_swiper.h"
 #include "menus/page_dots.h"
+#include "menus/planets_summary.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/widgets.h"
-#include "profile/record_store.h"
 #include "scenes/ui_kit.h"
 
 namespace scenes::decor {
@@ -39,17 +39,22 @@ constexpr float kBlinkSeconds = 0.18f;
 // Panel width of a page: one screen width less the side margins.
 constexpr float kPageMargin = 0.25f;
 
-void howToPlayPage(engine::Engine& e, engine::GameObject& page, float height, const std::string& layer, int order) {
-  auto& title = text(e, "pagerHowTitle", &page, "How to play", {0, height / 2 - 0.45f, 0}, 0.4f, layer, order + 2);
-  title.label->bold = true;
-  text(e, "pagerHowText", &page,
-       "Tap one of the seven inner cells to turn the six pieces around it. Bring the right pieces "
-       "onto the glowing cells of the small board before the moves run out.",
-       {0, height / 2 - 1.35f, 0}, 0.24f, layer, order + 2, engine::kWorldWidth - 2 * kPageMargin - 0.6f);
+// The page's title near its top edge.
+void pageTitle(engine::Engine& e, const std::string& name, engine::GameObject& page, const std::string& title,
+               float height, const std::string& layer, int order) {
+  text(e, name, &page, title, {0, height / 2 - 0.42f, 0}, 0.38f, layer, order + 2).label->bold = true;
+}
 
-  // A small ring of seven cells with six pieces that turn once, as a tap does.
-  const float cellUnits = 0.58f, spacing = 0.56f;
-  const engine::Vec3 centre{-0.9f, -height / 2 + 1.05f, 0};
+// The middle of the room between the title and the bottom edge, whatever the page's height.
+constexpr float kBodyY = -0.33f;
+
+void howToPlayPage(engine::Engine& e, engine::GameObject& page, float height, const std::string& layer, int order) {
+  pageTitle(e, "pagerHowTitle", page, "How to play", height, layer, order);
+  const float y = kBodyY;
+
+  // A small ring of seven cells on the left, with six pieces that turn once, as a tap does.
+  const float cellUnits = 0.5f, spacing = 0.48f;
+  const engine::Vec3 centre{-1.45f, y, 0};
   const auto inner = ui::image(e, sized("cell-inner", cellUnits), [=] { return art::cell(true, cellUnits); });
   const auto outer = ui::image(e, sized("cell-outer", cellUnits), [=] { return art::cell(false, cellUnits); });
   ui::sprite(e, "pagerHowCell6", &page, inner, centre, layer, order + 1);
@@ -58,51 +63,48 @@ void howToPlayPage(engine::Engine& e, engine::GameObject& page, float height, co
     ui::sprite(e, "pagerHowCell" + std::to_string(k), &page, outer,
                centre + engine::Vec3{spacing * std::cos(a), spacing * std::sin(a), 0}, layer, order + 1);
   }
-  addTurningRing(e, &page, centre, spacing, 0.36f, layer, order + 2, "pagerHowRing");
-  text(e, "pagerHowHint", &page, "One tap,\none turn", centre + engine::Vec3{1.95f, 0, 0}, 0.26f, layer, order + 2);
+  addTurningRing(e, &page, centre, spacing, 0.32f, layer, order + 2, "pagerHowRing");
+
+  auto& how = text(e, "pagerHowText", &page,
+                   "Tap an inner cell to turn the six pieces around it. Match the small board before your "
+                   "moves run out.",
+                   {-0.55f, y, 0}, 0.24f, layer, order + 2, 2.55f);
+  how.label->align = engine::Align::Left;
 }
 
 void planetsPage(engine::Engine& e, engine::GameObject& page, float height, const std::string& layer, int order) {
-  auto& title = text(e, "pagerPlanetsTitle", &page, "Planets reached", {0, height / 2 - 0.45f, 0}, 0.4f, layer,
-                     order + 2);
-  title.label->bold = true;
+  pageTitle(e, "pagerPlanetsTitle", page, "Planets reached", height, layer, order);
+  auto& summary = page.add<menus::PlanetsSummary>();
 
-  const profile::LoadedUser loaded = profile::loadUser(e.store());
-  const int reached = loaded.ok() ? static_cast<int>(loaded.user.planetDTO.size()) : 0;
-  int stars = 0;
-  if (loaded.ok())
-    for (const auto& planet : loaded.user.planetDTO)
-      for (const auto& level : planet.levelDTOs) stars += level.cantStar;
-
-  // The first ten planets, one theme each: reached ones in colour, the others as dim outlines.
-  const float disc = 0.7f, step = 0.95f;
+  // The first ten planets, one theme each, in two rows; lit once reached (read when the menu starts).
+  const float disc = 0.56f, step = 0.86f;
+  const float rowTop = kBodyY + 0.75f;
   for (int k = 0; k < art::kPlanetThemes; ++k) {
-    const bool lit = k < reached;
-    const auto img = ui::image(e, sized("planet-disc", disc, k * 2 + (lit ? 1 : 0)),
-                               [=] { return art::planetDisc(k, disc, lit); });
+    summary.reached.push_back(
+        ui::image(e, sized("planet-disc", disc, k * 2 + 1), [=] { return art::planetDisc(k, disc, true); }));
+    summary.unreached.push_back(
+        ui::image(e, sized("planet-disc", disc, k * 2), [=] { return art::planetDisc(k, disc, false); }));
+    summary.names.push_back(art::planetName(k));
     const float x = (static_cast<float>(k % 5) - 2) * step;
-    const float y = height / 2 - 1.35f - static_cast<float>(k / 5) * step;
-    ui::sprite(e, "pagerPlanet" + std::to_string(k), &page, img, {x, y, 0}, layer, order + 1);
+    const float y = rowTop - static_cast<float>(k / 5) * 0.68f;
+    summary.discs.push_back(
+        &ui::sprite(e, "pagerPlanet" + std::to_string(k), &page, summary.unreached.back(), {x, y, 0}, layer, order + 1));
   }
-
-  std::string summary;
-  if (!loaded.ok() || reached == 0) {
-    summary = "Your first planet is waiting";
-  } else {
-    const std::string current = art::planetName((reached - 1) % art::kPlanetThemes);
-    summary = (reached == 1 ? std::string("1 planet") : std::to_string(reached) + " planets") +
-              " reached\nNow on " + current + "\nStars: " + std::to_string(stars) +
-              "   Points: " + std::to_string(loaded.user.points);
-  }
-  text(e, "pagerPlanetsText", &page, summary, {0, -height / 2 + 0.85f, 0}, 0.26f, layer, order + 2);
+  summary.text = &text(e, "pagerPlanetsText", &page, "", {0, rowTop - 1.42f, 0}, 0.24f, layer, order + 2);
 }
 
 void creditsPage(engine::Engine& e, engine::GameObject& page, float height, const std::string& layer, int order) {
-  auto& title = text(e, "pagerCreditsTitle", &page, "Credits", {0, height / 2 - 0.45f, 0}, 0.4f, layer, order + 2);
-  title.label->bold = true;
+  pageTitle(e, "pagerCreditsTitle", page, "Credits", height, layer, order);
+  const float y = kBodyY;
   text(e, "pagerCreditsText", &page, "Made by the hexspin team\nArt and sound made in code\nFonts: DejaVu",
-       {0, height / 2 - 1.45f, 0}, 0.28f, layer, order + 2);
-  addBlinkingGuide(e, &page, {0, -height / 2 + 0.95f, 0}, 1.1f, layer, order + 1, "pagerGuide");
+       {0, y + 0.3f, 0}, 0.26f, layer, order + 2);
+  // The eight kinds of piece in a row, each known by its shape as well as its colour.
+  const float piece = 0.42f;
+  for (int k = 0; k < art::kGemKinds; ++k) {
+    const auto img = ui::image(e, sized("gem", piece, k), [=] { return art::gem(k, piece); });
+    ui::sprite(e, "pagerCreditsPiece" + std::to_string(k), &page, img,
+               {(static_cast<float>(k) - 3.5f) * 0.58f, y - 0.72f, 0}, layer, order + 1);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// PlanetsSummary: lights the discs of the planets reached and writes the totals under them.
+#include "menus/planets_summary.h"
+
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "profile/record_store.h"
+
+namespace menus {
+
+void PlanetsSummary::onStart() {
+  const profile::LoadedUser loaded = profile::loadUser(engine().store());
+  const std::size_t count = loaded.ok() ? loaded.user.planetDTO.size() : 0;
+  for (std::size_t k = 0; k < discs.size(); ++k) {
+    const std::vector<engine::ImageId>& images = k < count ? reached : unreached;
+    if (discs[k] && k < images.size()) discs[k]->setImage(images[k]);
+  }
+  if (!text) return;
+  if (count == 0) {
+    text->setText("Your first planet is waiting");
+    return;
+  }
+  long long stars = 0;
+  for (const profile::Planets& planet : loaded.user.planetDTO)
+    for (const profile::LevelDTO& level : planet.levelDTOs) stars += level.cantStar;
+  const int planets = static_cast<int>(count);
+  std::string where = "Planet " + std::to_string(planets);
+  if (!names.empty()) where = "Now on " + names[static_cast<std::size_t>(planets - 1) % names.size()];
+  text->setText(where + "\nPlanets " + std::to_string(planets) + "   Stars " + std::to_string(stars) + "   Points " +
+                std::to_string(loaded.user.points));
+}
+
+}  // namespace menus
