@@ -60,15 +60,15 @@ Shape glyph(Icon which, float s) {
                          capsule(tip, tip + Vec2{0.18f * s, 0.18f * s}, line)));
     }
     case Icon::Trophy: {
-      const Vec2 top = c + Vec2{0, -0.22f * s};
-      const Shape bowl = intersect(circle(top, 0.24f * s), halfPlane(top, {0, -1}));
-      const Shape rimBar = roundedRect(top, {0.24f * s, 0.04f * s}, 0.02f * s);
-      const Shape handles = unite(arc(top + Vec2{-0.24f * s, 0.08f * s}, 0.09f * s, kPi * 0.45f,
-                                      kPi * 1.55f, 0.035f * s),
-                                  arc(top + Vec2{0.24f * s, 0.08f * s}, 0.09f * s, -kPi * 0.55f,
+      const Vec2 top = c + Vec2{0, -0.26f * s};
+      const Shape bowl = intersect(ellipse(top, 0.25f * s, 0.3f * s), halfPlane(top, {0, -1}));
+      const Shape rimBar = roundedRect(top, {0.25f * s, 0.035f * s}, 0.02f * s);
+      const Shape handles = unite(arc(top + Vec2{-0.25f * s, 0.09f * s}, 0.09f * s, kPi * 0.45f,
+                                      kPi * 1.5f, 0.035f * s),
+                                  arc(top + Vec2{0.25f * s, 0.09f * s}, 0.09f * s, -kPi * 0.5f,
                                       kPi * 0.55f, 0.035f * s));
-      const Shape stem = roundedRect(c + Vec2{0, 0.12f * s}, {0.045f * s, 0.1f * s}, 0.02f * s);
-      const Shape base = roundedRect(c + Vec2{0, 0.27f * s}, {0.17f * s, 0.05f * s}, 0.03f * s);
+      const Shape stem = roundedRect(c + Vec2{0, 0.13f * s}, {0.04f * s, 0.1f * s}, 0.02f * s);
+      const Shape base = roundedRect(c + Vec2{0, 0.27f * s}, {0.17f * s, 0.055f * s}, 0.03f * s);
       return unite(unite(unite(bowl, rimBar), handles), unite(stem, base));
     }
     case Icon::Lock:
