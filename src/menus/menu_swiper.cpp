@@ -44,6 +44,10 @@ void MenuSwiper::onDragEnd(const engine::Drag& drag) {
   if (longEnough && !pastEnd) {
     isSwipping = true;
     panelLocation.x -= static_cast<float>(step) * pageWidth;
+  } else if (longEnough) {
+    // Past the first or last page the panel may have been pulled further than one spring back
+    // covers; it glides home to the page it rests on instead.
+    isSwipping = true;
   } else {
     object().position = engine::moveTowards(object().position, panelLocation, 0.5f);
   }

@@ -20,7 +20,7 @@ class MenuSwiper : public engine::Cloneable<MenuSwiper> {
   // One screen width in the panel's position units: the distance between two pages.
   float pageWidth = engine::kWorldWidth;
   // 0: pages without end either way. N > 0: the resting place stays on the N pages that start at
-  // the panel's first position, and a drag past either end lets the panel back like a short one.
+  // the panel's first position, and a long drag past either end glides back to the same page.
   int pageCount = 0;
 
   void onCreate() override;

@@ -119,9 +119,10 @@ TEST_F(MenuSwiperTest, PagesHaveNoEndByDefaultAndStayWithinACountWhenGiven) {
 
   e.loadSceneNow("Menu");
   swiper->pageCount = 3;
-  drag(20, 600);  // before the first page: lets the panel back instead
+  drag(20, 600);  // before the first page: glides back to it instead
   EXPECT_FLOAT_EQ(swiper->panelLocation.x, 0);
-  EXPECT_FALSE(swiper->isSwipping);
+  glide();
+  EXPECT_LT(std::abs(panel->position.x), 0.05f);
   for (int k = 0; k < 4; ++k) {
     drag(600, 20);
     glide();
