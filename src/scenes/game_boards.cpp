@@ -1,0 +1,197 @@
+// The game scene's boards, drawn with the art catalogue and wired to the board controller.
+#include "scenes/game_boards.h"
+
+#include <string>
+
+#include "art/art.h"
+#include "board/board_print.h"
+#include "board/npc_rotate.h"
+#include "board/rings.h"
+#include "board/rotate_direction.h"
+#include "board/rotate_ring.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/sound_source.h"
+#include "profile/keys.h"
+#include "scenes/ui_kit.h"
+
+namespace scenes::game {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+using namespace layout;
+
+constexpr const char* kBoardLayer = "Pattern";
+constexpr int kPlatformOrder = 0;
+constexpr int kCellOrder = 1;
+constexpr int kMarkOrder = 2;
+constexpr int kPieceOrder = 3;
+constexpr int kArrowOrder = 5;
+// The tap areas have no image; their layer only puts them above the pieces and the tutorial's
+// shade (the tutorial lifts the pieces to "tutorial1" when it asks for a turn), below any panel.
+constexpr const char* kTapLayer = "tutorial1";
+constexpr int kTapOrder = 50;
+constexpr float kPi = 3.14159265f;
+
+Vec3 cellPosition(int cell) {
+  const board::HalfStep h = board::halfStepOf(cell);
+  return {h.x * kCellSpacing / 2, -h.row * kRowSpacing, 0};
+}
+
+int sceneTheme(engine::Engine& e) {
+  const int planet = e.store().getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  const int t = planet % art::kPlanetThemes;
+  return t < 0 ? t + art::kPlanetThemes : t;
+}
+
+engine::ImageId platformImage(engine::Engine& e, int theme) {
+  return ui::image(e, "platform-" + std::to_string(theme), [theme] { return art::platform(theme, kPlatformWidth); });
+}
+
+// A short shake: a decaying wobble of the piece with a slight swell.
+void addVibration(GameObject& piece) {
+  auto& anim = piece.add<engine::Animator>();
+  anim.addState({"Still", "", 1, true, nullptr, ""});
+  anim.addState({"Vibrating", "Vibrating", 0.45f, false,
+                 [](engine::Pose& p, float t) {
+                   p.rotation = 10.0f * std::sin(t * kPi * 6) * (1 - t);
+                   p.scale = 1 + 0.06f * std::sin(t * kPi);
+                 },
+                 ""});
+  anim.addTrigger("Vibrate", "Vibrating");
+  piece.add<board::npcRotate>().anim = &anim;
+}
+
+// While its direction is on, an arrow nudges along its turn every three seconds and rests between.
+engine::Animator& addArrowMotion(GameObject& arrow, bool clockwise) {
+  auto& anim = arrow.add<engine::Animator>();
+  constexpr float kLoop = 3.0f, kNudge = 0.6f;
+  const float sign = clockwise ? -1.0f : 1.0f;
+  anim.addState({"Still", "", 1, true, nullptr, ""});
+  anim.addState({"Moving", "", kLoop, true,
+                 [sign](engine::Pose& p, float t) {
+                   const float s = t * kLoop;
+                   if (s < kNudge) p.rotation = sign * 16.0f * std::sin(s / kNudge * kPi);
+                 },
+                 ""});
+  anim.addFlag("isTurningRight", clockwise ? "Moving" : "Still", clockwise ? "Still" : "Moving");
+  return anim;
+}
+
+void buildKinds(engine::Engine& e, board::GameManagerBoard& gm) {
+  gm.gems.clear();
+  for (int k = 0; k < art::kGemKinds; ++k)
+    gm.gems.emplace_back(kGemTags[k], ui::image(e, "gem-" + std::to_string(k), [k] { return art::gem(k, kPieceSize); }));
+  gm.relleno.clear();
+  for (int v = 0; v < art::kFillerVariants; ++v)
+    gm.relleno.emplace_back(board::kFillerTag,
+                            ui::image(e, "filler-" + std::to_string(v), [v] { return art::filler(v, kPieceSize); }));
+}
+
+// Cell sockets under the pieces of a board; inner cells carry the ring mark.
+void buildCells(engine::Engine& e, GameObject& group, const std::string& prefix) {
+  const auto inner = ui::image(e, "cell-inner", [] { return art::cell(true, kCellSize); });
+  const auto outer = ui::image(e, "cell-outer", [] { return art::cell(false, kCellSize); });
+  for (int k = 0; k < board::kCells; ++k)
+    ui::sprite(e, prefix + std::to_string(k), &group, board::isInner(k) ? inner : outer, cellPosition(k), kBoardLayer,
+               kCellOrder);
+}
+
+void buildPlayingBoard(engine::Engine& e, board::GameManagerBoard& gm, int theme) {
+  GameObject& group = e.create("NPCsObject");
+  group.position = {0, kPlayBoardY, 0};
+  gm.NPCsObject = &group;
+  gm.plataformGame = &ui::sprite(e, "plataformGame", &group, platformImage(e, theme), {0, 0, 0}, kBoardLayer,
+                                 kPlatformOrder);
+  buildCells(e, group, "cell");
+  for (int k = 0; k < board::kCells; ++k) {
+    GameObject& piece = ui::sprite(e, "npc" + std::to_string(k), &group, gm.relleno[0].sprite, cellPosition(k),
+                                   kBoardLayer, kPieceOrder);
+    piece.tag = board::kFillerTag;
+    addVibration(piece);
+    gm.npc[k] = &piece;
+  }
+  // The tap handlers belong to the inner cells, not to the pieces that pass over them.
+  for (int cell : board::kInnerCells) {
+    GameObject& area = ui::sprite(e, "rotate" + std::to_string(cell), &group, engine::ImageId{}, cellPosition(cell),
+                                  kTapLayer, kTapOrder);
+    area.hitArea = engine::Vec2{kCellSpacing / 2, 0.38f};
+    area.add<board::RotateRing>(cell).gameManager = &gm;
+  }
+}
+
+void buildTargetBoard(engine::Engine& e, board::GameManagerBoard& gm, int theme) {
+  GameObject& group = e.create("PatternObject");
+  group.position = {0, kTargetBoardY, 0};
+  group.scale = {kTargetScale, kTargetScale, 1};
+  gm.PatternObject = &group;
+  gm.plataformPattern = &ui::sprite(e, "plataformPattern", &group, platformImage(e, theme), {0, 0, 0}, kBoardLayer,
+                                    kPlatformOrder);
+  buildCells(e, group, "cellR");
+  const auto glow = ui::image(e, "target-glow", [] { return art::targetGlow(kCellSize); });
+  for (int k = 0; k < board::kCells; ++k) {
+    GameObject& mark = ui::sprite(e, "mark" + std::to_string(k), &group, glow, cellPosition(k), kBoardLayer, kMarkOrder);
+    mark.setActive(false);
+    gm.targetMark[k] = &mark;
+    GameObject& cell = ui::sprite(e, "npcR" + std::to_string(k), &group, gm.relleno[0].sprite, cellPosition(k),
+                                  kBoardLayer, kPieceOrder);
+    cell.tag = board::kFillerTag;
+    gm.npcR[k] = &cell;
+  }
+}
+
+GameObject& buildArrow(engine::Engine& e, board::GameManagerBoard& gm, const std::string& name, bool clockwise) {
+  const auto on = ui::image(e, std::string("arrow-on-") + (clockwise ? "cw" : "ccw"),
+                            [=] { return art::directionArrow(clockwise, true, kArrowSize); });
+  const auto off = ui::image(e, std::string("arrow-off-") + (clockwise ? "cw" : "ccw"),
+                             [=] { return art::directionArrow(clockwise, false, kArrowSize); });
+  const bool selected = clockwise == gm.isRotatingToRight;
+  GameObject& arrow = ui::sprite(e, name, nullptr, selected ? on : off, {clockwise ? kArrowX : -kArrowX, kArrowY, 0},
+                                 kBoardLayer, kArrowOrder);
+  arrow.hitArea = engine::Vec2{kArrowSize / 2, kArrowSize / 2};
+  auto& direction = arrow.add<board::rotateDirection>();
+  direction.gameManager = &gm;
+  direction.right = clockwise;
+  direction.anim = &addArrowMotion(arrow, clockwise);
+  direction.audio = &ui::clickSource(e);
+  direction.bgOn = on;
+  direction.bgOff = off;
+  return arrow;
+}
+
+void buildMovesPanel(engine::Engine& e, board::GameManagerBoard& gm) {
+  GameObject& panel = ui::panel(e, "movesPanel", nullptr, {kMovesPanelX, kTargetBoardY, 0}, kMovesPanelWidth,
+                                kMovesPanelHeight, "UI", -5, false);
+  gm.movesPanel = &panel;
+  GameObject& caption = ui::label(e, "movesCaption", &panel, "MOVES", {0, 0.27f, 0}, 0.22f);
+  caption.label->bold = true;
+  caption.label->color = engine::rgb(0xAEB9E0);
+  GameObject& count = ui::label(e, "cantMovesText", &panel, "0", {0, -0.14f, 0}, 0.5f);
+  count.label->bold = true;
+  gm.cantMovesText = &count;
+}
+
+}  // namespace
+
+void buildBoards(engine::Engine& e, board::GameManagerBoard& gm) {
+  const int theme = sceneTheme(e);
+  if (!gm.background)
+    gm.background = &ui::backdrop(
+        e, "background", ui::image(e, "planet-bg-" + std::to_string(theme), [theme] { return art::planetBackground(theme); }));
+
+  buildKinds(e, gm);
+  gm.audioSource = &gm.object().add<engine::SoundSource>();
+  gm.otherClip = {ui::clip(e, "ringTurn", art::ringTurnSound)};
+
+  buildTargetBoard(e, gm, theme);
+  buildPlayingBoard(e, gm, theme);
+  gm.tutorialArrowL = &buildArrow(e, gm, "tutorialArrowL", false);
+  gm.tutorialArrowR = &buildArrow(e, gm, "tutorialArrowR", true);
+  buildMovesPanel(e, gm);
+
+  e.addPrinter("board", [&gm] { return board::boardLine(gm); });
+  e.addPrinter("pattern", [&gm] { return board::patternLine(gm); });
+}
+
+}  // namespace scenes::game
