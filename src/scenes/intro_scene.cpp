@@ -49,12 +49,16 @@ void buildIntro(engine::Engine& e) {
   ui::backdrop(e, "background", ui::image(e, "space", art::spaceBackground));
   addTwinkle(e, 0, {-1.9f, 3.1f, 0}, 0.5f, 1.9f);
   addTwinkle(e, 1, {1.7f, 2.2f, 0}, 0.4f, 2.6f);
-  addTwinkle(e, 2, {-1.2f, 0.4f, 0}, 0.35f, 2.2f);
+  addTwinkle(e, 2, {2.2f, -1.75f, 0}, 0.35f, 2.2f);
   addTwinkle(e, 3, {2.1f, 4.1f, 0}, 0.45f, 3.1f);
 
   // The home planet fills the bottom of the screen; the rocket lands on its top.
   ui::sprite(e, "homePlanet", nullptr, ui::image(e, "intro-planet", [] { return art::planetDisc(0, 7.0f, true); }),
-             {0, -6.6f, 0}, "Background", -30);
+             {0, -5.9f, 0}, "Background", -30);
+  ui::sprite(e, "farPlanet", nullptr, ui::image(e, "intro-far-1", [] { return art::planetDisc(1, 1.3f, true); }),
+             {1.55f, 2.35f, 0}, "Background", -35);
+  ui::sprite(e, "farMoon", nullptr, ui::image(e, "intro-far-2", [] { return art::planetDisc(2, 0.8f, true); }),
+             {-1.75f, 1.2f, 0}, "Background", -35);
 
   auto& title = ui::label(e, "title", nullptr, "hexspin", {0, 4.0f, 0}, 0.7f);
   title.label->bold = true;
@@ -62,7 +66,7 @@ void buildIntro(engine::Engine& e) {
 
   // The rocket carries the intro: its descent is the animation whose length the intro waits for.
   auto& rocket = ui::sprite(e, "introScript", nullptr, ui::image(e, "rocket-intro", [] { return art::rocket(1.6f); }),
-                            {-0.55f, -2.25f, 0}, "Default", 5);
+                            {-0.55f, -2.88f, 0}, "Default", 5);
   auto& descent = rocket.add<engine::Animator>();
   descent.addState({"Arrive", "", kLanding, false,
                     [](engine::Pose& p, float t) {
@@ -77,18 +81,18 @@ void buildIntro(engine::Engine& e) {
 
   // The guide hops out beside the rocket as it lands, then the greeting fades in.
   auto& guide = ui::sprite(e, "guide", nullptr, ui::image(e, "alien-intro", [] { return art::alien(1.4f); }),
-                           {0.95f, -2.2f, 0}, "Default", 6);
+                           {0.95f, -2.61f, 0}, "Default", 6);
   appearAfter(guide, kLanding, 0.35f, [](engine::Pose& p, float t) {
     const float hop = std::sin(t * kPi);
     p.offset = {-0.8f * (1 - t), 0.5f * hop, 0};
     p.scale = t < 0.7f ? 1.2f * (t / 0.7f) : 1.2f - 0.2f * ((t - 0.7f) / 0.3f);
   });
 
-  auto& bubble = ui::panel(e, "introBubble", nullptr, {0, 0.7f, 0}, 4.7f, 2.0f, "UI", -10, false);
+  auto& bubble = ui::panel(e, "introBubble", nullptr, {0, -0.55f, 0}, 4.7f, 1.9f, "UI", -10, false);
   auto& hello = ui::label(e, "introText", &bubble, "Hello, traveller!", {0, 0.45f, 0}, 0.4f);
   hello.label->bold = true;
-  auto& words = ui::label(e, "introWords", &bubble, "Turn the rings and match the patterns\nto fly from planet to planet.",
-                          {0, -0.3f, 0}, 0.26f);
+  auto& words = ui::label(e, "introWords", &bubble, "Match the patterns to fly\nfrom planet to planet!",
+                          {0, -0.3f, 0}, 0.28f);
   words.label->wrapWidth = 4.3f;
   appearAfter(bubble, kLanding + 0.3f, 0.4f, [](engine::Pose& p, float t) { p.opacity = easeOutCubic(t); });
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "menus/face_the_way.h"
 #include "menus/follow_the_path.h"
 #include "menus/go_home.h"
 #include "menus/planet_change_bg.h"
@@ -16,8 +17,8 @@ namespace {
 // One map shows ten planets; the next map starts at the last planet of the one before, so every
 // walk from one planet to the next lies on a single map.
 constexpr int kStopsPerMap = 10;
-constexpr int kDotsBetween = 3;
-constexpr float kDisc = 0.62f;
+constexpr int kDotsBetween = 5;
+constexpr float kDisc = 0.7f;
 constexpr float kStopX = 1.3f, kFirstStopY = -3.25f, kStopStep = 0.74f;
 constexpr int kLayoutLimit = 99999;
 
@@ -46,10 +47,11 @@ void buildProgress(engine::Engine& e) {
   auto& avatar = ui::sprite(e, "FollowThePath", nullptr, ui::image(e, "rocket-map", [] { return art::rocket(0.8f); }),
                             stopPlace(0), "UI", 5);
   auto& path = avatar.add<menus::FollowThePath>();
+  avatar.add<menus::FaceTheWay>();
   path.moveSpeed = 1.3f;
   path.positionInLevel.assign(static_cast<std::size_t>(first + kStopsPerMap), nullptr);
 
-  const auto dot = ui::image(e, "path-dot", [] { return art::pathDot(0.26f); });
+  const auto dot = ui::image(e, "path-dot", [] { return art::pathDot(0.22f); });
   int dots = 0;
   for (int i = 0; i < kStopsPerMap; ++i) {
     const int number = first + i;
@@ -72,7 +74,8 @@ void buildProgress(engine::Engine& e) {
 
     if (i + 1 == kStopsPerMap) break;
     for (int d = 1; d <= kDotsBetween; ++d) {
-      const float t = static_cast<float>(d) / (kDotsBetween + 1);
+      // Spread over the middle half of the stretch, clear of the two planet discs.
+      const float t = 0.25f + 0.5f * static_cast<float>(d - 1) / (kDotsBetween - 1);
       auto& waypoint = ui::sprite(e, "pathDot" + std::to_string(dots++), nullptr, dot, between(i, t), "Default", 1);
       path.waypoints.push_back(&waypoint);
     }

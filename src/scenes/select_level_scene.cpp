@@ -21,12 +21,12 @@ namespace scenes {
 namespace {
 
 constexpr int kLevels = 10;
-constexpr float kBadge = 1.15f;
+constexpr float kBadge = 1.25f;
 constexpr float kStar = 0.34f;
 
 // Levels in a honeycomb of rows of 3, 4 and 3, read like text.
 engine::Vec3 levelPlace(int level) {
-  constexpr float dx = 1.28f, rowY[] = {1.55f, 0.0f, -1.55f};
+  constexpr float dx = 1.3f, rowY[] = {1.6f, -0.1f, -1.8f};
   if (level < 3) return {(level - 1) * dx, rowY[0], 0};
   if (level < 7) return {(level - 3 - 1.5f) * dx, rowY[1], 0};
   return {(level - 7 - 1) * dx, rowY[2], 0};
@@ -60,7 +60,7 @@ void addLevelButton(engine::Engine& e, int level, engine::GameObject* moreLifes,
   number.setActive(false);
 
   // Stars on a gentle arc under the badge: the unlit places, and the lit stars over them.
-  const engine::Vec3 starAt[3] = {{-0.36f, -0.58f, 0}, {0, -0.66f, 0}, {0.36f, -0.58f, 0}};
+  const engine::Vec3 starAt[3] = {{-0.37f, -0.62f, 0}, {0, -0.7f, 0}, {0.37f, -0.62f, 0}};
   auto& slots = e.create("starSlots" + k, &badge);
   for (int s = 0; s < 3; ++s) ui::sprite(e, "starSlot" + k + "_" + std::to_string(s), &slots, unlit, starAt[s], "UI", 3);
   slots.setActive(false);
@@ -91,7 +91,7 @@ engine::GameObject& addMoreLifes(engine::Engine& e) {
   title.label->bold = true;
   ui::sprite(e, "moreLifesHeart", &panel, ui::image(e, "heart-big", [] { return art::icon(art::Icon::Heart, 1.1f); }),
              {0, 0.75f, 0}, "Overlay", 3);
-  auto& text = ui::label(e, "moreLifesText", &panel, "A new life comes back every hour.", {0, -0.3f, 0}, 0.28f,
+  auto& text = ui::label(e, "moreLifesText", &panel, "A new life comes every hour.", {0, -0.3f, 0}, 0.28f,
                          "Overlay", 3);
   text.label->wrapWidth = 4.2f;
   auto& ok = ui::button(e, "moreLifesOk", &panel, "OK", {0, -1.55f, 0}, 2.6f, 0.9f, art::ButtonStyle::Primary,
@@ -170,14 +170,14 @@ void buildSelectLevel(engine::Engine& e) {
   for (int level = 0; level < kLevels; ++level) addLevelButton(e, level, &moreLifes, &problem);
 
   const bool finished = current != nullptr && current->hasFinished;
-  auto& next = ui::button(e, "NextPlanet", nullptr, "Next planet", {0, -3.75f, 0}, 3.8f, 1.0f,
+  auto& next = ui::button(e, "NextPlanet", nullptr, "Next planet", {0, -3.95f, 0}, 3.8f, 1.0f,
                           finished ? art::ButtonStyle::Gold : art::ButtonStyle::Secondary);
-  auto& message = ui::sprite(e, "txt", nullptr, ui::image(e, "note-bubble", [] { return noteBubble(4.9f, 1.15f); }),
-                             {0, -2.6f, 0}, "Overlay", -5);
+  auto& message = ui::sprite(e, "txt", nullptr, ui::image(e, "note-bubble", [] { return noteBubble(4.7f, 1.05f); }),
+                             {0, -2.95f, 0}, "Overlay", -5);
   message.sprite->tint.a = 0;
   message.label.emplace();
-  message.label->size = 0.27f;
-  message.label->wrapWidth = 4.3f;
+  message.label->size = 0.28f;
+  message.label->wrapWidth = 3.9f;
   message.label->shadow = false;
   message.label->layer = "Overlay";
   message.label->order = -4;

@@ -1,5 +1,6 @@
 // The travel map (the walk, the button after arrival, the planet markers) and the planet map's
 // background.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,14 @@ TEST(TravelMap, WalksFromPlanetZeroToPlanetOneThroughEveryWaypoint) {
   EXPECT_EQ(f.find("FollowThePath")->worldPosition(), placeOf(f, "PlanetChangeBG0"));
   EXPECT_FALSE(f.shown("goBackButton"));
 
-  // The stop of planet 1 is waypoint 4: stop 0, three dots, stop 1.
+  // The path runs from planet 0's stop through the dots between to planet 1's stop.
   ASSERT_EQ(path.waypoints[0], f.find("PlanetChangeBG0"));
-  ASSERT_EQ(path.waypoints[4], f.find("PlanetChangeBG1"));
-  EXPECT_EQ(path.maxLevelReached, 4);
-  EXPECT_TRUE(f.log().contains("4"));
+  const auto stop1 = std::find(path.waypoints.begin(), path.waypoints.end(), f.find("PlanetChangeBG1"));
+  ASSERT_NE(stop1, path.waypoints.end());
+  const int destination = static_cast<int>(stop1 - path.waypoints.begin());
+  EXPECT_GT(destination, 1) << "dots lie between the stops";
+  EXPECT_EQ(path.maxLevelReached, destination);
+  EXPECT_TRUE(f.log().contains(std::to_string(destination)));
 
   // Every waypoint is reached, in order, and the walk stops on planet 1's stop.
   std::vector<engine::GameObject*> reached;
@@ -38,10 +42,10 @@ TEST(TravelMap, WalksFromPlanetZeroToPlanetOneThroughEveryWaypoint) {
     for (auto* w : path.waypoints)
       if (engine::distance(at, w->worldPosition()) < 1e-5f && (reached.empty() || reached.back() != w))
         reached.push_back(w);
-    return reached.size() == 5 && reached.back() == f.find("PlanetChangeBG1");
+    return !reached.empty() && reached.back() == f.find("PlanetChangeBG1");
   };
   ASSERT_TRUE(f.runUntil(arrived, 20));
-  const std::vector<engine::GameObject*> walked(path.waypoints.begin(), path.waypoints.begin() + 5);
+  const std::vector<engine::GameObject*> walked(path.waypoints.begin(), stop1 + 1);
   EXPECT_EQ(reached, walked);
 
   const double arrival = f.engine().time().time;
