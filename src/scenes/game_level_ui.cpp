@@ -1,0 +1,270 @@
+// The level-play objects of the game scene, drawn in code and wired to GameManager.
+#include "scenes/game_level_ui.h"
+
+#include <algorithm>
+#include <string>
+
+#include "art/art.h"
+#include "level/end_game_panel.h"
+#include "level/getting_point.h"
+#include "level/lose_game_script.h"
+#include "level/pause_menu.h"
+#include "level/point_flight.h"
+#include "level/progress_bar.h"
+#include "menus/go_home.h"
+#include "menus/next_game.h"
+#include "platform/engine/sound_source.h"
+#include "platform/engine/widgets.h"
+#include "scenes/ui_kit.h"
+
+namespace scenes {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+using namespace levelui;
+
+constexpr unsigned kModalShade = 0x05081299;  // dims the screen behind a panel
+constexpr float kTitleSize = 0.5f;
+constexpr float kTextSize = 0.3f;
+constexpr float kSmallSize = 0.24f;
+constexpr float kButtonHeight = 0.9f;
+constexpr float kStarSize = 1.15f;
+// Width of the playing board's platform image; the target board's is drawn from the same image.
+constexpr float kPlatformImageWidth = 5.3f;
+
+// An icon drawn over a round button, as one image (the music switch changes its whole image).
+engine::Pixmap iconOnButton(float diameter, art::Icon which, art::ButtonStyle style) {
+  engine::Pixmap base = art::roundButton(diameter, style);
+  const engine::Pixmap mark = art::icon(which, diameter * 0.55f);
+  const int ox = (base.width - mark.width) / 2, oy = (base.height - mark.height) / 2 - base.height / 40;
+  for (int y = 0; y < mark.height; ++y)
+    for (int x = 0; x < mark.width; ++x) {
+      const int bx = x + ox, by = y + oy;
+      if (bx < 0 || by < 0 || bx >= base.width || by >= base.height) continue;
+      const std::uint8_t* s = mark.at(x, y);
+      std::uint8_t* d = base.at(bx, by);
+      const float a = s[3] / 255.0f, da = d[3] / 255.0f;
+      const float oa = a + da * (1 - a);
+      for (int c = 0; c < 3; ++c) {
+        const float v = oa > 0 ? (s[c] * a + d[c] * da * (1 - a)) / oa : 0;
+        d[c] = static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f));
+      }
+      d[3] = static_cast<std::uint8_t>(std::clamp(oa * 255.0f, 0.0f, 255.0f));
+    }
+  return base;
+}
+
+GameObject& text(engine::Engine& e, const std::string& name, GameObject* parent, const std::string& s, Vec3 at,
+                 float size, bool bold = false, float wrap = 0) {
+  GameObject& o = ui::label(e, name, parent, s, at, size);
+  o.label->bold = bold;
+  o.label->wrapWidth = wrap;
+  return o;
+}
+
+// A modal panel: a blocking shade over the screen with the panel and its title on it. The
+// returned root is what is shown and hidden.
+GameObject& modal(engine::Engine& e, const std::string& name, float height, const std::string& title, int order) {
+  GameObject& root = ui::shade(e, name, nullptr, kModalShade, "UI", order);
+  ui::panel(e, name + "Panel", &root, {0, 0, 0}, kPanelWidth, height, "UI", order + 1);
+  text(e, name + "Title", &root, title, {0, height / 2 - 0.55f, 0}, kTitleSize, true).label->order = order + 5;
+  root.setActive(false);
+  return root;
+}
+
+GameObject& leaveButton(engine::Engine& e, const std::string& name, GameObject* parent, const std::string& caption,
+                        Vec3 at, float width, art::ButtonStyle style, int order) {
+  GameObject& b = ui::button(e, name, parent, caption, at, width, kButtonHeight, style, "UI", order);
+  b.add<menus::GoHome>().audio = &ui::clickSource(e);
+  return b;
+}
+
+void buildTheme(engine::Engine& e, level::GameManager& gm) {
+  for (int k = 0; k < art::kPlanetThemes; ++k) {
+    gm.backgroundsList.push_back(
+        ui::image(e, "planet-bg-" + std::to_string(k), [k] { return art::planetBackground(k); }));
+    gm.plataformList.push_back(ui::image(e, "platform-" + std::to_string(k),
+                                         [k] { return art::platform(k, kPlatformImageWidth); }));
+  }
+  if (!gm.background) gm.background = &ui::backdrop(e, "background", gm.backgroundsList[0]);
+}
+
+void buildHud(engine::Engine& e, level::GameManager& gm, GameObject& pausePanel) {
+  GameObject& hud = e.create("hud");
+
+  GameObject& pause = ui::iconButton(e, "backToHome", &hud, art::Icon::Pause, {-2.1f, kHudY, 0}, 0.9f);
+  auto& pauseButton = pause.add<level::backToHome>();
+  pauseButton.panel = &pausePanel;
+  pauseButton.gameManager = &gm;
+  pauseButton.audio = &ui::clickSource(e);
+
+  GameObject& score = ui::panel(e, "scorePanel", &hud, {0, kHudY, 0}, 2.0f, 0.95f, "UI", -5, false);
+  gm.scorePanel = &score;
+  text(e, "pointsCaption", &score, "POINTS", {0, 0.24f, 0}, 0.22f).label->color = engine::rgb(0xAEB9E0);
+  GameObject& points = text(e, "pointText", &score, "0", {0, -0.12f, 0}, 0.42f, true);
+  gm.pointText = &points;
+
+  GameObject& lives = ui::panel(e, "livesPanel", &hud, {1.95f, kHudY, 0}, 1.35f, 0.95f, "UI", -5, false);
+  ui::sprite(e, "lifeIcon", &lives, ui::image(e, "icon-heart-0.5", [] { return art::icon(art::Icon::Heart, 0.5f); }),
+             {-0.3f, 0, 0}, "UI", 2);
+  GameObject& lifes = text(e, "lifeText", &lives, "", {0.28f, 0, 0}, 0.4f, true);
+  gm.lifeText = &lifes;
+}
+
+void buildProgressBar(engine::Engine& e, level::GameManager& gm) {
+  const auto track = ui::image(e, "bar-track", [] { return art::barTrack(kBarWidth, kBarHeight); });
+  const auto fillImg = ui::image(e, "bar-fill", [] { return art::barFill(kBarWidth, kBarHeight); });
+  GameObject& bar = ui::sprite(e, "progressBar", nullptr, track, {0, kBarY, 0}, "UI", 0);
+  GameObject& fill = ui::sprite(e, "progressFill", &bar, fillImg, {0, 0, 0}, "UI", 1);
+  fill.sprite->size = {0, kBarHeight};
+  // Marks between the fifths, so the player sees how many patterns are left.
+  const auto notch = ui::image(e, "solid-notch", [] { return art::solid(4, 4, 0xFFFFFF55); });
+  for (int k = 1; k < 5; ++k) {
+    GameObject& n = ui::sprite(e, "progressNotch" + std::to_string(k), &bar, notch,
+                               {-kBarWidth / 2 + kBarWidth * k / 5, 0, 0}, "UI", 2);
+    n.sprite->size = {0.03f, kBarHeight * 0.6f};
+  }
+  auto& slider = bar.add<engine::Slider>();
+  slider.fill = &fill;
+  slider.fullWidth = kBarWidth;
+  bar.add<level::progressBar>().fillspeed = 0.5f;
+  bar.contactArea = engine::Vec2{kBarWidth / 2, kBarHeight / 2 + 0.05f};
+  gm.progressBar = &slider;
+}
+
+void buildFlyingPoint(engine::Engine& e, level::GameManager& gm) {
+  GameObject& point = ui::sprite(e, "scoreAnimation", nullptr, ui::image(e, "spark", [] { return art::spark(0.55f); }),
+                                 {0, 0, 0}, "UI", 40);
+  point.contactArea = engine::Vec2{0.12f, 0.12f};
+  point.add<engine::SoundSource>(ui::clip(e, "point", art::pointSound), 0.8f);
+  point.add<level::GettingPoint>();
+  point.add<level::PointFlight>().target = {0, kBarY, 0};
+  point.setActive(false);
+  gm.scoreAnimation = &point;
+}
+
+GameObject& buildPauseMenu(engine::Engine& e, level::GameManager& gm) {
+  GameObject& root = modal(e, "pausePanel", 5.0f, "Paused", 60);
+  GameObject& keep = ui::button(e, "Keep", &root, "Resume", {0, 1.0f, 0}, 3.2f, kButtonHeight,
+                                art::ButtonStyle::Primary, "UI", 70);
+  auto& resume = keep.add<level::Keep>();
+  resume.panel = &root;
+  resume.gameManager = &gm;
+  resume.audio = &ui::clickSource(e);
+
+  const float d = 0.95f;
+  const auto on = ui::image(e, "music-on", [d] { return iconOnButton(d, art::Icon::SoundOn, art::ButtonStyle::Secondary); });
+  const auto off = ui::image(e, "music-off", [d] { return iconOnButton(d, art::Icon::SoundOff, art::ButtonStyle::Secondary); });
+  GameObject& music = ui::sprite(e, "OffMusic", &root, on, {-0.9f, -0.25f, 0}, "UI", 70);
+  music.hitArea = engine::Vec2{d / 2, d / 2};
+  music.add<ui::PressFeedback>();
+  auto& sw = music.add<level::OffMusic>();
+  sw.gameManager = &gm;
+  sw.On = on;
+  sw.Off = off;
+  sw.audio = &ui::clickSource(e);
+  GameObject& caption = text(e, "musicCaption", &root, "Music", {0.45f, -0.25f, 0}, kTextSize);
+  caption.label->order = 71;
+
+  leaveButton(e, "GoHome", &root, "Level map", {0, -1.5f, 0}, 3.2f, art::ButtonStyle::Secondary, 70);
+  return root;
+}
+
+void buildOffer(engine::Engine& e, level::GameManager& gm) {
+  GameObject& root = modal(e, "WinMovesObject", 5.2f, "Out of moves", 60);
+  text(e, "offerText", &root, "Watch a short video\nfor 5 more moves?", {0, 1.05f, 0}, kTextSize, false, 4.0f)
+      .label->order = 70;
+  // The video button of the offer goes here when the rewarded video arrives.
+  GameObject& slot = e.create("winMoviesSlot", &root);
+  slot.position = {0, -0.2f, 0};
+  leaveButton(e, "GoHomeOffer", &root, "Level map", {0, -1.65f, 0}, 3.2f, art::ButtonStyle::Secondary, 70);
+  gm.WinMovesObject = &root;
+}
+
+void buildLose(engine::Engine& e, level::GameManager& gm) {
+  GameObject& root = modal(e, "LoseGameObject", 5.2f, "Level lost", 60);
+  ui::sprite(e, "loseAlien", &root, ui::image(e, "alien-1.3", [] { return art::alien(1.3f, true); }),
+             {0, 0.75f, 0}, "UI", 70);
+  text(e, "loseText", &root, "You ran out of moves.", {0, -0.45f, 0}, kTextSize).label->order = 70;
+  leaveButton(e, "GoHomeLose", &root, "Level map", {0, -1.6f, 0}, 3.2f, art::ButtonStyle::Primary, 70);
+  auto& sound = root.add<engine::SoundSource>(ui::clip(e, "lose", art::loseSound), 0.9f);
+  root.add<level::loseGameScript>().audioSourceBackground = &sound;
+  gm.LoseGameObject = &root;
+}
+
+void buildEnd(engine::Engine& e, level::GameManager& gm) {
+  GameObject& root = modal(e, "ENDGameObject", 6.0f, "Level complete!", 60);
+  const auto unlit = ui::image(e, "star-unlit", [] { return art::star(kStarSize, false); });
+  const auto lit = ui::image(e, "star-lit", [] { return art::star(kStarSize, true); });
+  const float xs[3] = {-1.3f, 0, 1.3f};
+  const float ys[3] = {1.0f, 1.35f, 1.0f};
+  const char* names[3] = {"startLeft", "startMiddle", "startRight"};
+  GameObject* stars[3] = {};
+  for (int k = 0; k < 3; ++k) {
+    ui::sprite(e, std::string(names[k]) + "Slot", &root, unlit, {xs[k], ys[k], 0}, "UI", 70);
+    stars[k] = &ui::sprite(e, names[k], &root, lit, {xs[k], ys[k], 0}, "UI", 71);
+    stars[k]->setActive(false);
+  }
+  text(e, "finalPointCaption", &root, "Total points", {0, -0.2f, 0}, kSmallSize).label->order = 70;
+  GameObject& total = text(e, "finalPointText", &root, "0", {0, -0.75f, 0}, kTitleSize, true);
+  total.label->order = 70;
+  total.label->color = engine::rgb(0xFFC83D);
+  gm.finalPointText = &total;
+
+  GameObject& next = ui::button(e, "NextGame", &root, "Continue", {0, -2.1f, 0}, 3.2f, kButtonHeight,
+                                art::ButtonStyle::Gold, "UI", 70);
+  next.add<menus::NextGame>().audio = &ui::clickSource(e);
+
+  auto& panel = root.add<level::EndGamePanel>();
+  panel.startLeft = stars[0];
+  panel.startMiddle = stars[1];
+  panel.startRight = stars[2];
+  panel.audio = &root.add<engine::SoundSource>(ui::clip(e, "win", art::winSound), 0.9f);
+  GameObject& chime = e.create("starChime", &root);
+  panel.starAudio = &chime.add<engine::SoundSource>(ui::clip(e, "star", art::starSound), 0.6f);
+  gm.ENDGameObject = &root;
+}
+
+void buildProblem(engine::Engine& e, level::GameManager& gm) {
+  GameObject& root = modal(e, "problemPanel", 5.0f, "Can't play this level", 80);
+  GameObject& message = text(e, "problemText", &root, "", {0, 0.45f, 0}, kTextSize, false, 4.0f);
+  message.label->order = 90;
+  leaveButton(e, "GoHomeProblem", &root, "Back to the map", {0, -1.5f, 0}, 3.6f, art::ButtonStyle::Primary, 90);
+  gm.problemPanel = &root;
+  gm.problemText = &message;
+}
+
+void buildLoading(engine::Engine& e, level::GameManager& gm) {
+  GameObject& overlay = ui::shade(e, "loadingScreen", nullptr, 0x0B1020FF, "Overlay", 0);
+  ui::sprite(e, "loadingAlien", &overlay, ui::image(e, "alien-1.6", [] { return art::alien(1.6f); }),
+             {0, 0.6f, 0}, "Overlay", 2);
+  GameObject& caption = text(e, "loadingText", &overlay, "Loading\u2026", {0, -0.7f, 0}, kTextSize);
+  caption.label->layer = "Overlay";
+  caption.label->order = 3;
+  gm.loadingScreen = &overlay;
+}
+
+void buildMusic(engine::Engine& e, level::GameManager& gm) {
+  GameObject& music = e.create("audioSourceBackground");
+  gm.audioSourceBackground = &music.add<engine::SoundSource>(ui::clip(e, "music", art::musicLoop), 0.35f, true);
+}
+
+}  // namespace
+
+void buildLevelUi(engine::Engine& e, level::GameManager& gm) {
+  buildTheme(e, gm);
+  GameObject& pause = buildPauseMenu(e, gm);
+  buildHud(e, gm, pause);
+  buildProgressBar(e, gm);
+  buildFlyingPoint(e, gm);
+  buildOffer(e, gm);
+  buildLose(e, gm);
+  buildEnd(e, gm);
+  buildProblem(e, gm);
+  buildLoading(e, gm);
+  buildMusic(e, gm);
+}
+
+}  // namespace scenes
