@@ -14,6 +14,7 @@
 #include "menus/go_home.h"
 #include "menus/next_game.h"
 #include "platform/engine/sound_source.h"
+#include "profile/keys.h"
 #include "platform/engine/widgets.h"
 #include "scenes/ui_kit.h"
 
@@ -30,7 +31,9 @@ constexpr float kTitleSize = 0.5f;
 constexpr float kTextSize = 0.3f;
 constexpr float kSmallSize = 0.24f;
 constexpr float kButtonHeight = 0.9f;
-constexpr float kStarSize = 1.15f;
+constexpr float kStarSize = 1.05f;
+// Centre of the modal panels: low enough to leave the move counter and the bar uncovered.
+constexpr float kModalY = -0.75f;
 // Width of the playing board's platform image; the target board's is drawn from the same image.
 constexpr float kPlatformImageWidth = 5.3f;
 
@@ -64,14 +67,19 @@ GameObject& text(engine::Engine& e, const std::string& name, GameObject* parent,
   return o;
 }
 
-// A modal panel: a blocking shade over the screen with the panel and its title on it. The
-// returned root is what is shown and hidden.
-GameObject& modal(engine::Engine& e, const std::string& name, float height, const std::string& title, int order) {
+// A modal panel: a blocking shade over the screen with the panel and its title on it, below the
+// move counter so that stays readable. The root (the shade) is what is shown and hidden; the
+// panel's contents are placed relative to its body.
+struct Modal {
+  GameObject& root;
+  GameObject& body;
+};
+Modal modal(engine::Engine& e, const std::string& name, float height, const std::string& title, int order) {
   GameObject& root = ui::shade(e, name, nullptr, kModalShade, "UI", order);
-  ui::panel(e, name + "Panel", &root, {0, 0, 0}, kPanelWidth, height, "UI", order + 1);
-  text(e, name + "Title", &root, title, {0, height / 2 - 0.55f, 0}, kTitleSize, true).label->order = order + 5;
+  GameObject& body = ui::panel(e, name + "Panel", &root, {0, kModalY, 0}, kPanelWidth, height, "UI", order + 1);
+  text(e, name + "Title", &body, title, {0, height / 2 - 0.55f, 0}, kTitleSize, true).label->order = order + 5;
   root.setActive(false);
-  return root;
+  return {root, body};
 }
 
 GameObject& leaveButton(engine::Engine& e, const std::string& name, GameObject* parent, const std::string& caption,
@@ -146,8 +154,8 @@ void buildFlyingPoint(engine::Engine& e, level::GameManager& gm) {
 }
 
 GameObject& buildPauseMenu(engine::Engine& e, level::GameManager& gm) {
-  GameObject& root = modal(e, "pausePanel", 5.0f, "Paused", 60);
-  GameObject& keep = ui::button(e, "Keep", &root, "Resume", {0, 1.0f, 0}, 3.2f, kButtonHeight,
+  auto [root, body] = modal(e, "pausePanel", 4.4f, "Paused", 60);
+  GameObject& keep = ui::button(e, "Keep", &body, "Resume", {0, 0.75f, 0}, 3.2f, kButtonHeight,
                                 art::ButtonStyle::Primary, "UI", 70);
   auto& resume = keep.add<level::Keep>();
   resume.panel = &root;
@@ -157,7 +165,7 @@ GameObject& buildPauseMenu(engine::Engine& e, level::GameManager& gm) {
   const float d = 0.95f;
   const auto on = ui::image(e, "music-on", [d] { return iconOnButton(d, art::Icon::SoundOn, art::ButtonStyle::Secondary); });
   const auto off = ui::image(e, "music-off", [d] { return iconOnButton(d, art::Icon::SoundOff, art::ButtonStyle::Secondary); });
-  GameObject& music = ui::sprite(e, "OffMusic", &root, on, {-0.9f, -0.25f, 0}, "UI", 70);
+  GameObject& music = ui::sprite(e, "OffMusic", &body, on, {-0.75f, -0.4f, 0}, "UI", 70);
   music.hitArea = engine::Vec2{d / 2, d / 2};
   music.add<ui::PressFeedback>();
   auto& sw = music.add<level::OffMusic>();
@@ -165,55 +173,55 @@ GameObject& buildPauseMenu(engine::Engine& e, level::GameManager& gm) {
   sw.On = on;
   sw.Off = off;
   sw.audio = &ui::clickSource(e);
-  GameObject& caption = text(e, "musicCaption", &root, "Music", {0.45f, -0.25f, 0}, kTextSize);
+  GameObject& caption = text(e, "musicCaption", &body, "Music", {0.45f, -0.4f, 0}, kTextSize);
   caption.label->order = 71;
 
-  leaveButton(e, "GoHome", &root, "Level map", {0, -1.5f, 0}, 3.2f, art::ButtonStyle::Secondary, 70);
+  leaveButton(e, "GoHome", &body, "Level map", {0, -1.55f, 0}, 3.2f, art::ButtonStyle::Secondary, 70);
   return root;
 }
 
 void buildOffer(engine::Engine& e, level::GameManager& gm) {
-  GameObject& root = modal(e, "WinMovesObject", 5.2f, "Out of moves", 60);
-  text(e, "offerText", &root, "Watch a short video\nfor 5 more moves?", {0, 1.05f, 0}, kTextSize, false, 4.0f)
+  auto [root, body] = modal(e, "WinMovesObject", 4.6f, "Out of moves", 60);
+  text(e, "offerText", &body, "Watch a short video\nfor 5 more moves?", {0, 0.8f, 0}, kTextSize, false, 4.0f)
       .label->order = 70;
   // The video button of the offer goes here when the rewarded video arrives.
-  GameObject& slot = e.create("winMoviesSlot", &root);
-  slot.position = {0, -0.2f, 0};
-  leaveButton(e, "GoHomeOffer", &root, "Level map", {0, -1.65f, 0}, 3.2f, art::ButtonStyle::Secondary, 70);
+  GameObject& slot = e.create("winMoviesSlot", &body);
+  slot.position = {0, -0.35f, 0};
+  leaveButton(e, "GoHomeOffer", &body, "Level map", {0, -1.5f, 0}, 3.2f, art::ButtonStyle::Secondary, 70);
   gm.WinMovesObject = &root;
 }
 
 void buildLose(engine::Engine& e, level::GameManager& gm) {
-  GameObject& root = modal(e, "LoseGameObject", 5.2f, "Level lost", 60);
-  ui::sprite(e, "loseAlien", &root, ui::image(e, "alien-1.3", [] { return art::alien(1.3f, true); }),
-             {0, 0.75f, 0}, "UI", 70);
-  text(e, "loseText", &root, "You ran out of moves.", {0, -0.45f, 0}, kTextSize).label->order = 70;
-  leaveButton(e, "GoHomeLose", &root, "Level map", {0, -1.6f, 0}, 3.2f, art::ButtonStyle::Primary, 70);
+  auto [root, body] = modal(e, "LoseGameObject", 4.6f, "Level lost", 60);
+  ui::sprite(e, "loseAlien", &body, ui::image(e, "alien-1.2", [] { return art::alien(1.2f, true); }),
+             {0, 0.55f, 0}, "UI", 70);
+  text(e, "loseText", &body, "You ran out of moves.", {0, -0.45f, 0}, kTextSize).label->order = 70;
+  leaveButton(e, "GoHomeLose", &body, "Level map", {0, -1.5f, 0}, 3.2f, art::ButtonStyle::Primary, 70);
   auto& sound = root.add<engine::SoundSource>(ui::clip(e, "lose", art::loseSound), 0.9f);
   root.add<level::loseGameScript>().audioSourceBackground = &sound;
   gm.LoseGameObject = &root;
 }
 
 void buildEnd(engine::Engine& e, level::GameManager& gm) {
-  GameObject& root = modal(e, "ENDGameObject", 6.0f, "Level complete!", 60);
+  auto [root, body] = modal(e, "ENDGameObject", 5.0f, "Level complete!", 60);
   const auto unlit = ui::image(e, "star-unlit", [] { return art::star(kStarSize, false); });
   const auto lit = ui::image(e, "star-lit", [] { return art::star(kStarSize, true); });
-  const float xs[3] = {-1.3f, 0, 1.3f};
-  const float ys[3] = {1.0f, 1.35f, 1.0f};
+  const float xs[3] = {-1.25f, 0, 1.25f};
+  const float ys[3] = {0.7f, 0.95f, 0.7f};
   const char* names[3] = {"startLeft", "startMiddle", "startRight"};
   GameObject* stars[3] = {};
   for (int k = 0; k < 3; ++k) {
-    ui::sprite(e, std::string(names[k]) + "Slot", &root, unlit, {xs[k], ys[k], 0}, "UI", 70);
-    stars[k] = &ui::sprite(e, names[k], &root, lit, {xs[k], ys[k], 0}, "UI", 71);
+    ui::sprite(e, std::string(names[k]) + "Slot", &body, unlit, {xs[k], ys[k], 0}, "UI", 70);
+    stars[k] = &ui::sprite(e, names[k], &body, lit, {xs[k], ys[k], 0}, "UI", 71);
     stars[k]->setActive(false);
   }
-  text(e, "finalPointCaption", &root, "Total points", {0, -0.2f, 0}, kSmallSize).label->order = 70;
-  GameObject& total = text(e, "finalPointText", &root, "0", {0, -0.75f, 0}, kTitleSize, true);
+  text(e, "finalPointCaption", &body, "TOTAL POINTS", {0, -0.3f, 0}, kSmallSize).label->order = 70;
+  GameObject& total = text(e, "finalPointText", &body, "0", {0, -0.78f, 0}, kTitleSize, true);
   total.label->order = 70;
   total.label->color = engine::rgb(0xFFC83D);
   gm.finalPointText = &total;
 
-  GameObject& next = ui::button(e, "NextGame", &root, "Continue", {0, -2.1f, 0}, 3.2f, kButtonHeight,
+  GameObject& next = ui::button(e, "NextGame", &body, "Continue", {0, -1.75f, 0}, 3.2f, kButtonHeight,
                                 art::ButtonStyle::Gold, "UI", 70);
   next.add<menus::NextGame>().audio = &ui::clickSource(e);
 
@@ -228,21 +236,36 @@ void buildEnd(engine::Engine& e, level::GameManager& gm) {
 }
 
 void buildProblem(engine::Engine& e, level::GameManager& gm) {
-  GameObject& root = modal(e, "problemPanel", 5.0f, "Can't play this level", 80);
-  GameObject& message = text(e, "problemText", &root, "", {0, 0.45f, 0}, kTextSize, false, 4.0f);
+  auto [root, body] = modal(e, "problemPanel", 4.6f, "Can't play this level", 80);
+  GameObject& message = text(e, "problemText", &body, "", {0, 0.35f, 0}, kTextSize, false, 4.0f);
   message.label->order = 90;
-  leaveButton(e, "GoHomeProblem", &root, "Back to the map", {0, -1.5f, 0}, 3.6f, art::ButtonStyle::Primary, 90);
+  leaveButton(e, "GoHomeProblem", &body, "Back to the map", {0, -1.5f, 0}, 3.6f, art::ButtonStyle::Primary, 90);
   gm.problemPanel = &root;
   gm.problemText = &message;
 }
 
 void buildLoading(engine::Engine& e, level::GameManager& gm) {
   GameObject& overlay = ui::shade(e, "loadingScreen", nullptr, 0x0B1020FF, "Overlay", 0);
-  ui::sprite(e, "loadingAlien", &overlay, ui::image(e, "alien-1.6", [] { return art::alien(1.6f); }),
-             {0, 0.6f, 0}, "Overlay", 2);
-  GameObject& caption = text(e, "loadingText", &overlay, "Loading\u2026", {0, -0.7f, 0}, kTextSize);
-  caption.label->layer = "Overlay";
-  caption.label->order = 3;
+  // The planet and level about to be played, as the map left them in the store.
+  const int planet = e.store().getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  const int levelIndex = e.store().getInt(profile::keys::kCurrentLevel, profile::keys::kCurrentLevelDefault);
+  const int theme = ((planet % art::kPlanetThemes) + art::kPlanetThemes) % art::kPlanetThemes;
+  const auto disc = ui::image(e, "loading-planet-" + std::to_string(theme),
+                              [theme] { return art::planetDisc(theme, 2.2f, true); });
+  ui::sprite(e, "loadingPlanet", &overlay, disc, {0, 1.2f, 0}, "Overlay", 1);
+  ui::sprite(e, "loadingAlien", &overlay, ui::image(e, "alien-1.1", [] { return art::alien(1.1f); }),
+             {0.95f, 0.35f, 0}, "Overlay", 2);
+  auto overlayText = [&](const std::string& name, const std::string& s, float y, float size, bool bold) {
+    GameObject& t = text(e, name, &overlay, s, {0, y, 0}, size, bold);
+    t.label->layer = "Overlay";
+    t.label->order = 3;
+    return &t;
+  };
+  if (planet >= 0) overlayText("loadingPlanetName", art::planetName(theme), -0.6f, kTitleSize, true);
+  if (levelIndex >= 0 && levelIndex <= 9)
+    overlayText("loadingLevel", "Level " + std::to_string(levelIndex + 1), -1.25f, kTextSize, false)
+        ->label->color = engine::rgb(0xAEB9E0);
+  overlayText("loadingText", "Loading\u2026", -2.4f, kSmallSize, false);
   gm.loadingScreen = &overlay;
 }
 

@@ -1,0 +1,134 @@
+// Points that arrive late or together: the level ends with the point of its fifth pattern, and
+// it is stored and ended once, whatever holds the board lock when an earlier point arrives.
+#include <gtest/gtest.h>
+
+#include "flows/level_flow.h"
+
+namespace {
+
+using leveltest::LevelFlow;
+
+// A point of the first pattern still flying while the second is solved arrives during that
+// solve's lock: it only counts its point.
+TEST(LevelRace, AnEarlyPatternsPointArrivingDuringALaterLockDoesNotEndTheLevel) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(4, {0}));
+  auto& gm = f.startLevel();
+  f.useOneTurnPatterns({5, 5, 5, 5, 5});
+  const std::string before = f.store().getText("user", "");
+
+  f.setFlightSeconds(30.0f);
+  f.solveAndGoOn();
+  f.solve();  // second pattern solved: the board is locked for 0.1 s
+  ASSERT_TRUE(gm.gameHasFinished);
+  ASSERT_EQ(f.pointsInFlight(), 2);
+  // The first pattern's point reaches the bar inside that tenth of a second.
+  f.land(*f.oldestPointInFlight());
+  f.frame();
+  ASSERT_TRUE(gm.gameHasFinished) << "still inside the lock";
+  ASSERT_EQ(gm.pointsArrived(), 1);
+  EXPECT_FALSE(gm.levelEnded());
+  EXPECT_FALSE(gm.progressStored());
+  EXPECT_FALSE(f.shown("ENDGameObject"));
+  EXPECT_EQ(f.store().getText("user", ""), before);
+}
+
+// The fourth point lands after the fifth solve has locked the board for good: the level goes on
+// until the fifth point lands, and the stored total holds all five.
+TEST(LevelRace, ALatePointOfTheFourthPatternWaitsForTheFifth) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(4, {0}));
+  auto& gm = f.startLevel();
+  f.useOneTurnPatterns({5, 5, 5, 5, 5});
+  for (int k = 0; k < 3; ++k) f.solveAndGoOn();
+  ASSERT_TRUE(f.runUntil([&] { return gm.pointsArrived() == 3; }, 3));
+
+  f.setFlightSeconds(2.0f);
+  f.solveAndGoOn();  // the fourth point takes its time
+  f.setFlightSeconds(4.0f);
+  f.solve();  // the fifth solve: the board stays locked
+  ASSERT_TRUE(f.runUntil([&] { return gm.pointsArrived() == 4; }, 5));
+  EXPECT_TRUE(gm.gameHasFinished);
+  EXPECT_FALSE(gm.levelEnded()) << "the fourth point does not end the level";
+  EXPECT_FALSE(gm.progressStored());
+  EXPECT_FALSE(f.shown("ENDGameObject"));
+
+  ASSERT_TRUE(f.runUntil([&] { return gm.levelEnded(); }, 5));
+  EXPECT_EQ(gm.pointsArrived(), 5);
+  EXPECT_EQ(gm.storeCount(), 1);
+  EXPECT_EQ(f.storedUser().points, gm.point) << "the stored total includes the fifth point";
+}
+
+// Two points in the air at the fifth solve: both arrive after it; the level is stored once,
+// with one life back, and ended once.
+TEST(LevelRace, TwoPointsInFlightAtTheFifthSolveStoreTheLevelOnce) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(2, {0}));
+  auto& gm = f.startLevel();
+  f.useOneTurnPatterns({5, 5, 5, 5, 5});
+  for (int k = 0; k < 3; ++k) f.solveAndGoOn();
+  ASSERT_TRUE(f.runUntil([&] { return gm.pointsArrived() == 3; }, 3));
+
+  f.setFlightSeconds(1.5f);
+  f.solveAndGoOn();
+  f.solve();
+  ASSERT_EQ(f.pointsInFlight(), 2);
+  ASSERT_TRUE(gm.gameHasFinished);
+  ASSERT_TRUE(f.runUntil([&] { return f.pointsInFlight() == 0; }, 5));
+  f.run(0.5);
+
+  EXPECT_TRUE(gm.levelEnded());
+  EXPECT_EQ(gm.storeCount(), 1);
+  EXPECT_EQ(gm.endCount(), 1);
+  const profile::User stored = f.storedUser();
+  EXPECT_EQ(stored.lifes, 3) << "one life back, not two";
+  EXPECT_EQ(stored.points, gm.point) << "points added once";
+  EXPECT_EQ(stored.planetDTO[0].levelDTOs.size(), 2u);
+  int userLines = 0;
+  for (const auto& line : f.log().lines()) userLines += line == "user";
+  EXPECT_EQ(userLines, 1);
+
+  // A later call from a scene control changes nothing either.
+  gm.winGame();
+  EXPECT_EQ(gm.storeCount(), 1);
+  EXPECT_EQ(gm.endCount(), 1);
+  EXPECT_EQ(f.storedUser(), stored);
+}
+
+// A point that arrives while the moves of a later pattern have run out (the lock of the offer)
+// does not end the level either.
+TEST(LevelRace, APointArrivingOverTheOfferOnlyCounts) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(4, {0}));
+  auto& gm = f.startLevel();
+  f.useOneTurnPatterns({5, 1, 5, 5, 5});
+  const std::string before = f.store().getText("user", "");
+  f.setFlightSeconds(2.0f);
+  f.solveAndGoOn();
+  f.spendMove();
+  ASSERT_TRUE(f.shown("WinMovesObject"));
+  ASSERT_TRUE(f.runUntil([&] { return gm.pointsArrived() == 1; }, 4));
+  EXPECT_FALSE(gm.levelEnded());
+  EXPECT_TRUE(f.shown("WinMovesObject"));
+  EXPECT_FALSE(f.shown("ENDGameObject"));
+  EXPECT_EQ(f.store().getText("user", ""), before);
+}
+
+// The record changed under the level (here: the level index now points past the record's
+// list): the win is not written through it, and the scene says so.
+TEST(LevelRace, AWinIsNotStoredThroughAnIndexOutsideTheRecord) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(4, {0}));
+  auto& gm = f.startLevel();
+  f.useOneTurnPatterns({5, 5, 5, 5, 5});
+  f.store().setInt("currentLevel", 4);
+  const std::string before = f.store().getText("user", "");
+  for (int k = 0; k < 5; ++k) f.solveAndGoOn();
+  f.run(2);
+  EXPECT_FALSE(gm.progressStored());
+  EXPECT_EQ(f.store().getText("user", ""), before);
+  EXPECT_TRUE(f.shown("problemPanel"));
+  EXPECT_FALSE(f.shown("ENDGameObject"));
+}
+
+}  // namespace
