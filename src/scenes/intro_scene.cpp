@@ -1,5 +1,7 @@
 // The "Intro" scene: the guide lands on a small rocket over a star field and says hello.
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "menus/intro_script.h"
 #include "platform/engine/animator.h"
