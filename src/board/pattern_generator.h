@@ -14,6 +14,8 @@ class Random;
 namespace board {
 
 inline constexpr int kPatternsPerLevel = 5;
+// Draws of a target cell or a start cell before the bounded redraw gives way to its fallback.
+inline constexpr int kMaxDraws = 32;
 
 // Uniform integers in [a, b) (a when the range is empty).
 class RandomSource {
@@ -32,7 +34,8 @@ class EngineRandomSource final : public RandomSource {
   engine::Random& random_;
 };
 
-// How many target pieces a level has (n) and how many target kinds they are drawn from (k).
+// How many target pieces a level has (n, at most 19) and how many target kinds they are drawn
+// from (k, at most 8).
 struct PieceCounts {
   int n;
   int k;
@@ -82,7 +85,5 @@ struct GenerationStats {
 std::vector<Level> generatePatterns(const GenerationInput& input, const std::vector<Chobi>& gems,
                                     const std::vector<Chobi>& relleno, RandomSource& random,
                                     GenerationStats* stats = nullptr);
-
-inline constexpr int kMaxDraws = 32;
 
 }  // namespace board
