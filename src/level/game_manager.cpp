@@ -116,6 +116,10 @@ void GameManager::refuseLevel(const std::string& message) {
   show(tutorial, false);
   show(NPCsObject, false);
   show(PatternObject, false);
+  // Nothing of the level is left to count or turn.
+  show(movesPanel, false);
+  show(tutorialArrowL, false);
+  show(tutorialArrowR, false);
   if (problemText) problemText->setText(message);
   show(problemPanel, true);
 }

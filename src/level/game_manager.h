@@ -108,7 +108,8 @@ class GameManager : public board::GameManagerBoard {
   // entry for the planet or level being played.
   bool storeProgress();
 
-  // Shows problemPanel with `message` instead of the level; the board stays locked.
+  // Shows problemPanel with `message` instead of the level (boards, move counter and arrows
+  // hidden); the board stays locked.
   void refuseLevel(const std::string& message);
 
   // ---- The tutorial (tutorial.cpp). ----

@@ -236,7 +236,7 @@ void buildEnd(engine::Engine& e, level::GameManager& gm) {
 }
 
 void buildProblem(engine::Engine& e, level::GameManager& gm) {
-  auto [root, body] = modal(e, "problemPanel", 4.6f, "Can't play this level", 80);
+  auto [root, body] = modal(e, "problemPanel", 4.6f, "Can't play", 80);
   GameObject& message = text(e, "problemText", &body, "", {0, 0.35f, 0}, kTextSize, false, 4.0f);
   message.label->order = 90;
   leaveButton(e, "GoHomeProblem", &body, "Back to the map", {0, -1.5f, 0}, 3.6f, art::ButtonStyle::Primary, 90);

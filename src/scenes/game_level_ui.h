@@ -13,7 +13,7 @@ inline constexpr float kHudY = 4.2f;          // the row of pause button, points
 inline constexpr float kBarY = 3.4f;          // the progress bar
 inline constexpr float kBarWidth = 4.4f;
 inline constexpr float kBarHeight = 0.32f;
-inline constexpr float kPanelWidth = 4.7f;    // the outcome and pause panels
+inline constexpr float kPanelWidth = 4.9f;    // the outcome and pause panels
 }  // namespace levelui
 
 // Builds every level-play object and sets the GameManager's references to them. Called by the
