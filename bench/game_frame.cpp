@@ -1,0 +1,115 @@
+// One frame of the game scene while a ring is turning, headless (no drawing), and the same frame
+// with the draw list taken as the window loop takes it; in microseconds.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "board/rings.h"
+#include "level/game_manager.h"
+#include "platform/clock.h"
+#include "platform/engine/draw_list.h"
+#include "platform/engine/engine.h"
+#include "platform/log.h"
+#include "platform/store/store.h"
+#include "profile/record_store.h"
+#include "profile/user.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+// Keys in memory: a frame of play reads the store but never writes it.
+class MemoryStore final : public platform::KeyValueStore {
+ public:
+  std::int32_t getInt(std::string_view key, std::int32_t fallback) const override {
+    auto it = ints_.find(std::string(key));
+    return it == ints_.end() ? fallback : it->second;
+  }
+  std::string getText(std::string_view key, std::string_view fallback) const override {
+    auto it = texts_.find(std::string(key));
+    return it == texts_.end() ? std::string(fallback) : it->second;
+  }
+  bool setInt(std::string_view key, std::int32_t value) override {
+    ints_[std::string(key)] = value;
+    return true;
+  }
+  bool setText(std::string_view key, std::string_view value) override {
+    texts_[std::string(key)] = std::string(value);
+    return true;
+  }
+  bool has(std::string_view key) const override {
+    return ints_.count(std::string(key)) > 0 || texts_.count(std::string(key)) > 0;
+  }
+
+ private:
+  std::map<std::string, std::int32_t> ints_;
+  std::map<std::string, std::string> texts_;
+};
+
+constexpr float kFrame = 1.0f / 60;
+
+// The game scene after its start-up, on planet 0, level 0, the tutorial done and music on.
+struct GameScene {
+  platform::Log log;
+  platform::ManualClock clock{platform::LocalTime{}};
+  engine::RecordingAudio audio;
+  MemoryStore store;
+  std::unique_ptr<engine::Engine> engine;
+  level::GameManager* gm = nullptr;
+
+  GameScene() {
+    log.toStderr(false);
+    profile::storeUser(store, profile::firstRecord("bench"));
+    store.setInt("hasTutorial", 1);
+    engine = std::make_unique<engine::Engine>(engine::Services{&store, &clock, &log, &audio}, 3);
+    scenes::registerAll(*engine);
+    engine->loadSceneNow("Game");
+    for (auto* o : engine->objects())
+      if (auto* g = o->get<level::GameManager>()) gm = g;
+    for (int i = 0; i < 5 * 60; ++i) frame();
+  }
+  void frame() {
+    clock.advance(kFrame);
+    engine->frame(kFrame);
+  }
+  // Starts a turn of ring 9 unless one is running; the budget never runs out.
+  void keepTurning() {
+    while (!gm->isTranslating) {
+      gm->cantMoves = 1000;
+      gm->gameHasFinished = false;
+      gm->rotate(*board::ringOf(9));
+      if (!gm->isTranslating) frame();
+    }
+  }
+};
+
+void GameFrameDuringRingMovement(benchmark::State& state) {
+  GameScene scene;
+  for (auto _ : state) {
+    state.PauseTiming();
+    scene.keepTurning();
+    scene.clock.advance(kFrame);
+    state.ResumeTiming();
+    scene.engine->frame(kFrame);
+  }
+  state.counters["objects"] = static_cast<double>(scene.engine->objects().size());
+}
+BENCHMARK(GameFrameDuringRingMovement)->Unit(benchmark::kMicrosecond);
+
+void GameFrameWithDrawList(benchmark::State& state) {
+  GameScene scene;
+  engine::DrawList list;
+  for (auto _ : state) {
+    state.PauseTiming();
+    scene.keepTurning();
+    scene.clock.advance(kFrame);
+    state.ResumeTiming();
+    scene.engine->frame(kFrame);
+    benchmark::DoNotOptimize(scene.engine->takeDrawList(list));
+  }
+  state.counters["drawn"] = static_cast<double>(list.size());
+}
+BENCHMARK(GameFrameWithDrawList)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
