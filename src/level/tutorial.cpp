@@ -63,7 +63,10 @@ void place(engine::GameObject* tutorial, engine::GameObject* panel, engine::Game
   static const TutorialLayout kScript;
   const TutorialLayout* layout = tutorial ? tutorial->get<TutorialLayout>() : nullptr;
   const TutorialPlace& p = (layout ? *layout : kScript).at(spot);
-  if (panel) panel->position = p.panel;
+  if (panel) {
+    panel->position = p.panel;
+    if (p.panelImage.valid()) panel->setImage(p.panelImage);
+  }
   if (alien) {
     alien->position.x = p.alien.x;
     alien->position.y = p.alien.y;
@@ -98,6 +101,8 @@ engine::Sequence GameManager::TutorialStepZero() {
   place(tutorial, tutorialPanel, tutorialAlien, TutorialSpot::Pattern);
   onLayer(tutorialAlien, kHighlight);
   patternOn();
+  // The glow of the target cells is part of the pattern being explained.
+  for (engine::GameObject* mark : targetMark) onLayer(mark, kHighlight);
   start(TutorialStepOne());
 }
 
@@ -106,6 +111,7 @@ engine::Sequence GameManager::TutorialStepOne() {
   tutorialStep = 1;
   show(tutorialArrowPattern, false);
   onLayer(npcsR, kNormal);
+  for (engine::GameObject* mark : targetMark) onLayer(mark, kNormal);
   onLayer(plataformPattern, kNormal);
   place(tutorial, tutorialPanel, tutorialAlien, TutorialSpot::InnerCells);
   onLayer(npcs, kOuter, kNormal);

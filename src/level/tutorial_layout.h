@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "platform/engine/component.h"
+#include "platform/engine/images.h"
 #include "platform/engine/math.h"
 
 namespace level {
@@ -29,6 +30,8 @@ inline constexpr std::size_t kTutorialSpots = 9;
 struct TutorialPlace {
   engine::Vec3 panel;  // position of tutorialPanel
   engine::Vec2 alien;  // x and y of tutorialAlien (its z is kept)
+  // The panel's image here, when the room at this place calls for another size (none: keep).
+  engine::ImageId panelImage{};
 };
 
 class TutorialLayout : public engine::Component {

@@ -2,9 +2,12 @@
 #include "scenes/game_tutorial.h"
 
 #include <string>
+#include <vector>
 
 #include "art/art.h"
 #include "platform/engine/widgets.h"
+#include "scenes/game_boards.h"
+#include "scenes/game_level_ui.h"
 #include "scenes/ui_kit.h"
 
 namespace scenes::game {
@@ -19,9 +22,38 @@ using namespace tutorialui;
 constexpr const char* kShadeLayer = "TutorialShade";
 constexpr const char* kHighlight = "tutorial1";
 // Above the pieces and platforms that a step lifts onto the same layer.
+constexpr int kHaloOrder = -10;
 constexpr int kPanelOrder = 400;
 constexpr int kAlienOrder = 410;
 constexpr int kPointerOrder = 420;
+// Over the counters and their labels, under the flying point and the modal panels.
+constexpr int kCoverOrder = 30;
+
+// Keeps the overlay's extras in step with the tutorial: the progress bar comes out of the shade
+// and glows while its pointer is shown, and a halo glows behind each direction arrow that is
+// lifted.
+class TutorialLook : public engine::Component {
+ public:
+  GameObject* barCover = nullptr;
+  GameObject* barHalo = nullptr;
+  GameObject* barPointer = nullptr;
+  struct Halo {
+    GameObject* arrow;
+    GameObject* glow;
+  };
+  std::vector<Halo> halos;
+
+  void onFrame(float) override {
+    if (barCover && barPointer) set(*barCover, !barPointer->activeSelf());
+    if (barHalo && barPointer) set(*barHalo, barPointer->activeSelf());
+    for (const Halo& h : halos) set(*h.glow, h.arrow->layer() == kHighlight);
+  }
+
+ private:
+  static void set(GameObject& o, bool shown) {
+    if (o.activeSelf() != shown) o.setActive(shown);
+  }
+};
 
 GameObject& pointer(engine::Engine& e, const std::string& name, GameObject* parent, Vec3 at, float rotation) {
   const auto img = ui::image(e, "tutorial-pointer", [] { return art::pointer(kPointerSize); });
@@ -31,55 +63,99 @@ GameObject& pointer(engine::Engine& e, const std::string& name, GameObject* pare
   return o;
 }
 
-Vec3 worldOf(const GameObject* o, Vec3 fallback) { return o ? o->worldPosition() : fallback; }
+// A dark silhouette over an interface object that the shade's layer cannot reach (the counters
+// are drawn above it): the same image, tinted to the shade's colour.
+GameObject* cover(engine::Engine& e, GameObject& root, GameObject* of) {
+  if (of == nullptr || !of->sprite) return nullptr;
+  GameObject& c = e.create(of->name + "Shade", &root);
+  c.position = of->worldPosition();
+  c.scale = of->worldScale();
+  c.sprite = *of->sprite;
+  c.sprite->layer = "UI";
+  c.sprite->order = kCoverOrder;
+  c.sprite->tint = engine::rgb(kShade >> 8, static_cast<float>(kShade & 0xFF) / 255.0f);
+  return &c;
+}
 
 }  // namespace
 
-level::TutorialLayout tutorialPlaces() {
+level::TutorialLayout tutorialPlaces(engine::ImageId tallPanel) {
+  // The script's places fit a layout with the bar low and free space at the top. Ours has the
+  // counters and the bar at the top, the target board under them, the playing board in the
+  // middle and the arrows at the bottom; where a script place would cover what its step
+  // explains (or slide under the counters, which are drawn above the panel), it moves:
+  //  - the target board, the tappable cells and the blocked cells are explained with the panel
+  //    below the playing board, over the arrows that play no part yet;
+  //  - the moving arrow and the first turn, then the change of direction and the second turn,
+  //    with the panel over the target board, clear of the playing board and the arrows;
+  //  - the closing words stand below the move counter.
   level::TutorialLayout l;
-  // The script's places fit a layout with the target board low and the bar high; ours has the
-  // target board above the playing board, the bar and counters at the top and the arrows at the
-  // bottom, so the panel moves wherever it would cover what the step explains.
+  const Vec3 bottom{-0.55f, -4.28f, 1};
+  const engine::Vec2 bottomAlien{1.7f, -4.2f};
+  const Vec3 top{0.3f, layout::kTargetBoardY + 0.05f, 1};
   l.at(TutorialSpot::Welcome) = {{-0.5f, 0, 1}, {1.72f, 0}};
-  l.at(TutorialSpot::Pattern) = {{-0.5f, -3.5f, 1}, {1.72f, -2.656f}};
-  l.at(TutorialSpot::InnerCells) = {{-0.5f, 3, 1}, {1.72f, 2.656f}};
-  l.at(TutorialSpot::OuterCells) = {{-0.5f, 3, 1}, {1.72f, 2.656f}};
+  l.at(TutorialSpot::Pattern) = {bottom, bottomAlien};
+  l.at(TutorialSpot::InnerCells) = {bottom, bottomAlien};
+  l.at(TutorialSpot::OuterCells) = {bottom, bottomAlien};
   l.at(TutorialSpot::Arrows) = {{-0.5f, 0.5f, 1}, {1.72f, 0.656f}};
-  l.at(TutorialSpot::ArrowOn) = {{-0.5f, 3, 1}, {1.72f, 2.656f}};
-  l.at(TutorialSpot::ChangeDirection) = {{0.5f, 3, 1}, {-1.72f, 2.656f}};
+  l.at(TutorialSpot::ArrowOn) = {top, {2.2f, 1.05f}};
+  l.at(TutorialSpot::ChangeDirection) = {top, {-2.1f, 1.0f}};
   l.at(TutorialSpot::ProgressBar) = {{-0.5f, 0.5f, 1}, {1.72f, 0.656f}};
-  l.at(TutorialSpot::Congratulations) = {{0, 2, 1}, {0, -1}};
+  l.at(TutorialSpot::Congratulations) = {{0, 0.85f, 1}, {0, -0.6f}, tallPanel};
   return l;
 }
 
 void buildTutorial(engine::Engine& e, level::GameManager& gm) {
   GameObject& root = e.create("tutorial");
-  root.add<level::TutorialLayout>() = tutorialPlaces();
-  const level::TutorialLayout& places = *root.get<level::TutorialLayout>();
+  const auto tall = ui::image(e, "tutorial-panel-tall", [] { return art::panel(kPanelWidth, kTallPanelHeight); });
+  auto& places = root.add<level::TutorialLayout>();
+  places = tutorialPlaces(tall);
+  auto& look = root.add<TutorialLook>();
 
   // Everything not lifted onto the highlight layer lies beneath this; it lets taps through, since
   // the board lock alone decides what the player may touch.
   ui::shade(e, "tutorialShade", &root, kShade, kShadeLayer, 0, false);
+  cover(e, root, gm.movesPanel);
+  cover(e, root, gm.scorePanel);
+  cover(e, root, gm.lifeText ? gm.lifeText->parent() : nullptr);
+  cover(e, root, e.find("backToHome"));
+  look.barCover = cover(e, root, gm.progressBar ? &gm.progressBar->object() : nullptr);
 
   const level::TutorialPlace& welcome = places.at(TutorialSpot::Welcome);
   GameObject& panel = ui::panel(e, "tutorialPanel", &root, welcome.panel, kPanelWidth, kPanelHeight, kHighlight,
                                 kPanelOrder, false);
+  for (level::TutorialPlace& p : places.places)
+    if (!p.panelImage.valid()) p.panelImage = panel.sprite->image;
   GameObject& text = ui::label(e, "tutorialText", &panel, "Welcome to the \ntutorial", {0, 0, 0}, kTextSize,
                                kHighlight, kPanelOrder + 1);
   const auto alienImg = ui::image(e, "tutorial-alien", [] { return art::alien(kAlienSize); });
   GameObject& alien = ui::sprite(e, "tutorialAlien", &root, alienImg, {welcome.alien.x, welcome.alien.y, 0},
                                  kHighlight, kAlienOrder);
 
-  // The pattern pointer stands above the target board and points down at it; the bar's pointer
-  // stands below the progress bar and points up at it.
-  const Vec3 target = worldOf(gm.plataformPattern, {0, 2, 0});
-  GameObject& toPattern = pointer(e, "tutorialArrowPattern", &root, {target.x + 1.55f, target.y + 0.9f, 0}, 30);
-  const Vec3 bar = worldOf(gm.progressBar ? &gm.progressBar->object() : nullptr, {0, 3.5f, 0});
+  // The pattern's pointer stands beside the target board, aslant towards it; the bar's pointer
+  // stands under the progress bar and points up at it.
+  const Vec3 target = gm.plataformPattern ? gm.plataformPattern->worldPosition() : Vec3{0, layout::kTargetBoardY, 0};
+  GameObject& toPattern = pointer(e, "tutorialArrowPattern", &root, {target.x + 1.55f, target.y + 0.85f, 0}, -35);
+  const Vec3 bar = gm.progressBar ? gm.progressBar->object().worldPosition() : Vec3{0, levelui::kBarY, 0};
   GameObject& toBar = pointer(e, "tutorialArrowPB", &root, {bar.x, bar.y - 0.6f, 0}, 180);
-  const Vec3 arrows = worldOf(gm.tutorialArrowL, {-1.45f, -4.25f, 0});
-  GameObject& toArrows = pointer(e, "tutorialArrowRotate", &root, {arrows.x, arrows.y + 0.8f, 0}, 0);
-  GameObject& bar2 = e.create("tutorialBar", &root);
-  bar2.setActive(false);
+  look.barPointer = &toBar;
+  const Vec3 left = gm.tutorialArrowL ? gm.tutorialArrowL->worldPosition() : Vec3{-layout::kArrowX, layout::kArrowY, 0};
+  GameObject& toArrows = pointer(e, "tutorialArrowRotate", &root, {left.x, left.y + 0.8f, 0}, 0);
+  GameObject& unusedBar = e.create("tutorialBar", &root);
+  unusedBar.setActive(false);
+
+  const auto haloImg = ui::image(e, "tutorial-halo", [] { return art::glow(layout::kArrowSize * 1.7f, 0xFFE9A8); });
+  GameObject& barGlow = ui::sprite(e, "progressBarHalo", &root, haloImg, bar, kHighlight, kHaloOrder);
+  barGlow.sprite->size = {levelui::kBarWidth + 0.9f, levelui::kBarHeight + 0.9f};
+  barGlow.setActive(false);
+  look.barHalo = &barGlow;
+  for (GameObject* arrow : {gm.tutorialArrowL, gm.tutorialArrowR}) {
+    if (arrow == nullptr) continue;
+    GameObject& glow = ui::sprite(e, arrow->name + "Halo", &root, haloImg, arrow->worldPosition(), kHighlight,
+                                  kHaloOrder);
+    glow.setActive(false);
+    look.halos.push_back({arrow, &glow});
+  }
 
   gm.tutorial = &root;
   gm.tutorialPanel = &panel;
@@ -88,7 +164,7 @@ void buildTutorial(engine::Engine& e, level::GameManager& gm) {
   gm.tutorialArrowPattern = &toPattern;
   gm.tutorialArrowPB = &toBar;
   gm.tutorialArrowRotate = &toArrows;
-  gm.tutorialBar = &bar2;
+  gm.tutorialBar = &unusedBar;
   root.setActive(false);
 }
 

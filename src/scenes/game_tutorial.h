@@ -9,16 +9,18 @@
 namespace scenes::game {
 
 namespace tutorialui {
-inline constexpr float kTextSize = 0.28f;    // the speech text: every line of every step fits
-inline constexpr float kPanelWidth = 3.8f;   // the speech panel
-inline constexpr float kPanelHeight = 1.35f;
-inline constexpr float kAlienSize = 1.05f;   // the guide character
+inline constexpr float kTextSize = 0.26f;    // the speech text: every line of every step fits
+inline constexpr float kPanelWidth = 3.5f;   // the speech panel
+inline constexpr float kPanelHeight = 0.88f;  // for two lines: fits under the playing board
+inline constexpr float kTallPanelHeight = 1.2f;  // for three
+inline constexpr float kAlienSize = 0.95f;   // the guide character
 inline constexpr float kPointerSize = 0.7f;  // tutorialArrowPattern, tutorialArrowPB, tutorialArrowRotate
 inline constexpr unsigned kShade = 0x050812C0;  // dark, three quarters opaque
 }  // namespace tutorialui
 
-// Where the panel and the character stand at each step in this scene's layout.
-level::TutorialLayout tutorialPlaces();
+// Where the panel and the character stand at each step in this scene's layout; `tallPanel` is
+// the panel's image for the three lines of the closing words.
+level::TutorialLayout tutorialPlaces(engine::ImageId tallPanel = {});
 
 // Builds the overlay `tutorial` (hidden until start-up shows it) with its shade on "TutorialShade"
 // and the panel, text, character and pointers on "tutorial1", and sets the tutorial's fields of
