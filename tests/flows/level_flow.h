@@ -30,13 +30,14 @@ class LevelFlow : public flowtest::Flow {
   explicit LevelFlow(std::uint64_t seed = 11) : Flow(seed) {}
 
   // The stored state a level starts from: a record, the planet and level being played, the
-  // tutorial done unless asked, and the music switch.
+  // tutorial done unless asked (then "hasTutorial" is left unwritten, which reads as 0), and the
+  // music switch.
   void prepare(const profile::User& record, int planet = 0, int levelIndex = 0, bool tutorialDone = true,
                int soundOn = 1) {
     profile::storeUser(store(), record);
     store().setInt("currentPlanetPattern", planet);
     store().setInt("currentLevel", levelIndex);
-    store().setInt("hasTutorial", tutorialDone ? 1 : 0);
+    if (tutorialDone) store().setInt("hasTutorial", 1);
     store().setInt("SoundOn", soundOn);
     // Lives are counted from now, so the map a flow leaves for regains none.
     store().setText("lastLifeUsed", platform::formatLocalTime(clock().now()));

@@ -34,8 +34,15 @@ TEST(LevelPoints, PointsCountEveryEarlierSolveAgain) {
   auto& gm = f.startLevel();
   f.useOneTurnPatterns({3, 3, 3, 3, 3});
 
-  f.solveAndGoOn();  // solved with 3 moves left
+  f.solve();  // solved with 3 moves left
   EXPECT_EQ(gm.leftMovesCount, 3);
+  EXPECT_EQ(f.pointsInFlight(), 1);
+  f.run(0.12);
+  EXPECT_EQ(gm.pointsArrived(), 0) << "the point flies longer than the tenth of a second to the next pattern";
+  EXPECT_EQ(f.pointsInFlight(), 1);
+  EXPECT_EQ(f.timesPlayed("point"), 0);
+  f.run(0.1);
+  EXPECT_EQ(f.timesPlayed("point"), 1) << "its sound plays 0.2 s after it was sent";
   ASSERT_TRUE(f.runUntil([&] { return gm.pointsArrived() == 1; }, 2));
   EXPECT_EQ(gm.point, 4);
   EXPECT_EQ(f.find("pointText")->text(), "4");
