@@ -10,9 +10,6 @@
 #include "flows/level_flow.h"
 #include "level/game_manager.h"
 #include "platform/engine/animator.h"
-#include "scenes/game_boards.h"
-#include "scenes/game_level_ui.h"
-#include "scenes/game_tutorial.h"
 
 namespace tutorialtest {
 
@@ -22,14 +19,6 @@ inline constexpr int kBudget = 20;
 
 class TutorialFlow : public leveltest::LevelFlow {
  public:
-  TutorialFlow() {
-    engine().registerScene("Game", [](engine::Engine& e) {
-      auto& g = e.create("GameManager").add<level::GameManager>();
-      scenes::game::buildBoards(e, g);
-      scenes::buildLevelUi(e, g);
-      scenes::game::buildTutorial(e, g);
-    });
-  }
   // A first level with the tutorial due ("hasTutorial" 0 unless `tutorialDone`), run up to the
   // overlay's close, which is time 0 of at().
   level::GameManager& begin(int soundOn = 1, bool tutorialDone = false) {
