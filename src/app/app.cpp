@@ -3,11 +3,16 @@
 
 #include <chrono>
 #include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
+#include <thread>
 #include <variant>
 
 #include "app/script_runner.h"
 #include "app/window_loop.h"
+#include "platform/audio/deferred_audio.h"
 #include "platform/audio/mixer_audio.h"
 #include "platform/clock.h"
 #include "platform/engine/engine.h"
@@ -61,14 +66,14 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
   platform::ManualClock manualClock(systemClock.now());
   platform::Clock& clock = simulated ? static_cast<platform::Clock&>(manualClock) : systemClock;
 
-  std::unique_ptr<engine::AudioBackend> audio;
-  if (options.headless)
-    audio = std::make_unique<engine::RecordingAudio>();
-  else
-    audio = platform::openAudioOrSilence(log);
+  // Headless runs hear nothing and record what was played. A window's sound device opens after
+  // the first picture is up, since some drivers take a tenth of a second to answer.
+  engine::RecordingAudio silent;
+  platform::DeferredAudio deferred;
+  engine::AudioBackend& audio = options.headless ? static_cast<engine::AudioBackend&>(silent) : deferred;
 
   const std::uint64_t seed = options.seed ? *options.seed : (options.headless ? 1 : timeSeed());
-  engine::Engine engine(engine::Services{store->get(), &clock, &log, audio.get()}, seed);
+  engine::Engine engine(engine::Services{store->get(), &clock, &log, &audio}, seed);
   scenes::registerAll(engine);
   const std::string scene = options.scene.empty() ? scenes::kLaunch : options.scene;
   if (!engine.hasScene(scene)) {
@@ -77,23 +82,35 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
   }
 
   std::unique_ptr<platform::Window> window;
-  if (!options.headless) {
+  if (options.headless) {
+    engine.loadSceneNow(scene);
+  } else {
+    // The scene is built while the window opens: building is the art being drawn, opening is
+    // mostly the graphics driver starting, and neither touches the other before the first frame.
+    std::thread builder([&engine, &scene] { engine.loadSceneNow(scene); });
     auto opened = platform::Window::open(engine.images(), log);
+    builder.join();
     if (!opened) {
       err << "hexspin: no display (" << opened.error() << "); run with --headless to play without a window\n";
       return kExitNoDisplay;
     }
     window = std::move(opened).value();
   }
+  const FirstPresent firstPresent = [&] {
+    trace.firstFrame(log);
+    deferred.attach(platform::openAudioOrSilence(log), engine.sounds());
+#ifdef __GLIBC__
+    // Drawing the art and starting the driver freed more than the game keeps; give it back.
+    malloc_trim(0);
+#endif
+  };
 
-  engine.loadSceneNow(scene);
+  if (window && options.script.empty()) return runWindow(engine, *window, options.fps, firstPresent);
+
   const double frameTime = 1.0 / options.fps;
-
-  if (window && options.script.empty()) return runWindow(engine, *window, options.fps, trace, log);
-
   std::unique_ptr<ScriptHost> host;
   if (window)
-    host = std::make_unique<WindowHost>(engine, *window, manualClock, frameTime, trace, log);
+    host = std::make_unique<WindowHost>(engine, *window, manualClock, frameTime, firstPresent);
   else
     host = std::make_unique<HeadlessHost>(engine, manualClock, frameTime, log);
 
@@ -109,6 +126,11 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
 
 int main(int argc, const char* const* argv) {
   StartupTrace trace;
+#ifdef __GLIBC__
+  // One heap for every thread: the scene builder's own arena would hold a few megabytes of
+  // freed art canvases for the whole run.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   std::ios::sync_with_stdio(false);
   auto parsed = parseOptions(argc, argv, std::cout, std::cerr);
   if (const int* code = std::get_if<int>(&parsed)) return *code;

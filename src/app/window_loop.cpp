@@ -44,10 +44,10 @@ bool deliver(engine::Engine& engine, platform::Window& window, bool& redraw) {
 
 }  // namespace
 
-int runWindow(engine::Engine& engine, platform::Window& window, int fps, StartupTrace& trace, platform::Log& log) {
+int runWindow(engine::Engine& engine, platform::Window& window, int fps, const FirstPresent& firstPresent) {
   const double minFrame = 1.0 / std::max(fps, 1);
   engine::DrawList list;
-  bool redraw = true;
+  bool redraw = true, presented = false;
   Clock::time_point last = Clock::now();
   while (true) {
     const Clock::time_point frameStart = Clock::now();
@@ -59,7 +59,8 @@ int runWindow(engine::Engine& engine, platform::Window& window, int fps, Startup
     if (changed || redraw) {
       window.draw(list);
       redraw = false;
-      trace.firstFrame(log);
+      if (!presented && firstPresent) firstPresent();
+      presented = true;
       // Vsync paces most displays; the cap covers those that do not (virtual displays, software).
       const double spent = secondsSince(frameStart);
       if (spent < minFrame) std::this_thread::sleep_for(std::chrono::duration<double>(minFrame - spent));
@@ -77,13 +78,12 @@ int runWindow(engine::Engine& engine, platform::Window& window, int fps, Startup
 }
 
 WindowHost::WindowHost(engine::Engine& engine, platform::Window& window, platform::ManualClock& clock,
-                       double frameTime, StartupTrace& trace, platform::Log& log)
+                       double frameTime, FirstPresent firstPresent)
     : engine_(engine),
       window_(window),
       clock_(clock),
       frameTime_(static_cast<float>(frameTime)),
-      trace_(trace),
-      log_(log) {}
+      firstPresent_(std::move(firstPresent)) {}
 
 void WindowHost::step() {
   const Clock::time_point start = Clock::now();
@@ -96,7 +96,8 @@ void WindowHost::step() {
   if (engine_.takeDrawList(list_) || redraw_) {
     window_.draw(list_);
     redraw_ = false;
-    trace_.firstFrame(log_);
+    if (!presented_ && firstPresent_) firstPresent_();
+    presented_ = true;
   }
   const double left = frameTime_ - secondsSince(start);
   if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));

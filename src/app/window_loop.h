@@ -1,22 +1,26 @@
 // The game in a window: the real-time loop, and scripts played at real speed for watching.
 #pragma once
 
+#include <functional>
+
 #include "app/script_host.h"
-#include "app/startup_trace.h"
 #include "platform/engine/engine.h"
 #include "platform/render/window.h"
 
 namespace app {
 
+// Called once, right after the first picture is presented.
+using FirstPresent = std::function<void()>;
+
 // Runs until the window is closed. Frames run at up to `fps` while something moves; a still
 // screen presents nothing and sleeps until input or the next due sequence.
-int runWindow(engine::Engine& engine, platform::Window& window, int fps, StartupTrace& trace, platform::Log& log);
+int runWindow(engine::Engine& engine, platform::Window& window, int fps, const FirstPresent& firstPresent);
 
 // Script frames shown in the window at the pace they would take in real time.
 class WindowHost final : public ScriptHost {
  public:
   WindowHost(engine::Engine& engine, platform::Window& window, platform::ManualClock& clock, double frameTime,
-             StartupTrace& trace, platform::Log& log);
+             FirstPresent firstPresent);
 
   void step() override;
   double frameTime() const override { return frameTime_; }
@@ -29,11 +33,11 @@ class WindowHost final : public ScriptHost {
   platform::Window& window_;
   platform::ManualClock& clock_;
   float frameTime_;
-  StartupTrace& trace_;
-  platform::Log& log_;
+  FirstPresent firstPresent_;
   engine::DrawList list_;
   bool closed_ = false;
   bool redraw_ = true;
+  bool presented_ = false;
 };
 
 }  // namespace app

@@ -3,10 +3,13 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace platform {
@@ -15,6 +18,32 @@ namespace {
 constexpr int kChannels = 32;
 // A voice handle is the channel plus a generation, so a stale handle never stops a newer sound.
 constexpr int kChannelBits = 8;
+
+// ALSA prints its own complaints on stderr when there is no sound card; the one log line the
+// caller writes says the same. Holds stderr on /dev/null while it lives.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 }  // namespace
 
 struct MixerAudio::Impl {
@@ -50,6 +79,7 @@ MixerAudio::~MixerAudio() = default;
 
 Result<std::unique_ptr<MixerAudio>> MixerAudio::open() {
   auto impl = std::make_unique<Impl>();
+  QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error{SDL_GetError()};
   impl->audioStarted = true;
   if (Mix_OpenAudio(engine::Pcm::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) return Error{Mix_GetError()};

@@ -41,7 +41,9 @@ void Offscreen::draw(const engine::DrawList& list) {
 }
 
 bool Offscreen::screenshot(const std::string& path, std::string* error) const {
-  return impl_->painter->savePng(path, error);
+  // The surface is the picture (cleared opaque, so blending keeps it opaque): save it as it is.
+  SDL_RenderFlush(impl_->renderer);
+  return Painter::savePng(impl_->surface, path, error);
 }
 
 engine::Pixmap Offscreen::pixels() const { return impl_->painter->readPixels(); }

@@ -75,8 +75,14 @@ SDL_Texture* Painter::texture(engine::ImageId id) {
     uploadFailureLogged_ = true;
     return nullptr;
   }
-  const std::vector<std::uint8_t> pixels = bleedEdges(p);
-  SDL_UpdateTexture(t, nullptr, pixels.data(), p.width * 4);
+  bool clear = false;
+  for (std::size_t i = 3; i < p.rgba.size() && !clear; i += 4) clear = p.rgba[i] == 0;
+  if (clear) {
+    const std::vector<std::uint8_t> pixels = bleedEdges(p);
+    SDL_UpdateTexture(t, nullptr, pixels.data(), p.width * 4);
+  } else {
+    SDL_UpdateTexture(t, nullptr, p.rgba.data(), p.width * 4);
+  }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   textures_[id.id] = t;
@@ -168,10 +174,15 @@ bool Painter::savePng(const std::string& path, std::string* error) const {
     if (error) *error = SDL_GetError();
     return false;
   }
-  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok && error) *error = "cannot write " + path + ": " + IMG_GetError();
+  const bool ok = savePng(s, path, error);
   SDL_FreeSurface(s);
   return ok;
+}
+
+bool Painter::savePng(SDL_Surface* surface, const std::string& path, std::string* error) {
+  if (IMG_SavePNG(surface, path.c_str()) == 0) return true;
+  if (error) *error = "cannot write " + path + ": " + IMG_GetError();
+  return false;
 }
 
 }  // namespace platform
