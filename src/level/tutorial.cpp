@@ -1,7 +1,8 @@
 // The tutorial's sequences over the first level played: a chain of timed steps that explain the
 // goal, the cells, the arrows and the progress bar, lift what they explain above the shade, and
 // lock the board except when the player is asked to act.
-#include <string>
+#include <cstddef>
+#include <vector>
 
 #include "board/rings.h"
 #include "board/rotate_direction.h"
@@ -24,10 +25,6 @@ constexpr double kWelcomeSeconds = 4;
 constexpr double kReadSeconds = 7;
 constexpr double kAfterMoveSeconds = 0.1;
 
-// The cells whose rings turn, and the twelve around them.
-constexpr int kInner[] = {4, 5, 8, 9, 10, 13, 14};
-constexpr int kOuter[] = {0, 1, 2, 3, 6, 7, 11, 12, 15, 16, 17, 18};
-
 void onLayer(engine::GameObject* o, const char* layer) {
   if (o) o->setLayer(layer);
 }
@@ -40,10 +37,11 @@ void onLayer(const std::vector<engine::GameObject*>& cells, const char* layer) {
   for (engine::GameObject* o : cells) onLayer(o, layer);
 }
 
-template <std::size_t N>
-void onLayer(const std::vector<engine::GameObject*>& cells, const int (&which)[N], const char* layer) {
-  for (int cell : which)
-    if (cell >= 0 && static_cast<std::size_t>(cell) < cells.size()) onLayer(cells[static_cast<std::size_t>(cell)], layer);
+// The pieces standing in the inner cells (the centres of the rings), or in the twelve around them.
+enum class Cells { Inner, Outer };
+void onLayer(const std::vector<engine::GameObject*>& cells, Cells which, const char* layer) {
+  for (std::size_t k = 0; k < cells.size(); ++k)
+    if (board::isInner(static_cast<int>(k)) == (which == Cells::Inner)) onLayer(cells[k], layer);
 }
 
 // The animation of a direction arrow: the one its rotateDirection drives, else its own animator.
@@ -114,7 +112,7 @@ engine::Sequence GameManager::TutorialStepOne() {
   for (engine::GameObject* mark : targetMark) onLayer(mark, kNormal);
   onLayer(plataformPattern, kNormal);
   place(tutorial, tutorialPanel, tutorialAlien, TutorialSpot::InnerCells);
-  onLayer(npcs, kOuter, kNormal);
+  onLayer(npcs, Cells::Outer, kNormal);
   if (tutorialText) tutorialText->setText("You only can tap on \nthose positions");
   start(TutorialStepTwo());
 }
@@ -124,7 +122,7 @@ engine::Sequence GameManager::TutorialStepTwo() {
   tutorialStep = 2;
   place(tutorial, tutorialPanel, tutorialAlien, TutorialSpot::OuterCells);
   onLayer(npcs, kHighlight);
-  onLayer(npcs, kInner, kNormal);
+  onLayer(npcs, Cells::Inner, kNormal);
   if (tutorialText) tutorialText->setText("These positions are \nblocked to tap");
   start(TutorialStepThree());
 }

@@ -93,13 +93,15 @@ struct Timed {
 const std::vector<Timed> kReading = {
     {0.01, at({1, true, "Welcome to the \ntutorial", P, P, P, P, P, P, P, false, false, false, false},
               TutorialSpot::Welcome)},
-    {4.01, at({1, true, "Your objective is \nto match the pattern\u2026", H, H, H, H, H, P, P, false, true, false, false},
+    {4.01, at({1, true, "Your objective is \nto match the pattern\u2026", H, H, H, H, H, P, P, false, true, false,
+               false},
               TutorialSpot::Pattern)},
     {11.01, at({1, true, "You only can tap on \nthose positions", H, P, P, H, P, P, P, false, false, false, false},
                TutorialSpot::InnerCells)},
     {18.01, at({2, true, "These positions are \nblocked to tap", P, H, P, H, P, P, P, false, false, false, false},
                TutorialSpot::OuterCells)},
-    {25.01, at({3, true, "Use arrows to change \nthe rotation direction", P, P, P, P, P, H, H, false, false, false, false},
+    {25.01, at({3, true, "Use arrows to change \nthe rotation direction", P, P, P, P, P, H, H, false, false, false,
+                false},
                TutorialSpot::Arrows)},
     {32.01, at({4, true, "If the arrow is moving \n it is ON", P, P, P, P, P, P, H, true, false, false, false},
                TutorialSpot::ArrowOn)},
@@ -193,7 +195,7 @@ TEST_P(TutorialTurns, TurnArrowTurnLeadThroughStepsSixAndEightToTheFinish) {
   EXPECT_EQ(seen(f, gm), kStepNine);
   f.run(7);
   EXPECT_EQ(seen(f, gm), kStepTen);
-  EXPECT_EQ(f.store().getInt("hasTutorial", -1), 0);
+  EXPECT_FALSE(f.store().has("hasTutorial")) << "nothing stored before the finish";
   f.run(7);
   EXPECT_FALSE(f.shown("tutorial"));
   EXPECT_FALSE(gm.gameHasFinished) << "normal play begins";
@@ -281,7 +283,7 @@ TEST(TutorialLeave, LeavingBeforeTheFinishStoresNothing) {
     f.frames(2);
     f.run(30);
     EXPECT_EQ(flowtest::keySnapshot(f.store()), keys);
-    EXPECT_EQ(f.store().getInt("hasTutorial", -1), 0);
+    EXPECT_FALSE(f.store().has("hasTutorial")) << "nothing stored before the finish";
 
     auto& again = f.startLevel();
     EXPECT_TRUE(again.tutorialOn);
