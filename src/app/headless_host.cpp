@@ -4,8 +4,8 @@
 namespace app {
 
 void HeadlessHost::step() {
-  clock_.advance(frameTime_);
-  engine_.frame(frameTime_);
+  time_.advance(frameTime_);
+  engine_.frame(static_cast<float>(frameTime_));
 }
 
 bool HeadlessHost::screenshot(const std::string& path, std::string& error) {

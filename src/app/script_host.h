@@ -25,21 +25,37 @@ class ScriptHost {
   virtual bool closed() const { return false; }
 };
 
+// The local clock of a simulated run: it starts where the clock stood and moves by whole frames
+// and jumps, summed exactly so an hour of frames is an hour on the clock.
+class SimulatedTime {
+ public:
+  explicit SimulatedTime(platform::ManualClock& clock) : clock_(clock), origin_(clock.now()) {}
+  void advance(double seconds) {
+    elapsed_ += seconds;
+    clock_.set(origin_.plusSeconds(elapsed_));
+  }
+
+ private:
+  platform::ManualClock& clock_;
+  platform::LocalTime origin_;
+  double elapsed_ = 0;
+};
+
 // No display: fixed frames, a manual clock, and an offscreen surface made on the first screenshot.
 class HeadlessHost final : public ScriptHost {
  public:
   HeadlessHost(engine::Engine& engine, platform::ManualClock& clock, double frameTime, platform::Log& log)
-      : engine_(engine), clock_(clock), frameTime_(static_cast<float>(frameTime)), log_(log) {}
+      : engine_(engine), time_(clock), frameTime_(frameTime), log_(log) {}
 
   void step() override;
   double frameTime() const override { return frameTime_; }
-  void moveClock(double seconds) override { clock_.advance(seconds); }
+  void moveClock(double seconds) override { time_.advance(seconds); }
   bool screenshot(const std::string& path, std::string& error) override;
 
  private:
   engine::Engine& engine_;
-  platform::ManualClock& clock_;
-  float frameTime_;
+  SimulatedTime time_;
+  double frameTime_;
   platform::Log& log_;
   std::unique_ptr<platform::Offscreen> offscreen_;
 };

@@ -81,8 +81,8 @@ WindowHost::WindowHost(engine::Engine& engine, platform::Window& window, platfor
                        double frameTime, FirstPresent firstPresent)
     : engine_(engine),
       window_(window),
-      clock_(clock),
-      frameTime_(static_cast<float>(frameTime)),
+      time_(clock),
+      frameTime_(frameTime),
       firstPresent_(std::move(firstPresent)) {}
 
 void WindowHost::step() {
@@ -91,8 +91,8 @@ void WindowHost::step() {
     closed_ = true;
     return;
   }
-  clock_.advance(frameTime_);
-  engine_.frame(frameTime_);
+  time_.advance(frameTime_);
+  engine_.frame(static_cast<float>(frameTime_));
   if (engine_.takeDrawList(list_) || redraw_) {
     window_.draw(list_);
     redraw_ = false;

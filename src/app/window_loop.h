@@ -24,15 +24,15 @@ class WindowHost final : public ScriptHost {
 
   void step() override;
   double frameTime() const override { return frameTime_; }
-  void moveClock(double seconds) override { clock_.advance(seconds); }
+  void moveClock(double seconds) override { time_.advance(seconds); }
   bool screenshot(const std::string& path, std::string& error) override;
   bool closed() const override { return closed_; }
 
  private:
   engine::Engine& engine_;
   platform::Window& window_;
-  platform::ManualClock& clock_;
-  float frameTime_;
+  SimulatedTime time_;
+  double frameTime_;
   FirstPresent firstPresent_;
   engine::DrawList list_;
   bool closed_ = false;

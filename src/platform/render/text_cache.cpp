@@ -63,7 +63,8 @@ SDL_Texture* makeShadow(SDL_Renderer* renderer, SDL_Surface* block, int pad, int
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {
-  ttfReady_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+  // SDL_ttf counts its starts; each cache holds one and gives it back when it goes.
+  ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) log_.write(std::string("text: SDL_ttf failed to start: ") + TTF_GetError());
 }
 

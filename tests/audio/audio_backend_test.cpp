@@ -1,0 +1,75 @@
+// The sound device stand-in that waits for the device, and the mixer's voice handles.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/audio/deferred_audio.h"
+#include "platform/audio/mixer_audio.h"
+
+namespace {
+
+engine::Pcm tone(double seconds) {
+  engine::Pcm p;
+  p.samples.assign(static_cast<std::size_t>(seconds * engine::Pcm::kSampleRate), 1000);
+  return p;
+}
+
+TEST(DeferredAudio, SoundsStartedBeforeTheDeviceStartOnAttach) {
+  engine::SoundBank bank;
+  const auto click = bank.get("click", [] { return tone(0.05); });
+  const auto music = bank.get("music", [] { return tone(2); });
+  platform::DeferredAudio audio;
+  audio.load(click, bank.pcm(click));
+  audio.load(music, bank.pcm(music));
+
+  const int song = audio.play(music, 0.4f, true);
+  const int blip = audio.play(click, 1, false);
+  ASSERT_GE(song, 0);
+  EXPECT_TRUE(audio.isPlaying(song));
+  audio.stop(blip);
+  EXPECT_FALSE(audio.isPlaying(blip));
+  audio.setVolume(song, 0.3f);
+
+  auto recorder = std::make_unique<engine::RecordingAudio>();
+  engine::RecordingAudio& real = *recorder;
+  audio.attach(std::move(recorder), bank);
+  ASSERT_EQ(real.played().size(), 1u) << "the stopped click never plays";
+  EXPECT_EQ(real.played()[0].clip, music.id);
+  EXPECT_FLOAT_EQ(real.played()[0].volume, 0.3f);
+  EXPECT_TRUE(real.played()[0].loop);
+  EXPECT_TRUE(audio.isPlaying(song)) << "the early handle follows the real voice";
+  audio.stop(song);
+  EXPECT_FALSE(audio.isPlaying(song));
+
+  const int later = audio.play(click, 1, false);
+  EXPECT_TRUE(audio.isPlaying(later));
+  audio.update(1.0);
+  EXPECT_FALSE(audio.isPlaying(later)) << "after attach everything goes straight to the device";
+  EXPECT_EQ(real.timesPlayed(click), 1);
+}
+
+TEST(MixerAudio, VoiceHandlesStayUniqueWhenAChannelIsReused) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto opened = platform::MixerAudio::open();
+  ASSERT_TRUE(opened) << opened.error();
+  auto& mixer = **opened;
+  engine::SoundBank bank;
+  const auto clip = bank.get("long", [] { return tone(5); });
+  mixer.load(clip, bank.pcm(clip));
+
+  const int first = mixer.play(clip, 1, false);
+  ASSERT_GE(first, 0);
+  EXPECT_TRUE(mixer.isPlaying(first));
+  mixer.stop(first);
+  EXPECT_FALSE(mixer.isPlaying(first));
+
+  const int second = mixer.play(clip, 1, true);
+  ASSERT_GE(second, 0);
+  EXPECT_NE(second, first);
+  mixer.stop(first);
+  EXPECT_TRUE(mixer.isPlaying(second)) << "an old handle does not stop the sound now on its channel";
+  EXPECT_EQ(mixer.play(engine::ClipId{}, 1, false), -1);
+  EXPECT_EQ(mixer.play(engine::ClipId{99}, 1, false), -1);
+}
+
+}  // namespace
