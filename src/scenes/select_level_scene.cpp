@@ -23,6 +23,8 @@ namespace {
 constexpr int kLevels = 10;
 constexpr float kBadge = 1.25f;
 constexpr float kStar = 0.34f;
+// Draw orders on "Overlay": the out-of-lives panel 0-4, the lives 5-7, the record problem 10-13.
+constexpr int kLivesOrder = 5;
 
 // Levels in a honeycomb of rows of 3, 4 and 3, read like text.
 engine::Vec3 levelPlace(int level) {
@@ -152,13 +154,15 @@ void buildSelectLevel(engine::Engine& e) {
   goHome.scene = kMenu;
   goHome.audio = &click;
 
-  auto& lives = ui::panel(e, "livesPanel", nullptr, {1.95f, 4.3f, 0}, 1.5f, 0.85f, "UI", -10, false);
+  // The lives and their countdown sit above the out-of-lives shade, so a player who has just run
+  // out still reads when the next life comes; the record problem's shade still covers them.
+  auto& lives = ui::panel(e, "livesPanel", nullptr, {1.95f, 4.3f, 0}, 1.5f, 0.85f, "Overlay", kLivesOrder, false);
   ui::sprite(e, "livesHeart", &lives, ui::image(e, "heart-small", [] { return art::icon(art::Icon::Heart, 0.55f); }),
-             {-0.33f, 0, 0}, "UI", -5);
-  auto& livesText = ui::label(e, "livesText", &lives, "", {0.3f, 0, 0}, 0.4f);
+             {-0.33f, 0, 0}, "Overlay", kLivesOrder + 1);
+  auto& livesText = ui::label(e, "livesText", &lives, "", {0.3f, 0, 0}, 0.4f, "Overlay", kLivesOrder + 2);
   livesText.label->bold = true;
   livesText.add<menus::LivesView>().txt = &livesText;
-  decor::addLivesCountdown(e, nullptr, {-0.2f, 4.3f, 0}, 0.24f);
+  decor::addLivesCountdown(e, nullptr, {-0.2f, 4.3f, 0}, 0.24f, "Overlay", kLivesOrder + 2);
 
   auto& titlePanel = ui::panel(e, "titlePanel", nullptr, {0, 3.05f, 0}, 3.8f, 1.2f, "UI", -10, false);
   auto& title = ui::label(e, "planetTitle", &titlePanel, "Planet " + std::to_string(planet + 1), {0, 0.2f, 0}, 0.45f);

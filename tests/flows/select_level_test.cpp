@@ -1,4 +1,5 @@
 // The planet map's level buttons: locks, stars, spending a life, the out-of-lives panel, bad records.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,20 @@ TEST_P(NoLives, PanelOpensAndNoKeyChanges) {
 
   EXPECT_FALSE(f.tap(button(0))) << "the panel lies over the map";
   EXPECT_EQ(keySnapshot(f.store()), before);
+
+  // The lives and their countdown are drawn over the panel's shade, so they stay readable.
+  const engine::DrawList drawn = f.engine().drawList();
+  const auto firstDrawn = [&](auto match) { return std::find_if(drawn.begin(), drawn.end(), match) - drawn.begin(); };
+  const auto shade = firstDrawn([&](const engine::DrawItem& d) {
+    return d.kind == engine::DrawItem::Kind::Image && d.image == f.find("moreLifes")->sprite->image;
+  });
+  const auto lives = firstDrawn([&](const engine::DrawItem& d) { return d.text == f.find("livesText")->text(); });
+  const auto countdown = firstDrawn([](const engine::DrawItem& d) { return d.text.rfind("Next life in ", 0) == 0; });
+  ASSERT_LT(shade, std::ssize(drawn));
+  EXPECT_GT(lives, shade);
+  EXPECT_GT(countdown, shade);
+  EXPECT_LT(countdown, std::ssize(drawn));
+
   ASSERT_TRUE(f.tap("closeMoreLifes"));
   EXPECT_FALSE(f.shown("moreLifes"));
 }
