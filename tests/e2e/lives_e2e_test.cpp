@@ -1,4 +1,5 @@
-// The game binary, headless: a life spent on the map comes back an hour later, shown on the map.
+// The game binary, headless: a life spent on the map comes back an hour later, shown on the map,
+// across two runs and within one run that goes through a level and its pause menu.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -51,9 +52,9 @@ std::optional<std::string> printed(const GameRun& run, const std::string& prefix
   return std::nullopt;
 }
 
-// The stored text a `print text KEY` line shows: KEY="VALUE".
-std::optional<std::string> printedText(const GameRun& run, const std::string& key) {
-  const auto rest = printed(run, key + "=\"");
+// The stored text a `print text KEY` line shows: KEY="VALUE" (the `skip`+1-th such line).
+std::optional<std::string> printedText(const GameRun& run, const std::string& key, int skip = 0) {
+  const auto rest = printed(run, key + "=\"", skip);
   if (!rest || rest->empty() || rest->back() != '"') return std::nullopt;
   return rest->substr(0, rest->size() - 1);
 }
@@ -91,6 +92,28 @@ TEST(LivesEndToEnd, ASpentLifeComesBackOnTheMapAnHourLater) {
   ASSERT_TRUE(atRegain && later) << joined(regain);
   EXPECT_TRUE(std::regex_search(*atRegain, std::regex("text=\"Next life in 0:[0-5][0-9]\"$"))) << *atRegain;
   EXPECT_EQ(*later, *atRegain);
+}
+
+// In one run: the life spent on the map, the level left from its pause menu, and back on the map
+// the countdown runs from the spend and the life returns an hour after it.
+TEST(LivesEndToEnd, ALifeSpentOnALevelLeftFromThePauseMenuComesBackOnTheMap) {
+  testing_support::TempDir dir;
+  const GameRun run = runScript(dir, "lives_round_trip.script");
+  ASSERT_EQ(run.exitCode, 0) << joined(run);
+
+  const auto spentAt = printedText(run, "lastLifeUsed");
+  ASSERT_TRUE(spentAt) << joined(run);
+  const auto spentTime = platform::parseLocalTime(*spentAt);
+  ASSERT_TRUE(spentTime) << *spentAt;
+
+  // Some seconds of the level and the map have passed since the spend.
+  const auto onReturn = printed(run, "timeRemaind shown");
+  ASSERT_TRUE(onReturn) << joined(run);
+  EXPECT_TRUE(std::regex_search(*onReturn, std::regex("text=\"Next life in 59:[0-5][0-9]\"$"))) << *onReturn;
+
+  const auto regainedAt = printedText(run, "lastLifeUsed", 1);
+  ASSERT_TRUE(regainedAt) << joined(run);
+  EXPECT_EQ(*regainedAt, platform::formatLocalTime(spentTime->plusSeconds(3600)));
 }
 
 }  // namespace
