@@ -1,5 +1,7 @@
 // Storing and loading the player record on a real SQLite store in a temporary directory: the
 // first record, and one with ten planets of ten levels played.
+#include "profile/record_store.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 
 #include "platform/log.h"
 #include "platform/store/sqlite_store.h"
-#include "profile/record_store.h"
 #include "profile/user.h"
 
 namespace {

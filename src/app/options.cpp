@@ -2,7 +2,6 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
-
 #include <filesystem>
 #include <sstream>
 
@@ -18,8 +17,10 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
                  "The store: a file ending in .db, or a directory that holds store.db "
                  "(default: $XDG_DATA_HOME/hexspin/store.db or ~/.local/share/hexspin/store.db)");
   std::uint64_t seed = 0;
-  auto* seedOption = cli.add_option("--seed", seed, "Seed of the random generator (default: random in a window, 1 headless)");
-  cli.add_option("--scene", o.scene, "Scene to open instead of the launch scene (Intro, Menu, SignUp, SelectLevel, Game, Progress)");
+  auto* seedOption =
+      cli.add_option("--seed", seed, "Seed of the random generator (default: random in a window, 1 headless)");
+  cli.add_option("--scene", o.scene,
+                 "Scene to open instead of the launch scene (Intro, Menu, SignUp, SelectLevel, Game, Progress)");
   cli.add_option("--script", o.script, "Run a script file, or '-' for commands on standard input (see docs/script.md)");
   cli.add_option("--fps", o.fps, "Frames a second (headless: the fixed frame time is 1/N; window: the frame cap)")
       ->check(CLI::Range(1, 1000));

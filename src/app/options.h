@@ -11,10 +11,10 @@ namespace app {
 
 struct Options {
   bool headless = false;
-  std::string store;                   // empty: the store in the user's data directory
-  std::optional<std::uint64_t> seed;   // none: random in a window, 1 headless
-  std::string scene;                   // empty: the launch scene
-  std::string script;                  // empty: none; "-": standard input
+  std::string store;                  // empty: the store in the user's data directory
+  std::optional<std::uint64_t> seed;  // none: random in a window, 1 headless
+  std::string scene;                  // empty: the launch scene
+  std::string script;                 // empty: none; "-": standard input
   int fps = 60;
 };
 

@@ -221,7 +221,8 @@ ScriptRunner::Outcome ScriptRunner::expect(std::string_view args) {
       const auto lo = store.getInt(*key, std::numeric_limits<std::int32_t>::min());
       const auto hi = store.getInt(*key, std::numeric_limits<std::int32_t>::max());
       if (lo != hi) return "expected int " + std::string(*key) + " " + std::to_string(*v) + ", found none";
-      if (lo != *v) return "expected int " + std::string(*key) + " " + std::to_string(*v) + ", found " + std::to_string(lo);
+      if (lo != *v)
+        return "expected int " + std::string(*key) + " " + std::to_string(*v) + ", found " + std::to_string(lo);
       return {};
     }
     auto v = script::value(w.rest());

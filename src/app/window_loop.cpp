@@ -77,13 +77,9 @@ int runWindow(engine::Engine& engine, platform::Window& window, int fps, const F
   }
 }
 
-WindowHost::WindowHost(engine::Engine& engine, platform::Window& window, platform::ManualClock& clock,
-                       double frameTime, FirstPresent firstPresent)
-    : engine_(engine),
-      window_(window),
-      time_(clock),
-      frameTime_(frameTime),
-      firstPresent_(std::move(firstPresent)) {}
+WindowHost::WindowHost(engine::Engine& engine, platform::Window& window, platform::ManualClock& clock, double frameTime,
+                       FirstPresent firstPresent)
+    : engine_(engine), window_(window), time_(clock), frameTime_(frameTime), firstPresent_(std::move(firstPresent)) {}
 
 void WindowHost::step() {
   const Clock::time_point start = Clock::now();

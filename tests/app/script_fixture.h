@@ -29,8 +29,14 @@ struct Counter : engine::Component {
 struct Dragged : engine::Component {
   int moves = 0, ends = 0;
   engine::Drag last;
-  void onDrag(const engine::Drag& d) override { ++moves; last = d; }
-  void onDragEnd(const engine::Drag& d) override { ++ends; last = d; }
+  void onDrag(const engine::Drag& d) override {
+    ++moves;
+    last = d;
+  }
+  void onDragEnd(const engine::Drag& d) override {
+    ++ends;
+    last = d;
+  }
 };
 
 struct LoadOnTap : engine::Component {

@@ -1,7 +1,7 @@
 // Script words, values, quoting and numbers.
-#include <gtest/gtest.h>
-
 #include "app/script_text.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -20,8 +20,8 @@ TEST(ScriptValue, TakesTheTextAsItStandsOrUnquotesIt) {
       {R"("back\\slash")", R"(back\slash)"},
       {R"("two\nlines")", "two\nlines"},
       {R"("")", ""},
-      {R"(")", R"(")"},              // a lone quote is not a quoted value
-      {R"("open)", R"("open)"},      // neither is one that does not close
+      {R"(")", R"(")"},                // a lone quote is not a quoted value
+      {R"("open)", R"("open)"},        // neither is one that does not close
       {R"(plain \n)", R"(plain \n)"},  // escapes only inside quotes
   };
   for (const Case& c : cases) {

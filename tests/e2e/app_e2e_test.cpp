@@ -54,14 +54,14 @@ TEST(GameBinary, AScriptFileTapsPlayAndTakesAScreenshot) {
 
 TEST(GameBinary, AScriptFileStopsAtItsFirstFailAndNamesTheLine) {
   TempDir dir;
-  testing_support::writeBytes(dir.file("bad.script"),
-                              std::string("expect scene ") + kLaunchScene + "\n\nexpect scene Nowhere\nset int reached 1\n");
+  testing_support::writeBytes(dir.file("bad.script"), std::string("expect scene ") + kLaunchScene +
+                                                          "\n\nexpect scene Nowhere\nset int reached 1\n");
   const std::string store = dir.file("game.db");
   const auto run = e2e::run({"--headless", "--store", store, "--script", dir.file("bad.script")});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.outLines(),
-            (std::vector<std::string>{"ok", std::string("fail: line 3: expected scene \"Nowhere\", found \"") +
-                                                 kLaunchScene + "\""}));
+            (std::vector<std::string>{
+                "ok", std::string("fail: line 3: expected scene \"Nowhere\", found \"") + kLaunchScene + "\""}));
 
   testing_support::writeBytes(dir.file("check.script"), "print int reached\n");
   const auto check = e2e::run({"--headless", "--store", store, "--script", dir.file("check.script")});

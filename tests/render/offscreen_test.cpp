@@ -1,4 +1,6 @@
 // The offscreen renderer: where images and text land, their colours, mirroring, turning, letterbox.
+#include "platform/render/offscreen.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +9,6 @@
 #include "platform/engine/images.h"
 #include "platform/log.h"
 #include "platform/render/letterbox.h"
-#include "platform/render/offscreen.h"
 #include "platform/temp_dir.h"
 
 namespace {

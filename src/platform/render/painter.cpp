@@ -168,8 +168,8 @@ bool Painter::savePng(const std::string& path, std::string* error) const {
   }
   // Every pixel of the output is opaque; say so, so viewers do not show a checkerboard.
   for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32, p.width * 4,
-                                                      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32, p.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) {
     if (error) *error = SDL_GetError();
     return false;

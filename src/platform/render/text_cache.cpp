@@ -187,8 +187,8 @@ bool TextCache::render(const std::string& text, int pixelSize, bool bold, engine
   return out.text != nullptr;
 }
 
-const TextImage* TextCache::get(const std::string& text, int pixelSize, bool bold, engine::Align align,
-                                int wrapPixels, bool shadow) {
+const TextImage* TextCache::get(const std::string& text, int pixelSize, bool bold, engine::Align align, int wrapPixels,
+                                bool shadow) {
   if (text.empty() || pixelSize < 1) return nullptr;
   pixelSize = std::min(pixelSize, 1024);
   char head[64];
