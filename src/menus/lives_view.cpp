@@ -22,6 +22,8 @@ void LivesView::show(int lives) {
   if (txt == nullptr) return;
   const std::string text = lives < 0 ? "-" : std::to_string(lives);
   if (txt->text() != text) txt->setText(text);
+  // A countdown that has brought the last life back would otherwise keep its final reading.
+  if (countdown && lives >= kFullLives) countdown->setActive(false);
 }
 
 void LivesView::onCreate() {

@@ -10,7 +10,8 @@ namespace menus {
 
 class LivesView : public engine::Component {
  public:
-  engine::GameObject* txt = nullptr;  // the count label
+  engine::GameObject* txt = nullptr;        // the count label
+  engine::GameObject* countdown = nullptr;  // the next-life countdown, hidden once lives are full
 
   void onCreate() override;
 

@@ -161,8 +161,10 @@ void buildSelectLevel(engine::Engine& e) {
              {-0.33f, 0, 0}, "Overlay", kLivesOrder + 1);
   auto& livesText = ui::label(e, "livesText", &lives, "", {0.3f, 0, 0}, 0.4f, "Overlay", kLivesOrder + 2);
   livesText.label->bold = true;
-  livesText.add<menus::LivesView>().txt = &livesText;
-  decor::addLivesCountdown(e, nullptr, {-0.2f, 4.3f, 0}, 0.24f, "Overlay", kLivesOrder + 2);
+  auto& countdown = decor::addLivesCountdown(e, nullptr, {-0.2f, 4.3f, 0}, 0.24f, "Overlay", kLivesOrder + 2);
+  auto& livesView = livesText.add<menus::LivesView>();
+  livesView.txt = &livesText;
+  livesView.countdown = countdown.timeRemaind;
 
   auto& titlePanel = ui::panel(e, "titlePanel", nullptr, {0, 3.05f, 0}, 3.8f, 1.2f, "UI", -10, false);
   auto& title = ui::label(e, "planetTitle", &titlePanel, "Planet " + std::to_string(planet + 1), {0, 0.2f, 0}, 0.45f);

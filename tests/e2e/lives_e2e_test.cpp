@@ -86,12 +86,10 @@ TEST(LivesEndToEnd, ASpentLifeComesBackOnTheMapAnHourLater) {
   ASSERT_TRUE(movedTo) << joined(regain);
   EXPECT_EQ(*movedTo, platform::formatLocalTime(spentTime->plusSeconds(3600)));
 
-  // The countdown has stopped: its label no longer changes.
-  const auto atRegain = printed(regain, "timeRemaind shown", 1);
-  const auto later = printed(regain, "timeRemaind shown", 2);
-  ASSERT_TRUE(atRegain && later) << joined(regain);
-  EXPECT_TRUE(std::regex_search(*atRegain, std::regex("text=\"Next life in 0:[0-5][0-9]\"$"))) << *atRegain;
-  EXPECT_EQ(*later, *atRegain);
+  // With the lives full again the countdown is put away rather than left on its last reading.
+  const auto atRegain = printed(regain, "timeRemaind hidden", 0);
+  const auto later = printed(regain, "timeRemaind hidden", 1);
+  EXPECT_TRUE(atRegain && later) << joined(regain);
 }
 
 // In one run: the life spent on the map, the level left from its pause menu, and back on the map
