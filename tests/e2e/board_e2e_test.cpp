@@ -5,15 +5,14 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <numeric>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/ring_rotation.h"
 #include "board/rings.h"
+#include "hexspin_process.h"
 #include "platform/temp_dir.h"
 #include "profile/user.h"
 
@@ -21,31 +20,6 @@ namespace {
 
 using Tags = std::array<std::string, board::kCells>;
 using Cells = std::array<int, board::kCells>;
-
-std::vector<std::string> run(const std::string& arguments) {
-  const std::string command = std::string(HEXSPIN_BINARY) + " --headless " + arguments + " 2>/dev/null";
-  std::vector<std::string> lines;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return lines;
-  std::array<char, 4096> buffer{};
-  std::string line;
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-    line += buffer.data();
-    if (line.back() == '\n') {
-      line.pop_back();
-      lines.push_back(line);
-      line.clear();
-    }
-  }
-  lines.push_back(pclose(pipe) == 0 ? "exit 0" : "exit failed");
-  return lines;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string all;
-  for (const auto& l : lines) all += l + "\n";
-  return all;
-}
 
 // The stored state of a player on planet 3 with level 4 reached, the tutorial done.
 std::string setupScript() {
@@ -104,17 +78,16 @@ Cells pieceInCell(const Snapshot& home, const Snapshot& now) {
 
 TEST(BoardEndToEnd, RingNineTurnsOneCellEachWayAndBack) {
   testing_support::TempDir dir;
-  const std::string store = "--store '" + dir.file("store.db") + "'";
-  {
-    std::ofstream(dir.file("setup.script")) << setupScript();
-  }
-  const auto setup = run(store + " --script '" + dir.file("setup.script") + "'");
-  ASSERT_EQ(setup.back(), "exit 0") << joined(setup);
+  const std::string store = dir.file("store.db");
+  testing_support::writeBytes(dir.file("setup.script"), setupScript());
+  const auto setup = e2e::runScript(store, dir.file("setup.script"));
+  ASSERT_EQ(setup.exitCode, 0) << setup.all();
 
-  const auto lines = run(store + " --seed 7 --scene Game --script '" HEXSPIN_SOURCE_DIR "/tests/e2e/board_rotation.script'");
-  ASSERT_EQ(lines.back(), "exit 0") << joined(lines);
-  const auto shots = snapshots(lines);
-  ASSERT_EQ(shots.size(), 3u) << joined(lines);
+  const auto turned =
+      e2e::runScript(store, e2e::scriptFile("board_rotation.script"), {"--seed", "7", "--scene", "Game"});
+  ASSERT_EQ(turned.exitCode, 0) << turned.all();
+  const auto shots = snapshots(turned.lines);
+  ASSERT_EQ(shots.size(), 3u) << turned.all();
 
   Cells identity;
   std::iota(identity.begin(), identity.end(), 0);
@@ -124,10 +97,10 @@ TEST(BoardEndToEnd, RingNineTurnsOneCellEachWayAndBack) {
   const Cells afterRight = board::afterTurn(afterLeft, ring, true);
   ASSERT_EQ(afterRight, identity);
 
-  EXPECT_EQ(pieceInCell(shots[0], shots[1]), afterLeft) << joined(lines);
-  EXPECT_EQ(pieceInCell(shots[0], shots[2]), afterRight) << joined(lines);
+  EXPECT_EQ(pieceInCell(shots[0], shots[1]), afterLeft) << turned.all();
+  EXPECT_EQ(pieceInCell(shots[0], shots[2]), afterRight) << turned.all();
   for (int c = 0; c < board::kCells; ++c) {
-    EXPECT_EQ(shots[1].tags[c], shots[0].tags[afterLeft[c]]) << "cell " << c << "\n" << joined(lines);
+    EXPECT_EQ(shots[1].tags[c], shots[0].tags[afterLeft[c]]) << "cell " << c << "\n" << turned.all();
     EXPECT_EQ(shots[2].tags[c], shots[0].tags[c]) << "cell " << c;
   }
   // Neither turn solved the pattern: each spent one move.

@@ -1,5 +1,5 @@
-// Runs the game binary as a child process: a whole run with its output, or a live --script -
-// session driven line by line through pipes.
+// Runs the game binary as a child process: a whole run with its output, a script file run
+// headless, or a live --script - session driven line by line through pipes.
 #pragma once
 
 #include <fcntl.h>
@@ -9,8 +9,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "script_answers.h"
 
 namespace e2e {
 
@@ -43,8 +46,10 @@ inline std::vector<char*> argv(std::vector<std::string>& args) {
   return v;
 }
 
-// In the child: the environment without a display when asked, then the binary.
-[[noreturn]] inline void exec(std::vector<std::string> args, bool noDisplay) {
+// In the child: the working directory and the environment without a display when asked, then the
+// binary.
+[[noreturn]] inline void exec(std::vector<std::string> args, bool noDisplay, const std::string& workDir = {}) {
+  if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(127);
   if (noDisplay) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
@@ -58,8 +63,8 @@ inline std::vector<char*> argv(std::vector<std::string>& args) {
 
 }  // namespace detail
 
-// Runs `hexspin ARGS...` to the end with an empty standard input.
-inline Finished run(const std::vector<std::string>& args, bool noDisplay = false) {
+// Runs `hexspin ARGS...` to the end with an empty standard input, in `workDir` when one is given.
+inline Finished run(const std::vector<std::string>& args, bool noDisplay = false, const std::string& workDir = {}) {
   Finished f;
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) return f;
@@ -71,7 +76,7 @@ inline Finished run(const std::vector<std::string>& args, bool noDisplay = false
     dup2(err[1], STDERR_FILENO);
     close(out[0]);
     close(err[0]);
-    detail::exec(args, noDisplay);
+    detail::exec(args, noDisplay, workDir);
   }
   close(out[1]);
   close(err[1]);
@@ -97,6 +102,38 @@ inline Finished run(const std::vector<std::string>& args, bool noDisplay = false
   waitpid(pid, &status, 0);
   f.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return f;
+}
+
+// A script of tests/e2e by its file name.
+inline std::string scriptFile(const std::string& name) {
+  return std::string(HEXSPIN_SOURCE_DIR) + "/tests/e2e/" + name;
+}
+
+// A script file run to its end: its exit code and the lines it printed.
+struct ScriptRun {
+  int exitCode = -1;
+  std::vector<std::string> lines;
+
+  std::string all() const { return joined(lines); }
+  std::vector<std::string> starting(const std::string& prefix) const { return e2e::starting(lines, prefix); }
+  std::optional<std::string> printed(const std::string& prefix, int skip = 0) const {
+    return e2e::printed(lines, prefix, skip);
+  }
+  std::optional<std::string> storedText(const std::string& key, int skip = 0) const {
+    return e2e::storedText(lines, key, skip);
+  }
+  std::vector<std::string> storedTexts(const std::string& key) const { return e2e::storedTexts(lines, key); }
+};
+
+// Runs `hexspin --headless --store STORE ARGS... --script SCRIPT` to the end, in `workDir` when one
+// is given (where the script's relative screenshots land). Standard error is left out.
+inline ScriptRun runScript(const std::string& store, const std::string& script, std::vector<std::string> args = {},
+                           const std::string& workDir = {}) {
+  args.insert(args.begin(), {"--headless", "--store", store});
+  args.push_back("--script");
+  args.push_back(script);
+  const Finished f = run(args, false, workDir);
+  return {f.exitCode, f.outLines()};
 }
 
 // A live `hexspin ARGS... --script -`: send a line, read its answer, decide, send the next.

@@ -13,6 +13,7 @@
 #include "level/stars.h"
 #include "platform/temp_dir.h"
 #include "profile/user.h"
+#include "script_answers.h"
 #include "solver.h"
 
 namespace {
@@ -33,23 +34,6 @@ bool waitFor(const e2e::Send& send, const std::string& object, const std::string
     if (!send("wait 0.25").ok()) return false;
   }
   return false;
-}
-
-// The stored text a `print text KEY` answer shows, KEY="VALUE", without its quotes and escapes.
-std::optional<std::string> storedText(const e2e::Reply& r, const std::string& key) {
-  const std::string prefix = key + "=\"";
-  if (r.lines.empty() || r.lines[0].rfind(prefix, 0) != 0 || r.lines[0].back() != '"') return std::nullopt;
-  const std::string quoted = r.lines[0].substr(prefix.size(), r.lines[0].size() - prefix.size() - 1);
-  std::string text;
-  for (std::size_t i = 0; i < quoted.size(); ++i) {
-    if (quoted[i] != '\\' || i + 1 == quoted.size()) {
-      text += quoted[i];
-      continue;
-    }
-    const char escaped = quoted[++i];
-    text += escaped == 'n' ? '\n' : escaped;
-  }
-  return text;
 }
 
 // The moves left a `print pattern` answer shows, or -1.
@@ -118,7 +102,7 @@ TEST(JourneyEndToEnd, AFreshStoreFromTheMenuToAWonLevelAndTheNextLevelOpen) {
   EXPECT_TRUE(has(step("print ManageLevelView1"), "image=level-open"));
   EXPECT_TRUE(has(step("print levelText1"), "levelText1 shown"));
   EXPECT_TRUE(has(step("print ManageLevelView2"), "image=level-locked"));
-  const auto text = storedText(step("print text user"), "user");
+  const auto text = e2e::storedText(step("print text user").lines, "user");
   ASSERT_TRUE(text);
   const auto user = profile::parseUser(*text);
   ASSERT_TRUE(user) << user.error() << "\n" << *text;

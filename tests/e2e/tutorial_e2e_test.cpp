@@ -3,63 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "hexspin_process.h"
 #include "platform/temp_dir.h"
 
 namespace {
 
-struct ScriptRun {
-  int exitCode = -1;
-  std::vector<std::string> lines;
-  std::string all() const {
-    std::string out;
-    for (const auto& l : lines) out += l + "\n";
-    return out;
-  }
-  // The printed lines that start with `prefix`, in order.
-  std::vector<std::string> starting(const std::string& prefix) const {
-    std::vector<std::string> out;
-    for (const auto& l : lines)
-      if (l.rfind(prefix, 0) == 0) out.push_back(l);
-    return out;
-  }
-};
-
-// Runs tests/e2e/tutorial.script on the game scene in `dir`, which also takes the pictures.
-ScriptRun runTutorial(const testing_support::TempDir& dir) {
-  const std::string command = "cd '" + dir.path().string() + "' && " + HEXSPIN_BINARY +
-                              " --headless --seed 3 --store '" + dir.file("store.db") + "' --scene Game --script '" +
-                              HEXSPIN_SOURCE_DIR + "/tests/e2e/tutorial.script' 2>/dev/null";
-  ScriptRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 8192> buffer{};
-  std::string line;
-  while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-    line += buffer.data();
-    if (!line.empty() && line.back() == '\n') {
-      line.pop_back();
-      run.lines.push_back(line);
-      line.clear();
-    }
-  }
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
 // The draw layer a `print OBJECT` line shows.
-std::string layerOf(const std::string& line) {
-  const auto at = line.find("layer=");
-  if (at == std::string::npos) return "";
-  return line.substr(at + 6, line.find(' ', at) - at - 6);
-}
+std::string layerOf(const std::string& line) { return e2e::attribute(line, "layer").value_or(""); }
 
 bool isPng(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -70,7 +26,9 @@ bool isPng(const std::string& path) {
 
 TEST(TutorialEndToEnd, AFreshStoreGoesThroughTheWholeTutorialToNormalPlay) {
   testing_support::TempDir dir;
-  const ScriptRun run = runTutorial(dir);
+  // The game scene in `dir`, where the script's pictures land.
+  const e2e::ScriptRun run = e2e::runScript(dir.file("store.db"), e2e::scriptFile("tutorial.script"),
+                                            {"--seed", "3", "--scene", "Game"}, dir.path().string());
   ASSERT_EQ(run.exitCode, 0) << run.all();
 
   // The budget, untouched by the refused tap at step three, then two tutorial turns and one of

@@ -12,12 +12,13 @@
 #include "level/stars.h"
 #include "platform/temp_dir.h"
 #include "profile/user.h"
+#include "script_answers.h"
 #include "solver.h"
 
 namespace {
 
 std::vector<std::string> scriptLines(const std::string& file) {
-  std::ifstream in(std::string(HEXSPIN_SOURCE_DIR) + "/tests/e2e/" + file);
+  std::ifstream in(e2e::scriptFile(file));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
@@ -31,11 +32,7 @@ bool isCommand(const std::string& line) {
 // `print OBJECT` answers "NAME shown|hidden key=value …".
 bool printedShown(const e2e::Reply& a) { return !a.lines.empty() && a.lines[0].find(" shown") != std::string::npos; }
 std::string printedText(const e2e::Reply& a) {
-  if (a.lines.empty()) return "";
-  const auto at = a.lines[0].find("text=\"");
-  if (at == std::string::npos) return "";
-  const auto end = a.lines[0].find('"', at + 6);
-  return a.lines[0].substr(at + 6, end - at - 6);
+  return a.lines.empty() ? "" : e2e::attribute(a.lines[0], "text").value_or("");
 }
 
 TEST(WonLevelEndToEnd, AWholeLevelWonIsShownAndStored) {
@@ -79,13 +76,7 @@ TEST(WonLevelEndToEnd, AWholeLevelWonIsShownAndStored) {
   ASSERT_FALSE(userLines.empty());
   const std::string prefix = "user=\"";
   ASSERT_EQ(userLines[0].rfind(prefix, 0), 0u) << userLines[0];
-  std::string text = userLines[0].substr(prefix.size());
-  text.pop_back();
-  std::string unescaped;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 1 < text.size()) ++i;
-    unescaped += text[i];
-  }
+  const std::string unescaped = e2e::storedText(userLines[0], "user").value_or("");
   const auto user = profile::parseUser(unescaped);
   ASSERT_TRUE(user) << user.error() << "\n" << unescaped;
   EXPECT_EQ(user->lifes, 5);
