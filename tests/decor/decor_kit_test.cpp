@@ -7,24 +7,17 @@
 #include <memory>
 #include <string>
 
+#include "engine/stored_engine_fixture.h"
 #include "menus/menu_swiper.h"
-#include "platform/engine/audio.h"
-#include "platform/store/sqlite_store.h"
-#include "platform/temp_dir.h"
 #include "profile/keys.h"
 #include "profile/record_store.h"
 
 namespace {
 
-class DecorKitTest : public ::testing::Test {
+class DecorKitTest : public enginetest::StoredEngineTest {
  protected:
   void SetUp() override {
-    log.toStderr(false);
-    log.capture(true);
-    auto opened = platform::SqliteStore::open(dir.file("store.db"), log);
-    ASSERT_TRUE(opened.ok()) << opened.error();
-    store = std::move(opened).value();
-    engine = std::make_unique<engine::Engine>(engine::Services{store.get(), &clock, &log, &audio}, 3);
+    ASSERT_NO_FATAL_FAILURE(makeEngine(3));
     engine->registerScene("Menu", [](engine::Engine& e) {
       scenes::decor::addBlinkingGuide(e, nullptr, {0, 2.3f, 0});
       scenes::decor::addMenuPager(e, {0, -0.5f, 0}, 3.3f);
@@ -51,13 +44,6 @@ class DecorKitTest : public ::testing::Test {
     frames(60);
   }
   float dotOpacity(int k) { return find("pagerDot" + std::to_string(k)).sprite->tint.a; }
-
-  testing_support::TempDir dir;
-  platform::Log log;
-  std::unique_ptr<platform::SqliteStore> store;
-  platform::ManualClock clock{*platform::parseLocalTime("2024-03-10T12:00:00+01:00")};
-  engine::RecordingAudio audio;
-  std::unique_ptr<engine::Engine> engine;
 };
 
 TEST_F(DecorKitTest, PagerPagesByDragsWithinItsThreePagesAndLightsTheDot) {

@@ -8,32 +8,25 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/audio.h"
-#include "platform/engine/engine.h"
-#include "platform/store/sqlite_store.h"
-#include "platform/temp_dir.h"
+#include "engine/stored_engine_fixture.h"
 #include "profile/keys.h"
 #include "profile/record_store.h"
 
 namespace profile {
 namespace {
 
-const platform::LocalTime kStart = *platform::parseLocalTime("2024-03-10T12:00:00+01:00");
+// Where the fixture's clock starts.
+const platform::LocalTime kStart = enginetest::storedStartTime();
 
 std::string timeText(double secondsFromStart) {
   return platform::formatLocalTime(kStart.plusSeconds(secondsFromStart));
 }
 
 // A map-like scene with one countdown; the clock moves with the frames, as in headless runs.
-class EarnLifeTest : public ::testing::Test {
+class EarnLifeTest : public enginetest::StoredEngineTest {
  protected:
   void SetUp() override {
-    log.toStderr(false);
-    log.capture(true);
-    auto opened = platform::SqliteStore::open(dir.file("store.db"), log);
-    ASSERT_TRUE(opened.ok()) << opened.error();
-    store = std::move(opened).value();
-    engine = std::make_unique<engine::Engine>(engine::Services{store.get(), &clock, &log, &audio}, 1);
+    ASSERT_NO_FATAL_FAILURE(makeEngine(1));
     engine->registerScene("Map", [this](engine::Engine& e) {
       engine::GameObject& holder = e.create("EarnLife");
       engine::GameObject& text = e.create("timeRemaind", &holder);
@@ -67,12 +60,6 @@ class EarnLifeTest : public ::testing::Test {
   std::string lastLifeUsed() const { return store->getText(keys::kLastLifeUsed, "<absent>"); }
   std::string shown() const { return label->text(); }
 
-  testing_support::TempDir dir;
-  platform::Log log;
-  std::unique_ptr<platform::SqliteStore> store;
-  platform::ManualClock clock{kStart};
-  engine::RecordingAudio audio;
-  std::unique_ptr<engine::Engine> engine;
   EarnLife* earn = nullptr;
   engine::GameObject* label = nullptr;
 };
@@ -93,8 +80,8 @@ TEST_F(EarnLifeTest, FirstStepTable) {
   const std::string earliestPlusHour = "0001-01-01T01:00:00+00:00";
   const std::vector<Case> cases = {
       {"four lives, 20 minutes ago", 4, timeText(-1200), 0.5, 4, timeText(-1200), "Next life in 39:59", "0", false},
-      {"four lives, 20 minutes ago on the second", 4, timeText(-1200), 0, 4, timeText(-1200), "Next life in 40:00",
-       "0", false},
+      {"four lives, 20 minutes ago on the second", 4, timeText(-1200), 0, 4, timeText(-1200), "Next life in 40:00", "0",
+       false},
       {"the hour just full", 4, timeText(-3600), 0.25, 5, timeText(0), "Next life in 0:00", "1", true},
       {"two lives, 1 h 30 min ago", 2, timeText(-5400), 0, 3, timeText(-1800), "Next life in 30:00", "1", false},
       {"zero lives, 10 hours ago", 0, timeText(-36000), 0, 1, timeText(-32400), "Next life in 0:00", "10", true},
@@ -102,8 +89,8 @@ TEST_F(EarnLifeTest, FirstStepTable) {
       {"unreadable last-life time", 3, std::string("10/03/2024 11:00"), 0, 4, earliestPlusHour, "Next life in 0:00",
        "17734907", true},
       {"no last-life time yet", 3, std::nullopt, 0, 4, earliestPlusHour, "Next life in 0:00", "17734907", true},
-      {"clock set back before the last-life time", 3, timeText(5420), 0, 3, timeText(5420), "Next life in 30:20",
-       "-2", false},
+      {"clock set back before the last-life time", 3, timeText(5420), 0, 3, timeText(5420), "Next life in 30:20", "-2",
+       false},
       {"spent at this very instant", 4, timeText(0), 0, 4, timeText(0), "Next life in 0:00", "0", false},
   };
   for (const Case& c : cases) {
