@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "flows/case_names.h"
 #include "flows/flow_fixture.h"
 #include "flows/records.h"
 #include "menus/next_game.h"
@@ -72,12 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"level button", [](Flow& f) { storeRecord(f, flowtest::recordWith(5, {0})); }, "SelectLevel",
             "ManageLevelView0", "Game", true},
         Row{"next planet, planet finished", nothing, "SelectLevel", "NextPlanet", "Progress", true}),
-    [](const ::testing::TestParamInfo<Row>& info) {
-      std::string name;
-      for (const char* c = info.param.what; *c; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-      return name;
-    });
+    flowtest::NameFromWhat());
 
 // The intro's own step: after the animation and the 2.8 s of its sound, "HasIntro" and the map.
 TEST(IntroEnd, StoresHasIntroThenOpensTheMap) {

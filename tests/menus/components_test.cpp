@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "flows/case_names.h"
 #include "flows/flow_fixture.h"
 #include "menus/change_background.h"
 #include "menus/close_panel.h"
@@ -78,20 +79,14 @@ TEST_P(WalkSetUp, StartsAtTheFinishedPlanetAndEndsAtTheNewOne) {
   EXPECT_NEAR(f.find("avatar")->position.x, c.endX, 1e-5) << "no step past the stop";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WalkSetUp,
-    ::testing::Values(WalkCase{"first walk", 1, {0, 2, 5}, 0, 2, 0.0f, 2.0f},
-                      WalkCase{"second walk starts at its stop", 2, {0, 2, 5}, 2, 5, 2.0f, 5.0f},
-                      // Without a stop for the new planet there is no walk, but the button comes.
-                      WalkCase{"no stop for the new planet", 3, {0, 2, 5}, 5, 0, 5.0f, 5.0f},
-                      WalkCase{"planet zero: nothing before it", 0, {0, 2, 5}, 0, 0, -9.0f, 0.0f},
-                      WalkCase{"unshown stops", 2, {-1, 3, 4}, 3, 4, 3.0f, 4.0f}),
-    [](const ::testing::TestParamInfo<WalkCase>& info) {
-      std::string name;
-      for (const char* c = info.param.what; *c; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, WalkSetUp,
+                         ::testing::Values(WalkCase{"first walk", 1, {0, 2, 5}, 0, 2, 0.0f, 2.0f},
+                                           WalkCase{"second walk starts at its stop", 2, {0, 2, 5}, 2, 5, 2.0f, 5.0f},
+                                           // Without a stop for the new planet there is no walk, but the button comes.
+                                           WalkCase{"no stop for the new planet", 3, {0, 2, 5}, 5, 0, 5.0f, 5.0f},
+                                           WalkCase{"planet zero: nothing before it", 0, {0, 2, 5}, 0, 0, -9.0f, 0.0f},
+                                           WalkCase{"unshown stops", 2, {-1, 3, 4}, 3, 4, 3.0f, 4.0f}),
+                         flowtest::NameFromWhat());
 
 TEST(PlanetChangeBG, LitUpToTheCurrentPlanet) {
   const struct {
