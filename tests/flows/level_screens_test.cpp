@@ -27,21 +27,18 @@ class LevelScreens : public testing::Test {
     if (screenDir().empty()) GTEST_SKIP() << "set HEXSPIN_SCREEN_DIR to write the pictures";
     std::filesystem::create_directories(screenDir());
   }
+  // A fresh offscreen screen for every picture: each flow has its own engine and image bank, and
+  // a screen keeps the bank it was opened on.
   void shot(LevelFlow& f, const std::string& name) {
-    if (!screen_) {
-      auto made = platform::Offscreen::open(f.engine().images(), f.log());
-      ASSERT_TRUE(made) << made.error();
-      screen_ = std::move(made).value();
-    }
-    screen_->draw(f.engine().drawList());
+    auto made = platform::Offscreen::open(f.engine().images(), f.log());
+    ASSERT_TRUE(made) << made.error();
+    auto screen = std::move(made).value();
+    screen->draw(f.engine().drawList());
     const std::string path = (screenDir() / name).string();
     std::string error;
-    ASSERT_TRUE(screen_->screenshot(path, &error)) << error;
+    ASSERT_TRUE(screen->screenshot(path, &error)) << error;
     std::printf("screen: %s\n", path.c_str());
   }
-  void TearDown() override { screen_.reset(); }
-
-  std::unique_ptr<platform::Offscreen> screen_;
 };
 
 TEST_F(LevelScreens, PlayingWonAndLost) {
