@@ -95,10 +95,20 @@ Color Paint::at(Vec2 p) const {
 
 float coverageOf(float distance) { return smoothstep(0.6f, -0.6f, distance); }
 
-Canvas::Canvas(int width, int height)
+Canvas::Canvas(int width, int height) : Canvas(width, height, 0, std::max(height, 1)) {}
+
+Canvas::Canvas(int width, int height, int firstRow, int rows)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
-      pixels_(static_cast<std::size_t>(width_) * height_ * 4, 0.0f) {}
+      top_(std::clamp(firstRow, 0, height_)),
+      rows_(std::clamp(firstRow + std::max(rows, 0), top_, height_) - top_),
+      pixels_(static_cast<std::size_t>(width_) * rows_ * 4, 0.0f) {}
+
+std::pair<int, int> Canvas::rowsWithin(float y0, float y1) const {
+  const int from = std::max(top_, static_cast<int>(std::floor(y0)));
+  const int to = std::min(top_ + rows_, static_cast<int>(std::ceil(y1)));
+  return {from, std::max(from, to)};
+}
 
 namespace {
 
@@ -120,9 +130,8 @@ int runFrom(float margin) { return margin > 2.0f ? static_cast<int>(margin * 0.8
 void Canvas::paintOver(const Box& box, const std::function<float(Vec2)>& field,
                        const Falloff& falloff, const Paint& paint, float opacity) {
   const int x0 = std::max(0, static_cast<int>(std::floor(box.x0 - 1)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(box.y0 - 1)));
   const int x1 = std::min(width_, static_cast<int>(std::ceil(box.x1 + 1)));
-  const int y1 = std::min(height_, static_cast<int>(std::ceil(box.y1 + 1)));
+  const auto [y0, y1] = rowsWithin(box.y0 - 1, box.y1 + 1);
   const bool solid = paint.kind == Paint::Kind::Solid || paint.stops.size() == 1;
   // A vertical linear gradient has one colour a row: look it up once a row.
   const bool perRow = !solid && paint.kind == Paint::Kind::Linear && paint.from.x == paint.to.x;
@@ -138,7 +147,7 @@ void Canvas::paintOver(const Box& box, const std::function<float(Vec2)>& field,
     px[3] = a + px[3] * keep;
   };
   for (int y = y0; y < y1; ++y) {
-    float* row = &pixels_[(static_cast<std::size_t>(y) * width_) * 4];
+    float* pixels = row(y);
     if (perRow) flat = paint.at({paint.from.x, y + 0.5f});
     for (int x = x0; x < x1; ++x) {
       const Vec2 p{x + 0.5f, y + 0.5f};
@@ -149,11 +158,11 @@ void Canvas::paintOver(const Box& box, const std::function<float(Vec2)>& field,
       }
       if (d <= falloff.fullBelow) {
         const int last = std::min(x1 - 1, x + runFrom(falloff.fullBelow - d));
-        for (; x <= last; ++x) blend(row + x * 4, {x + 0.5f, y + 0.5f}, 1.0f);
+        for (; x <= last; ++x) blend(pixels + x * 4, {x + 0.5f, y + 0.5f}, 1.0f);
         --x;
         continue;
       }
-      blend(row + x * 4, p, falloff.ramp(d, falloff.param));
+      blend(pixels + x * 4, p, falloff.ramp(d, falloff.param));
     }
   }
 }
@@ -188,29 +197,28 @@ void Canvas::fillAll(const Paint& paint) {
 void Canvas::erase(const Shape& shape) {
   const Box& box = shape.bounds;
   const int x0 = std::max(0, static_cast<int>(std::floor(box.x0 - 1)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(box.y0 - 1)));
   const int x1 = std::min(width_, static_cast<int>(std::ceil(box.x1 + 1)));
-  const int y1 = std::min(height_, static_cast<int>(std::ceil(box.y1 + 1)));
+  const auto [y0, y1] = rowsWithin(box.y0 - 1, box.y1 + 1);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       const float keep = 1.0f - coverageOf(shape({x + 0.5f, y + 0.5f}));
-      float* px = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+      float* px = row(y) + x * 4;
       for (int k = 0; k < 4; ++k) px[k] *= keep;
     }
   }
 }
 
 void Canvas::composite(const Canvas& layer, int left, int top, float opacity) {
-  for (int ly = 0; ly < layer.height_; ++ly) {
+  for (int ly = layer.top_; ly < layer.top_ + layer.rows_; ++ly) {
     const int y = top + ly;
-    if (y < 0 || y >= height_) continue;
+    if (y < top_ || y >= top_ + rows_) continue;
     for (int lx = 0; lx < layer.width_; ++lx) {
       const int x = left + lx;
       if (x < 0 || x >= width_) continue;
-      const float* src = &layer.pixels_[(static_cast<std::size_t>(ly) * layer.width_ + lx) * 4];
+      const float* src = layer.row(ly) + lx * 4;
       const float a = src[3] * opacity;
       if (a <= 0.0f) continue;
-      float* dst = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+      float* dst = row(y) + x * 4;
       const float keep = 1.0f - a;
       for (int k = 0; k < 3; ++k) dst[k] = src[k] * opacity + dst[k] * keep;
       dst[3] = a + dst[3] * keep;
@@ -220,10 +228,16 @@ void Canvas::composite(const Canvas& layer, int left, int top, float opacity) {
 
 engine::Pixmap Canvas::pixmap(bool dither) const {
   engine::Pixmap out(width_, height_);
+  writeRows(out, dither);
+  return out;
+}
+
+void Canvas::writeRows(engine::Pixmap& out, bool dither) const {
+  if (out.width != width_ || out.height != height_) return;
   const std::vector<float>& tile = ditherTile();
-  for (int y = 0; y < height_; ++y) {
+  for (int y = top_; y < top_ + rows_; ++y) {
     for (int x = 0; x < width_; ++x) {
-      const float* px = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+      const float* px = row(y) + x * 4;
       const float a = std::clamp(px[3], 0.0f, 1.0f);
       if (a <= 0.0f) continue;
       std::uint8_t* o = out.at(x, y);
@@ -236,6 +250,18 @@ engine::Pixmap Canvas::pixmap(bool dither) const {
       }
       o[3] = static_cast<std::uint8_t>(a * 255.0f + 0.5f);
     }
+  }
+}
+
+engine::Pixmap paintInBands(int width, int height, bool dither,
+                            const std::function<void(Canvas&)>& draw) {
+  // 64 rows of a full-screen picture are under a megabyte of float pixels.
+  constexpr int kBandRows = 64;
+  engine::Pixmap out(std::max(width, 1), std::max(height, 1));
+  for (int top = 0; top < out.height; top += kBandRows) {
+    Canvas band(out.width, out.height, top, kBandRows);
+    draw(band);
+    band.writeRows(out, dither);
   }
   return out;
 }

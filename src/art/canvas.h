@@ -51,8 +51,14 @@ class Canvas {
   };
 
   Canvas(int width, int height);
+  // Only rows firstRow .. firstRow + rows - 1 of a width x height picture: drawing uses the whole
+  // picture's coordinates and lands where it meets those rows. A big picture drawn band by band
+  // needs a band's memory, not the picture's (see paintInBands).
+  Canvas(int width, int height, int firstRow, int rows);
   int width() const { return width_; }
   int height() const { return height_; }
+  int firstRow() const { return top_; }
+  int rows() const { return rows_; }
 
   void fill(const Shape& shape, const Paint& paint, float opacity = 1.0f);
   // A stroke of the given width centred on the shape's edge.
@@ -66,11 +72,14 @@ class Canvas {
   // Clears what lies under the shape (cut-outs).
   void erase(const Shape& shape);
   // Lays another canvas over this one with its top-left corner at (left, top), e.g. a layer
-  // drawn apart and faded as a whole.
+  // drawn apart and faded as a whole. Only the rows the layer holds are laid.
   void composite(const Canvas& layer, int left, int top, float opacity = 1.0f);
 
-  // The finished image; dither breaks up banding in wide, smooth gradients.
+  // The finished image; dither breaks up banding in wide, smooth gradients. Rows outside the
+  // canvas's band stay transparent.
   engine::Pixmap pixmap(bool dither = false) const;
+  // Writes the band's rows into their place in `out`, a picture of this canvas's size.
+  void writeRows(engine::Pixmap& out, bool dither = false) const;
 
  private:
   // Blends paint over the pixels of `box`, weighted by the coverage of field(pixel centre).
@@ -79,10 +88,26 @@ class Canvas {
   void paintOver(const Box& box, const std::function<float(Vec2)>& field, const Falloff& falloff,
                  const Paint& paint, float opacity);
 
+  // The stored rows of the band that y0..y1 (picture rows, end exclusive) meet.
+  std::pair<int, int> rowsWithin(float y0, float y1) const;
+  float* row(int y) { return &pixels_[static_cast<std::size_t>(y - top_) * width_ * 4]; }
+  const float* row(int y) const {
+    return &pixels_[static_cast<std::size_t>(y - top_) * width_ * 4];
+  }
+
   int width_;
   int height_;
-  std::vector<float> pixels_;  // premultiplied RGBA
+  int top_;
+  int rows_;
+  std::vector<float> pixels_;  // premultiplied RGBA, rows_ rows from picture row top_
 };
+
+// A width x height picture drawn band by band: `draw` is called once a band with a canvas that
+// holds only that band's rows, and must draw the whole picture the same way every time (seeded,
+// no state carried between calls). The result is the same as drawing it on one whole canvas,
+// for a band's float pixels instead of the picture's.
+engine::Pixmap paintInBands(int width, int height, bool dither,
+                            const std::function<void(Canvas&)>& draw);
 
 // Edge coverage of a signed distance: about one pixel of smooth transition.
 float coverageOf(float distance);

@@ -77,55 +77,57 @@ std::string planetName(int theme) { return palette::kThemes[kit::wrap(theme, kPl
 engine::Pixmap planetBackground(int theme) {
   theme = kit::wrap(theme, kPlanetThemes);
   const palette::Theme& t = palette::kThemes[theme];
-  Canvas canvas(kScreenW, kScreenH);
   const float w = kScreenW;
   const float h = kScreenH;
   const Color top = hex(t.top);
   const Color bottom = hex(t.bottom);
-  canvas.fillAll(skyGradient(top, bottom, h));
-
-  if (theme == 8) {
-    // Each curtain is a stack of soft waves, brightest at its lower hem and fading upwards.
-    const Color violet = hex(palette::kAuroraBand);
-    const Color green = hex(0x5FE0B0);
-    for (int i = 0; i < 8; ++i) {
-      const float fade = 1.0f - i / 8.0f;
-      canvas.glow(skyWave(h * 0.19f - i * 14, 38, 0.011f, 0.6f + i * 0.05f, 3, w), 30,
-                  withAlpha(violet, 0.3f * fade));
-      canvas.glow(skyWave(h * 0.3f - i * 8, 26, 0.015f, 2.2f + i * 0.04f, 2, w), 18,
-                  withAlpha(green, 0.08f * fade));
-    }
-  }
-  drawSky(canvas, 0xA11CE + static_cast<std::uint32_t>(theme) * 104729u, lighten(bottom, 0.3f), 170);
-
   // One large planet, peeking in from a corner that changes from planet to planet.
   const bool right = theme % 2 == 0;
   const bool high = (theme / 2) % 2 == 1;
   const float r = (t.feature == palette::Feature::Ring ? 0.3f : 0.36f) * w;
   const Vec2 c{right ? w * 0.86f : w * 0.14f, high ? h * 0.14f : h * 0.88f};
-  // Drawn apart and laid on slightly faded, so the planet stays behind the board.
   const int reach = static_cast<int>(std::ceil(r * 1.9f));
   const int left = static_cast<int>(c.x) - reach;
   const int upper = static_cast<int>(c.y) - reach;
-  Canvas planet(2 * reach, 2 * reach);
-  drawPlanet(planet, c - Vec2{static_cast<float>(left), static_cast<float>(upper)}, r, theme);
-  canvas.composite(planet, left, upper, 0.78f);
 
-  drawVignette(canvas);
-  return canvas.pixmap(true);
+  return paintInBands(kScreenW, kScreenH, true, [&](Canvas& canvas) {
+    canvas.fillAll(skyGradient(top, bottom, h));
+    if (theme == 8) {
+      // Each curtain is a stack of soft waves, brightest at its lower hem and fading upwards.
+      const Color violet = hex(palette::kAuroraBand);
+      const Color green = hex(0x5FE0B0);
+      for (int i = 0; i < 8; ++i) {
+        const float fade = 1.0f - i / 8.0f;
+        canvas.glow(skyWave(h * 0.19f - i * 14, 38, 0.011f, 0.6f + i * 0.05f, 3, w), 30,
+                    withAlpha(violet, 0.3f * fade));
+        canvas.glow(skyWave(h * 0.3f - i * 8, 26, 0.015f, 2.2f + i * 0.04f, 2, w), 18,
+                    withAlpha(green, 0.08f * fade));
+      }
+    }
+    drawSky(canvas, 0xA11CE + static_cast<std::uint32_t>(theme) * 104729u, lighten(bottom, 0.3f), 170);
+
+    // Drawn apart and laid on slightly faded, so the planet stays behind the board: the part of
+    // that layer which falls on this band.
+    Canvas planet(2 * reach, 2 * reach, canvas.firstRow() - upper, canvas.rows());
+    if (planet.rows() > 0) {
+      drawPlanet(planet, c - Vec2{static_cast<float>(left), static_cast<float>(upper)}, r, theme);
+      canvas.composite(planet, left, upper, 0.78f);
+    }
+    drawVignette(canvas);
+  });
 }
 
 engine::Pixmap spaceBackground() {
-  Canvas canvas(kScreenW, kScreenH);
-  const float h = kScreenH;
-  canvas.fillAll(skyGradient(hex(0x070B1C), hex(0x1A2350), h));
-  const Vec2 a{kScreenW * 0.2f, h * 0.3f};
-  canvas.fill(circle(a, 420), kit::softRadial(a, 420, hex(0x6A3FA0, 0.22f)));
-  const Vec2 b{kScreenW * 0.85f, h * 0.72f};
-  canvas.fill(circle(b, 460), kit::softRadial(b, 460, hex(0x1F8A9A, 0.2f)));
-  drawSky(canvas, 0x57A25u, hex(0x9AB0FF), 220);
-  drawVignette(canvas);
-  return canvas.pixmap(true);
+  return paintInBands(kScreenW, kScreenH, true, [](Canvas& canvas) {
+    const float h = kScreenH;
+    canvas.fillAll(skyGradient(hex(0x070B1C), hex(0x1A2350), h));
+    const Vec2 a{kScreenW * 0.2f, h * 0.3f};
+    canvas.fill(circle(a, 420), kit::softRadial(a, 420, hex(0x6A3FA0, 0.22f)));
+    const Vec2 b{kScreenW * 0.85f, h * 0.72f};
+    canvas.fill(circle(b, 460), kit::softRadial(b, 460, hex(0x1F8A9A, 0.2f)));
+    drawSky(canvas, 0x57A25u, hex(0x9AB0FF), 220);
+    drawVignette(canvas);
+  });
 }
 
 engine::Pixmap platform(int theme, float widthUnits) {

@@ -117,5 +117,50 @@ TEST(ArtCanvas, ShadowsFallWhereOffsetAndEraseCuts) {
   EXPECT_EQ(canvas.pixmap().at(20, 24)[3], 0);
 }
 
+// Every kind of drawing, over band edges: a gradient, a glow, a shadow, a stroke, a cut-out and a
+// layer drawn apart and laid on faded, as the backgrounds do.
+void drawScene(Canvas& canvas) {
+  const float h = static_cast<float>(canvas.height());
+  canvas.fillAll(Paint::linear({0, 0}, Color{0.1f, 0.1f, 0.3f, 1}, {0, h}, Color{0.4f, 0.2f, 0.5f, 1}));
+  canvas.glow(circle({30, 60}, 8), 20, Color{1, 1, 0.5f, 0.4f});
+  canvas.shadow(roundedRect({70, 128}, {20, 30}, 6), {3, 5}, 4, Color{0, 0, 0, 0.5f});
+  canvas.fill(roundedRect({70, 128}, {20, 30}, 6), Paint::radial({64, 110}, 40, Color{1, 0, 0, 1}, Color{0, 0, 1, 1}));
+  canvas.stroke(circle({50, 190}, 25), 3, Color{1, 1, 1, 0.8f});
+  canvas.erase(circle({70, 128}, 5));
+  const int left = 10, top = 100;
+  Canvas layer(60, 80, canvas.firstRow() - top, canvas.rows());
+  layer.fill(circle({30, 40}, 28), Color{0.2f, 0.9f, 0.4f, 1});
+  canvas.composite(layer, left, top, 0.7f);
+}
+
+TEST(ArtCanvas, BandsPaintTheSamePixelsAsTheWholeCanvas) {
+  constexpr int kW = 100, kH = 230;  // four bands, the last one short
+  for (bool dither : {false, true}) {
+    Canvas whole(kW, kH);
+    drawScene(whole);
+    const engine::Pixmap expected = whole.pixmap(dither);
+    const engine::Pixmap banded = paintInBands(kW, kH, dither, drawScene);
+    ASSERT_EQ(banded.width, kW);
+    ASSERT_EQ(banded.height, kH);
+    EXPECT_TRUE(banded.rgba == expected.rgba) << "dither " << dither;
+  }
+}
+
+TEST(ArtCanvas, ABandHoldsOnlyTheRowsOfThePictureItMeets) {
+  struct Case {
+    int firstRow, rows, expectFirst, expectRows;
+  };
+  const Case cases[] = {{0, 64, 0, 64}, {64, 64, 64, 36}, {-30, 50, 0, 20}, {-80, 50, 0, 0}, {120, 10, 100, 0}};
+  for (const Case& c : cases) {
+    Canvas band(10, 100, c.firstRow, c.rows);
+    EXPECT_EQ(band.firstRow(), c.expectFirst) << c.firstRow;
+    EXPECT_EQ(band.rows(), c.expectRows) << c.firstRow;
+    band.fillAll(Color{1, 1, 1, 1});
+    const engine::Pixmap p = band.pixmap();
+    for (int y = 0; y < 100; ++y)
+      EXPECT_EQ(p.at(5, y)[3], y >= c.expectFirst && y < c.expectFirst + c.expectRows ? 255 : 0) << y;
+  }
+}
+
 }  // namespace
 }  // namespace art
