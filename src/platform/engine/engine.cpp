@@ -411,6 +411,12 @@ void Engine::applySceneLoad(const std::string& name) {
   const std::set<GameObject*> isBuilt(built.begin(), built.end());
   for (GameObject* o : built)
     if (!o->removed_ && (!o->parent_ || !isBuilt.count(o->parent_)) && o->activeInHierarchy()) o->activate();
+  // The images the first frame shows are drawn now (while a window may still be opening); the
+  // rest only when something shows them.
+  for (GameObject* o : built)
+    if (!o->removed_ && o->sprite && o->sprite->image.valid() && o->sprite->image.id < images_.count() &&
+        o->activeInHierarchy())
+      images_.prepare(o->sprite->image);
 }
 
 const Engine::Printer* Engine::printer(const std::string& what) const {
@@ -449,8 +455,7 @@ DrawList Engine::drawList() const {
       const Sprite& s = *o.sprite;
       Vec2 size = s.size;
       if (size.x == 0 || size.y == 0) {
-        const Pixmap& px = images_.pixmap(s.image);
-        size = {px.width / kPixelsPerUnit, px.height / kPixelsPerUnit};
+        size = {images_.width(s.image) / kPixelsPerUnit, images_.height(s.image) / kPixelsPerUnit};
       }
       DrawItem d;
       d.kind = DrawItem::Kind::Image;

@@ -1,11 +1,15 @@
-// Image and clip banks: each asset is made once, when its name is first asked for.
+// Image and clip banks: a clip is made when its name is first asked for, an image when it is
+// first needed; an image's pixels may be handed to a renderer and are made again only if asked for.
 #include "platform/engine/images.h"
 
 namespace engine {
 
 ImageId ImageBank::get(const std::string& name, const std::function<Pixmap()>& make) {
   if (auto it = byName_.find(name); it != byName_.end()) return {it->second};
-  entries_.push_back({name, make()});
+  Entry entry;
+  entry.name = name;
+  entry.make = make;
+  entries_.push_back(std::move(entry));
   const int id = static_cast<int>(entries_.size()) - 1;
   byName_.emplace(name, id);
   return {id};
@@ -14,6 +18,41 @@ ImageId ImageBank::get(const std::string& name, const std::function<Pixmap()>& m
 ImageId ImageBank::find(const std::string& name) const {
   auto it = byName_.find(name);
   return it == byName_.end() ? ImageId{} : ImageId{it->second};
+}
+
+const Pixmap& ImageBank::pixmap(ImageId id) const {
+  const Entry& e = entries_.at(id.id);
+  if (!e.held) {
+    e.pixmap = e.make ? e.make() : Pixmap();
+    e.width = e.pixmap.width;
+    e.height = e.pixmap.height;
+    e.sized = true;
+    e.held = true;
+  }
+  return e.pixmap;
+}
+
+const ImageBank::Entry& ImageBank::sized(ImageId id) const {
+  const Entry& e = entries_.at(id.id);
+  if (!e.sized) pixmap(id);
+  return e;
+}
+
+Pixmap ImageBank::takePixels(ImageId id) {
+  const Entry& e = entries_.at(id.id);
+  // Without a way to make it again the image keeps its pixels and hands out a copy.
+  if (!e.make) return pixmap(id);
+  if (!e.held) {
+    Pixmap made = e.make();
+    e.width = made.width;
+    e.height = made.height;
+    e.sized = true;
+    return made;
+  }
+  Pixmap taken = std::move(e.pixmap);
+  e.pixmap = Pixmap();
+  e.held = false;
+  return taken;
 }
 
 ClipId SoundBank::get(const std::string& name, const std::function<Pcm()>& make) {

@@ -22,20 +22,44 @@ struct ClipId {
   friend bool operator==(const ClipId&, const ClipId&) = default;
 };
 
+// Images are drawn when first needed, not when named: a scene names every background it may
+// show and draws only the one it shows.
 class ImageBank {
  public:
-  // Makes the image on first use of its name; later calls return the same handle.
+  // The handle for the image of this name, registering `make` on first use of the name. `make`
+  // runs when the image is first needed (its pixels or its size), and again if the pixels are
+  // needed after takePixels, so it must make the same image every time and hold nothing by
+  // reference that may go away.
   ImageId get(const std::string& name, const std::function<Pixmap()>& make);
   ImageId find(const std::string& name) const;
-  const Pixmap& pixmap(ImageId id) const { return entries_.at(id.id).pixmap; }
+  // The image's pixels, drawn first if they are not held.
+  const Pixmap& pixmap(ImageId id) const;
+  // The size in pixels (drawn first if never drawn), also while the pixels are handed over.
+  int width(ImageId id) const { return sized(id).width; }
+  int height(ImageId id) const { return sized(id).height; }
   const std::string& name(ImageId id) const { return entries_.at(id.id).name; }
   int count() const { return static_cast<int>(entries_.size()); }
+  // Draws the image now if it is not drawn yet (e.g. while a window opens, for the first frame).
+  void prepare(ImageId id) const { pixmap(id); }
+  // Hands the pixels to a renderer that keeps them as a texture, so a full-screen picture is not
+  // held twice; the size stays. Whoever asks for the pixels later (a renderer whose device was
+  // lost, a second renderer) gets them made again.
+  Pixmap takePixels(ImageId id);
+  bool hasPixels(ImageId id) const { return entries_.at(id.id).held; }
 
  private:
   struct Entry {
     std::string name;
-    Pixmap pixmap;
+    std::function<Pixmap()> make;
+    // Filled in on demand by the const accessors: the picture itself never changes.
+    mutable Pixmap pixmap;
+    mutable int width = 0;
+    mutable int height = 0;
+    mutable bool sized = false;  // width and height known
+    mutable bool held = false;   // pixmap holds the pixels
   };
+  const Entry& sized(ImageId id) const;
+
   std::vector<Entry> entries_;
   std::unordered_map<std::string, int> byName_;
 };
