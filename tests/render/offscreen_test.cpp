@@ -207,6 +207,70 @@ TEST_F(OffscreenTest, LongTextWrapsWithinItsWidthAndBreaksAtNewlines) {
   EXPECT_GT(broken.bottom - broken.top, 64);
 }
 
+TEST_F(OffscreenTest, UploadedImagesLeaveTheBankAndImagesOffThePictureAreNotUploaded) {
+  int made = 0;
+  const auto seen = images.get("seen", [&made] {
+    ++made;
+    return halves(false, 0xFF0000, 0x00FF00);
+  });
+  int madeBeside = 0;
+  const auto beside = images.get("beside", [&madeBeside] {
+    ++madeBeside;
+    return halves(false, 0xFFFFFF, 0xFFFFFF);
+  });
+  const Pixmap original = images.pixmap(seen);
+  made = 0;
+  // One page to the right of the screen, as a pager's next page rests; and one turned so only
+  // its corner reaches in over the left edge.
+  DrawItem turned = image(beside, {-engine::kWorldWidth / 2 - 0.6f, 0}, {1, 1});
+  turned.rotation = 45;
+  open().draw({image(seen, {0, 0}, {1, 1}), image(beside, {engine::kWorldWidth, 0}, {1, 1})});
+  EXPECT_FALSE(images.hasPixels(seen)) << "the texture holds the picture now";
+  EXPECT_EQ(madeBeside, 0) << "never drawn, never uploaded";
+  EXPECT_GT(at(360, 640 - 32).r, 200);
+  EXPECT_GT(at(360, 640 + 32).g, 200);
+
+  EXPECT_EQ(images.pixmap(seen).rgba, original.rgba) << "asked for, the pixels are drawn again";
+  EXPECT_EQ(made, 1);
+  open().draw({image(seen, {0, 0}, {1, 1}), turned});
+  EXPECT_GT(at(360, 640 - 32).r, 200) << "a second renderer uploads it again";
+  EXPECT_EQ(madeBeside, 1) << "a corner on the picture is enough to draw it";
+  EXPECT_GT(at(2, 640).r, 200);
+}
+
+TEST_F(OffscreenTest, TextShadowsAreDarkAndKeepTheirColourUnderATint) {
+  const auto grey = images.get("grey", [] { return halves(false, 0x808080, 0x808080); });
+  DrawItem red = text("I", engine::Align::Center);
+  red.textSize = 1.5f;
+  red.color = engine::rgb(0xFF0000);
+  red.shadow = true;
+  auto& s = open();
+  s.draw({image(grey, {0, 0}, {engine::kWorldWidth, engine::kWorldHeight}), red});
+  const Pixmap p = s.pixels();
+  // The stem of the I: the reddest column at the line's middle; the shadow falls right of it.
+  int stem = -1, reddest = -1;
+  for (int x = 300; x < 420; ++x)
+    if (p.at(x, 640)[0] - p.at(x, 640)[1] > reddest) reddest = p.at(x, 640)[0] - p.at(x, 640)[1], stem = x;
+  ASSERT_GT(reddest, 200) << "the text is red";
+  int right = stem;
+  while (right < 719 && p.at(right, 640)[0] - p.at(right, 640)[1] > 20) ++right;
+  const std::uint8_t* shade = p.at(right + 3, 640);
+  EXPECT_LT(shade[0], 110) << "darker than the grey behind";
+  EXPECT_NEAR(shade[0], shade[1], 3) << "the shadow is not tinted";
+  EXPECT_NEAR(shade[1], shade[2], 3);
+  EXPECT_NEAR(p.at(360, 400)[0], 128, 1) << "far from the text, the background is untouched";
+}
+
+TEST_F(OffscreenTest, TextReachingInFromOffThePictureIsDrawn) {
+  auto& s = open();
+  DrawItem t = text("Hexspin hexspin", engine::Align::Left);
+  t.center = {-engine::kWorldWidth / 2 - 1, 0};  // starts a unit left of the picture
+  s.draw({t});
+  const Extent e = bright();
+  ASSERT_GE(e.right, 0) << "the part on the picture is drawn";
+  EXPECT_LE(e.left, 2) << "from the picture's edge";
+}
+
 TEST_F(OffscreenTest, ScreenshotsArePngFilesOfTheOutput) {
   auto& s = open();
   s.draw({});

@@ -22,7 +22,7 @@ struct Offscreen::Impl {
 Offscreen::Offscreen(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Offscreen::~Offscreen() = default;
 
-Result<std::unique_ptr<Offscreen>> Offscreen::open(const engine::ImageBank& images, Log& log, int width, int height) {
+Result<std::unique_ptr<Offscreen>> Offscreen::open(engine::ImageBank& images, Log& log, int width, int height) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
     return Error{"offscreen: bad size " + std::to_string(width) + "x" + std::to_string(height)};
   auto impl = std::make_unique<Impl>();

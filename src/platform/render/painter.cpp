@@ -12,12 +12,12 @@ namespace platform {
 namespace {
 
 // Straight alpha filtered linearly bleeds the colour of transparent pixels into edges. Giving each
-// transparent pixel the average colour of its visible neighbours keeps edges clean.
-std::vector<std::uint8_t> bleedEdges(const engine::Pixmap& p) {
-  std::vector<std::uint8_t> out = p.rgba;
+// transparent pixel the average colour of its visible neighbours keeps edges clean. Only visible
+// neighbours are read, and only transparent pixels written, so it works in place.
+void bleedEdges(engine::Pixmap& p) {
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
-      const std::uint8_t* px = p.at(x, y);
+      std::uint8_t* px = p.at(x, y);
       if (px[3] != 0) continue;
       int r = 0, g = 0, b = 0, n = 0;
       for (int dy = -1; dy <= 1; ++dy)
@@ -32,19 +32,17 @@ std::vector<std::uint8_t> bleedEdges(const engine::Pixmap& p) {
           ++n;
         }
       if (n == 0) continue;
-      std::uint8_t* o = &out[(static_cast<std::size_t>(y) * p.width + x) * 4];
-      o[0] = static_cast<std::uint8_t>(r / n);
-      o[1] = static_cast<std::uint8_t>(g / n);
-      o[2] = static_cast<std::uint8_t>(b / n);
+      px[0] = static_cast<std::uint8_t>(r / n);
+      px[1] = static_cast<std::uint8_t>(g / n);
+      px[2] = static_cast<std::uint8_t>(b / n);
     }
-  return out;
 }
 
 std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, const engine::ImageBank& images, Log& log)
+Painter::Painter(SDL_Renderer* renderer, engine::ImageBank& images, Log& log)
     : renderer_(renderer), images_(images), log_(log), text_(renderer, log) {}
 
 Painter::~Painter() { forgetTextures(); }
@@ -66,23 +64,26 @@ SDL_Texture* Painter::texture(engine::ImageId id) {
   if (!id.valid() || id.id >= images_.count()) return nullptr;
   if (id.id >= static_cast<int>(textures_.size())) textures_.resize(id.id + 1, nullptr);
   if (SDL_Texture* t = textures_[id.id]) return t;
-  const engine::Pixmap& p = images_.pixmap(id);
-  if (p.width <= 0 || p.height <= 0) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
+  // The texture is the copy that is drawn from now on: the bank hands its pixels over and makes
+  // them again should anyone need them (a lost device makes us upload again).
+  const int width = images_.width(id), height = images_.height(id);
+  if (width <= 0 || height <= 0) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!t) {
     if (!uploadFailureLogged_)
       log_.write("render: cannot make a texture for image \"" + images_.name(id) + "\": " + SDL_GetError());
     uploadFailureLogged_ = true;
     return nullptr;
   }
+  engine::Pixmap p = images_.takePixels(id);
+  if (p.width != width || p.height != height || p.rgba.size() != static_cast<std::size_t>(width) * height * 4) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
   bool clear = false;
   for (std::size_t i = 3; i < p.rgba.size() && !clear; i += 4) clear = p.rgba[i] == 0;
-  if (clear) {
-    const std::vector<std::uint8_t> pixels = bleedEdges(p);
-    SDL_UpdateTexture(t, nullptr, pixels.data(), p.width * 4);
-  } else {
-    SDL_UpdateTexture(t, nullptr, p.rgba.data(), p.width * 4);
-  }
+  if (clear) bleedEdges(p);
+  SDL_UpdateTexture(t, nullptr, p.rgba.data(), p.width * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   textures_[id.id] = t;
@@ -95,9 +96,9 @@ void Painter::paint(const engine::DrawList& list) {
   SDL_RenderClear(renderer_);
   const Letterbox box = letterbox();
   // Nothing spills onto the bars.
-  const SDL_Rect clip{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
-                      static_cast<int>(std::lround(box.width)), static_cast<int>(std::lround(box.height))};
-  SDL_RenderSetClipRect(renderer_, &clip);
+  picture_ = {static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
+              static_cast<int>(std::lround(box.width)), static_cast<int>(std::lround(box.height))};
+  SDL_RenderSetClipRect(renderer_, &picture_);
   for (const engine::DrawItem& item : list) {
     if (item.kind == engine::DrawItem::Kind::Image)
       drawImage(item, box);
@@ -108,12 +109,20 @@ void Painter::paint(const engine::DrawList& list) {
   text_.endFrame();
 }
 
+bool Painter::offPicture(float x0, float y0, float x1, float y1) const {
+  return x1 < picture_.x || y1 < picture_.y || x0 > picture_.x + picture_.w || y0 > picture_.y + picture_.h;
+}
+
 void Painter::drawImage(const engine::DrawItem& item, const Letterbox& box) {
-  SDL_Texture* t = texture(item.image);
-  if (!t) return;
   const float ppu = box.pixelsPerUnit();
   const engine::Vec2 c = box.toOutput(item.center);
   const float w = item.size.x * ppu, h = item.size.y * ppu;
+  // Turned, the image stays within the circle through its corners.
+  const float reach = item.rotation == 0 ? 0 : std::hypot(w, h) / 2;
+  const float rx = std::max(w / 2, reach), ry = std::max(h / 2, reach);
+  if (offPicture(c.x - rx - 1, c.y - ry - 1, c.x + rx + 1, c.y + ry + 1)) return;
+  SDL_Texture* t = texture(item.image);
+  if (!t) return;
   const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
   SDL_SetTextureColorMod(t, channel(item.color.r), channel(item.color.g), channel(item.color.b));
   SDL_SetTextureAlphaMod(t, channel(item.color.a));
@@ -126,28 +135,29 @@ void Painter::drawText(const engine::DrawItem& item, const Letterbox& box) {
   const float ppu = box.pixelsPerUnit();
   const int px = static_cast<int>(std::lround(item.textSize * ppu));
   const int wrap = item.wrapWidth > 0 ? static_cast<int>(std::lround(item.wrapWidth * ppu)) : 0;
+  const engine::Vec2 c = box.toOutput(item.center);
+  int width = 0, height = 0;
+  if (!text_.measure(item.text, px, item.bold, item.align, wrap, item.shadow, width, height)) return;
+  // Room for the shadow's offset and blur on every side.
+  const float margin = px / 4.0f + 4;
+  float from = c.x - width / 2.0f;
+  if (item.align == engine::Align::Left) from = c.x;
+  if (item.align == engine::Align::Right) from = c.x - width;
+  if (offPicture(from - margin, c.y - height / 2.0f - margin, from + width + margin, c.y + height / 2.0f + margin))
+    return;
   const TextImage* img = text_.get(item.text, px, item.bold, item.align, wrap, item.shadow);
   if (!img) return;
-  const engine::Vec2 c = box.toOutput(item.center);
   // The position is the block's left edge, centre or right edge, and its vertical middle. Whole
   // pixels keep the glyphs as sharp as they were rasterised.
   float left = c.x - img->width / 2.0f;
   if (item.align == engine::Align::Left) left = c.x;
   if (item.align == engine::Align::Right) left = c.x - img->width;
   const float x = std::round(left), y = std::round(c.y - img->height / 2.0f);
-  if (img->shadow) {
-    const float off = std::max(1.0f, std::round(px / 16.0f));
-    const SDL_FRect s{x + off - img->shadowPad, y + off - img->shadowPad,
-                      static_cast<float>(img->width + 2 * img->shadowPad),
-                      static_cast<float>(img->height + 2 * img->shadowPad)};
-    SDL_SetTextureColorMod(img->shadow, 0, 0, 0);
-    SDL_SetTextureAlphaMod(img->shadow, channel(item.color.a * 0.7f));
-    SDL_RenderCopyF(renderer_, img->shadow, nullptr, &s);
-  }
-  const SDL_FRect dst{x, y, static_cast<float>(img->width), static_cast<float>(img->height)};
-  SDL_SetTextureColorMod(img->text, channel(item.color.r), channel(item.color.g), channel(item.color.b));
-  SDL_SetTextureAlphaMod(img->text, channel(item.color.a));
-  SDL_RenderCopyF(renderer_, img->text, nullptr, &dst);
+  const SDL_FRect dst{x - img->left, y - img->top, static_cast<float>(img->textureWidth),
+                      static_cast<float>(img->textureHeight)};
+  SDL_SetTextureColorMod(img->texture, channel(item.color.r), channel(item.color.g), channel(item.color.b));
+  SDL_SetTextureAlphaMod(img->texture, channel(item.color.a));
+  SDL_RenderCopyF(renderer_, img->texture, nullptr, &dst);
 }
 
 engine::Pixmap Painter::readPixels() const {

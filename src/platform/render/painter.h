@@ -14,9 +14,12 @@
 
 namespace platform {
 
+// Once an image is a texture the bank hands its pixels over (the size stays), so every picture
+// is held once, by the renderer. Images and text wholly off the picture (pages of a pager
+// beside the screen) are skipped, so they are not uploaded or rasterised until they come into view.
 class Painter {
  public:
-  Painter(SDL_Renderer* renderer, const engine::ImageBank& images, Log& log);
+  Painter(SDL_Renderer* renderer, engine::ImageBank& images, Log& log);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -37,12 +40,15 @@ class Painter {
   SDL_Texture* texture(engine::ImageId id);
   void drawImage(const engine::DrawItem& item, const Letterbox& box);
   void drawText(const engine::DrawItem& item, const Letterbox& box);
+  // Whether output pixels x0..x1, y0..y1 all lie off the picture (the letterbox).
+  bool offPicture(float x0, float y0, float x1, float y1) const;
 
   SDL_Renderer* renderer_;
-  const engine::ImageBank& images_;
+  engine::ImageBank& images_;
   Log& log_;
   TextCache text_;
   std::vector<SDL_Texture*> textures_;  // by image id; null until first drawn
+  SDL_Rect picture_{};                  // the letterbox of the list being painted
   bool uploadFailureLogged_ = false;
 };
 

@@ -2,6 +2,7 @@
 #include "platform/render/text_cache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace platform {
@@ -36,28 +37,52 @@ void boxBlur(std::vector<std::uint8_t>& a, int w, int h, int r) {
   }
 }
 
-// A white texture whose alpha is the blurred coverage of `block`, `pad` pixels larger each side.
-SDL_Texture* makeShadow(SDL_Renderer* renderer, SDL_Surface* block, int pad, int radius) {
-  const int w = block->w + 2 * pad, h = block->h + 2 * pad;
-  std::vector<std::uint8_t> alpha(static_cast<std::size_t>(w) * h, 0);
-  for (int y = 0; y < block->h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(block->pixels) +
-                                                             static_cast<std::size_t>(y) * block->pitch);
-    for (int x = 0; x < block->w; ++x) alpha[(y + pad) * w + x + pad] = static_cast<std::uint8_t>(row[x] >> 24);
-  }
-  boxBlur(alpha, w, h, radius);
-  boxBlur(alpha, w, h, radius);
+// The shadow falls this many pixels right and down, with this blur radius, at this opacity.
+int shadowOffset(int pixelSize) { return std::max(1, static_cast<int>(std::lround(pixelSize / 16.0))); }
+int shadowRadius(int pixelSize) { return std::max(1, pixelSize / 14); }
+constexpr float kShadowOpacity = 0.7f;
+
+// The white text `block` laid "over" its shadow: black, the blurred coverage of the block,
+// offset and faded. The result is white where only text is, black where only shadow is, and
+// tints like the text alone (the shadow's black stays black), so one texture draws both.
+SDL_Surface* shadowed(SDL_Surface* block, int pixelSize, TextImage& out) {
+  const int radius = shadowRadius(pixelSize), pad = 2 * radius + 1, off = shadowOffset(pixelSize);
+  // The shadow's box, and the union of it and the block, relative to the block's corner.
+  const int sx = off - pad, sy = off - pad, sw = block->w + 2 * pad, sh = block->h + 2 * pad;
+  const int x0 = std::min(0, sx), y0 = std::min(0, sy);
+  const int w = std::max(block->w, sx + sw) - x0, h = std::max(block->h, sy + sh) - y0;
+  auto coverage = [block](int x, int y) -> std::uint8_t {
+    if (x < 0 || y < 0 || x >= block->w || y >= block->h) return 0;
+    const auto* row = static_cast<const std::uint8_t*>(block->pixels) + static_cast<std::size_t>(y) * block->pitch;
+    return static_cast<std::uint8_t>(reinterpret_cast<const std::uint32_t*>(row)[x] >> 24);
+  };
+  std::vector<std::uint8_t> blur(static_cast<std::size_t>(sw) * sh, 0);
+  for (int y = 0; y < block->h; ++y)
+    for (int x = 0; x < block->w; ++x) blur[(y + pad) * sw + x + pad] = coverage(x, y);
+  boxBlur(blur, sw, sh, radius);
+  boxBlur(blur, sw, sh, radius);
+
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
   for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
                                                  static_cast<std::size_t>(y) * s->pitch);
-    for (int x = 0; x < w; ++x) row[x] = (static_cast<std::uint32_t>(alpha[y * w + x]) << 24) | 0xFFFFFFu;
+    for (int x = 0; x < w; ++x) {
+      const int bx = x + x0, by = y + y0;    // in the block's pixels
+      const int qx = bx - sx, qy = by - sy;  // in the shadow's
+      const float shade =
+          qx >= 0 && qy >= 0 && qx < sw && qy < sh ? kShadowOpacity * blur[qy * sw + qx] / 255.0f : 0.0f;
+      const float text = coverage(bx, by) / 255.0f;
+      const float alpha = text + shade * (1 - text);
+      // Transparent pixels stay white, so filtering at the edges never darkens the glyphs.
+      const std::uint32_t grey = alpha > 0 ? static_cast<std::uint32_t>(std::lround(255 * text / alpha)) : 255;
+      const std::uint32_t a = static_cast<std::uint32_t>(std::lround(255 * alpha));
+      row[x] = (a << 24) | (grey << 16) | (grey << 8) | grey;
+    }
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
-  SDL_FreeSurface(s);
-  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  return t;
+  out.left = -x0;
+  out.top = -y0;
+  return s;
 }
 
 }  // namespace
@@ -70,14 +95,13 @@ TextCache::TextCache(SDL_Renderer* renderer, Log& log) : renderer_(renderer), lo
 
 TextCache::~TextCache() {
   clear();
-  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
-  fonts_.clear();
+  for (Face& f : faces_)
+    if (f.font) TTF_CloseFont(f.font);
   if (ttfReady_) TTF_Quit();
 }
 
 void TextCache::destroy(TextImage& image) {
-  if (image.text) SDL_DestroyTexture(image.text);
-  if (image.shadow) SDL_DestroyTexture(image.shadow);
+  if (image.texture) SDL_DestroyTexture(image.texture);
   image = {};
 }
 
@@ -88,8 +112,15 @@ void TextCache::clear() {
 
 TTF_Font* TextCache::font(int pixelSize, bool bold) {
   if (!ttfReady_) return nullptr;
-  const auto key = std::make_pair(pixelSize, bold);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  Face& face = faces_[bold ? 1 : 0];
+  if (face.font) {
+    // Changing the size empties SDL_ttf's glyph cache, so only when it really changes.
+    if (face.size != pixelSize) {
+      if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+      face.size = pixelSize;
+    }
+    return face.font;
+  }
   const char* path = bold ? kBoldFont : kRegularFont;
   TTF_Font* f = TTF_OpenFont(path, pixelSize);
   if (!f) {
@@ -98,7 +129,7 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
     return nullptr;
   }
   TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  fonts_[key] = f;
+  face = {f, pixelSize};
   return f;
 }
 
@@ -173,28 +204,34 @@ bool TextCache::render(const std::string& text, int pixelSize, bool bold, engine
   }
   out.width = width;
   out.height = height;
-  out.text = SDL_CreateTextureFromSurface(renderer_, block);
-  if (out.text) {
-    SDL_SetTextureBlendMode(out.text, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(out.text, SDL_ScaleModeLinear);
+  SDL_Surface* picture = shadow ? shadowed(block, pixelSize, out) : block;
+  if (picture) {
+    out.textureWidth = picture->w;
+    out.textureHeight = picture->h;
+    out.texture = SDL_CreateTextureFromSurface(renderer_, picture);
   }
-  if (shadow && out.text) {
-    const int radius = std::max(1, pixelSize / 14);
-    out.shadowPad = 2 * radius + 1;
-    out.shadow = makeShadow(renderer_, block, out.shadowPad, radius);
+  if (out.texture) {
+    SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
   }
+  if (picture && picture != block) SDL_FreeSurface(picture);
   SDL_FreeSurface(block);
-  return out.text != nullptr;
+  return out.texture != nullptr;
+}
+
+std::string TextCache::keyOf(const std::string& text, int pixelSize, bool bold, engine::Align align, int wrapPixels,
+                             bool shadow) {
+  char head[64];
+  std::snprintf(head, sizeof head, "%d|%d|%d|%d|%d|", pixelSize, bold ? 1 : 0, static_cast<int>(align),
+                std::max(wrapPixels, 0), shadow ? 1 : 0);
+  return head + text;
 }
 
 const TextImage* TextCache::get(const std::string& text, int pixelSize, bool bold, engine::Align align, int wrapPixels,
                                 bool shadow) {
   if (text.empty() || pixelSize < 1) return nullptr;
   pixelSize = std::min(pixelSize, 1024);
-  char head[64];
-  std::snprintf(head, sizeof head, "%d|%d|%d|%d|%d|", pixelSize, bold ? 1 : 0, static_cast<int>(align),
-                std::max(wrapPixels, 0), shadow ? 1 : 0);
-  std::string key = head + text;
+  std::string key = keyOf(text, pixelSize, bold, align, wrapPixels, shadow);
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUse = frame_;
     return &it->second.image;
@@ -206,6 +243,28 @@ const TextImage* TextCache::get(const std::string& text, int pixelSize, bool bol
   }
   e.lastUse = frame_;
   return &entries_.emplace(std::move(key), e).first->second.image;
+}
+
+bool TextCache::measure(const std::string& text, int pixelSize, bool bold, engine::Align align, int wrapPixels,
+                        bool shadow, int& width, int& height) {
+  if (text.empty() || pixelSize < 1) return false;
+  pixelSize = std::min(pixelSize, 1024);
+  if (auto it = entries_.find(keyOf(text, pixelSize, bold, align, wrapPixels, shadow)); it != entries_.end()) {
+    width = it->second.image.width;
+    height = it->second.image.height;
+    return true;
+  }
+  TTF_Font* f = font(pixelSize, bold);
+  if (!f) return false;
+  // The same lines and sizes render() lays out.
+  const std::vector<std::string> lines = breakLines(f, text, wrapPixels);
+  width = 1;
+  for (const std::string& line : lines) {
+    int w = 0, h = 0;
+    if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) width = std::max(width, w);
+  }
+  height = std::max(1, TTF_FontLineSkip(f) * static_cast<int>(lines.size()));
+  return true;
 }
 
 void TextCache::endFrame() {

@@ -5,7 +5,6 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,13 +14,16 @@
 
 namespace platform {
 
-// One piece of text as white pixels (tinted at draw time) and, optionally, its blurred shadow.
+// One piece of text as white pixels (tinted at draw time), laid over its soft black shadow when
+// it has one: one texture either way, the text block at (left, top) inside it.
 struct TextImage {
-  SDL_Texture* text = nullptr;
-  SDL_Texture* shadow = nullptr;  // larger than the text by `shadowPad` on every side
-  int width = 0;
+  SDL_Texture* texture = nullptr;
+  int width = 0;  // the text block, which alignment places
   int height = 0;
-  int shadowPad = 0;
+  int left = 0;  // where the block sits in the texture
+  int top = 0;
+  int textureWidth = 0;
+  int textureHeight = 0;
 };
 
 // Lines break at "\n" and, when `wrapPixels` is above 0, between words so no line is wider than
@@ -36,6 +38,10 @@ class TextCache {
   // nullptr when the text is empty or cannot be drawn (no font: logged once).
   const TextImage* get(const std::string& text, int pixelSize, bool bold, engine::Align align, int wrapPixels,
                        bool shadow);
+  // The size in pixels get() gives the block (false when it cannot be drawn), without drawing it
+  // when it is not drawn yet: text that lies wholly off the picture is never rasterised.
+  bool measure(const std::string& text, int pixelSize, bool bold, engine::Align align, int wrapPixels, bool shadow,
+               int& width, int& height);
   // Forgets text not drawn for a while, so changing labels (counters, timers) do not pile up.
   void endFrame();
   // Drops every texture (the renderer's output changed size or was lost).
@@ -46,6 +52,8 @@ class TextCache {
     TextImage image;
     std::uint64_t lastUse = 0;
   };
+  static std::string keyOf(const std::string& text, int pixelSize, bool bold, engine::Align align, int wrapPixels,
+                           bool shadow);
   TTF_Font* font(int pixelSize, bool bold);
   std::vector<std::string> breakLines(TTF_Font* f, const std::string& text, int wrapPixels) const;
   bool render(const std::string& text, int pixelSize, bool bold, engine::Align align, int wrapPixels, bool shadow,
@@ -56,7 +64,13 @@ class TextCache {
   Log& log_;
   bool ttfReady_ = false;
   bool fontMissingLogged_ = false;
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  // One font a weight, set to whichever size is asked for: all sizes share one face and its
+  // tables instead of loading the font file again for every size.
+  struct Face {
+    TTF_Font* font = nullptr;
+    int size = 0;
+  };
+  Face faces_[2];  // regular, bold
   std::unordered_map<std::string, Entry> entries_;
   std::uint64_t frame_ = 0;
 };

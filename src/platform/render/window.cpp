@@ -131,7 +131,7 @@ bool Window::displayAvailable() {
 #endif
 }
 
-Result<std::unique_ptr<Window>> Window::open(const engine::ImageBank& images, Log& log, const std::string& title) {
+Result<std::unique_ptr<Window>> Window::open(engine::ImageBank& images, Log& log, const std::string& title) {
   auto impl = std::make_unique<Impl>();
   impl->log = &log;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Error{std::string("cannot start video: ") + SDL_GetError()};

@@ -25,7 +25,7 @@ class Window final : public engine::Renderer {
   static bool displayAvailable();
   // Opens the window with a vsynced renderer (a software one when no accelerated one works).
   // The image bank and the log must outlive the window.
-  static Result<std::unique_ptr<Window>> open(const engine::ImageBank& images, Log& log,
+  static Result<std::unique_ptr<Window>> open(engine::ImageBank& images, Log& log,
                                               const std::string& title = "hexspin");
   ~Window() override;
 
