@@ -1,4 +1,4 @@
-// Sound through SDL2's audio device, and the choice between it and the silent recorder.
+// Sound through SDL2_mixer, and the choice between it and the silent recorder.
 #pragma once
 
 #include <memory>
@@ -9,8 +9,8 @@
 
 namespace platform {
 
-// 44100 Hz stereo 16-bit output from the game's own mixer (VoiceMixer): up to 32 voices of the
-// mono clips. Voice handles stay unique when a voice is reused for another clip.
+// 44100 Hz stereo 16-bit output; each mono clip becomes a stereo chunk, each playing voice a
+// mixer channel. Voice handles stay unique when a channel is reused for another clip.
 class MixerAudio final : public engine::AudioBackend {
  public:
   static Result<std::unique_ptr<MixerAudio>> open();

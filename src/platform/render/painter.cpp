@@ -1,11 +1,11 @@
 // The shared drawing of the window and the offscreen surface.
 #include "platform/render/painter.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-#include "platform/render/png_file.h"
 
 namespace platform {
 
@@ -171,33 +171,28 @@ engine::Pixmap Painter::readPixels() const {
 }
 
 bool Painter::savePng(const std::string& path, std::string* error) const {
-  const engine::Pixmap p = readPixels();
+  engine::Pixmap p = readPixels();
   if (p.width == 0) {
     if (error) *error = std::string("cannot read the picture back: ") + SDL_GetError();
     return false;
   }
-  return writePng(path, p.width, p.height, p.rgba.data(), p.width * 4, error);
+  // Every pixel of the output is opaque; say so, so viewers do not show a checkerboard.
+  for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32, p.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  const bool ok = savePng(s, path, error);
+  SDL_FreeSurface(s);
+  return ok;
 }
 
 bool Painter::savePng(SDL_Surface* surface, const std::string& path, std::string* error) {
-  if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) {
-      if (error) *error = "cannot write " + path + ": " + SDL_GetError();
-      return false;
-    }
-    const bool ok = savePng(rgba, path, error);
-    SDL_FreeSurface(rgba);
-    return ok;
-  }
-  if (SDL_LockSurface(surface) != 0) {
-    if (error) *error = "cannot write " + path + ": " + SDL_GetError();
-    return false;
-  }
-  const bool ok =
-      writePng(path, surface->w, surface->h, static_cast<const std::uint8_t*>(surface->pixels), surface->pitch, error);
-  SDL_UnlockSurface(surface);
-  return ok;
+  if (IMG_SavePNG(surface, path.c_str()) == 0) return true;
+  if (error) *error = "cannot write " + path + ": " + IMG_GetError();
+  return false;
 }
 
 }  // namespace platform

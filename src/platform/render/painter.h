@@ -28,7 +28,7 @@ class Painter {
   void paint(const engine::DrawList& list);
   // The output as it stands, written as PNG; false with a message when it could not be saved.
   bool savePng(const std::string& path, std::string* error) const;
-  // An opaque surface written as PNG (RGB: the alpha of the output means nothing).
+  // An opaque surface written as PNG.
   static bool savePng(SDL_Surface* surface, const std::string& path, std::string* error);
   // The output read back as RGBA pixels.
   engine::Pixmap readPixels() const;
