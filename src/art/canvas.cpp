@@ -32,13 +32,11 @@ const std::vector<float>& ditherTile() {
 }  // namespace
 
 Color hex(unsigned rgb, float alpha) {
-  return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f,
-          alpha};
+  return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, alpha};
 }
 
 Color mix(Color a, Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-          a.a + (b.a - a.a) * t};
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
 Color lighten(Color c, float t) {
@@ -127,8 +125,8 @@ int runFrom(float margin) { return margin > 2.0f ? static_cast<int>(margin * 0.8
 
 }  // namespace
 
-void Canvas::paintOver(const Box& box, const std::function<float(Vec2)>& field,
-                       const Falloff& falloff, const Paint& paint, float opacity) {
+void Canvas::paintOver(const Box& box, const std::function<float(Vec2)>& field, const Falloff& falloff,
+                       const Paint& paint, float opacity) {
   const int x0 = std::max(0, static_cast<int>(std::floor(box.x0 - 1)));
   const int x1 = std::min(width_, static_cast<int>(std::ceil(box.x1 + 1)));
   const auto [y0, y1] = rowsWithin(box.y0 - 1, box.y1 + 1);
@@ -173,14 +171,15 @@ void Canvas::fill(const Shape& shape, const Paint& paint, float opacity) {
 
 void Canvas::stroke(const Shape& shape, float width, const Paint& paint, float opacity) {
   const float half = width * 0.5f;
-  paintOver(shape.bounds.grown(half), [&](Vec2 p) { return std::abs(shape(p)) - half; }, kFill,
-            paint, opacity);
+  paintOver(
+      shape.bounds.grown(half), [&](Vec2 p) { return std::abs(shape(p)) - half; }, kFill, paint, opacity);
 }
 
 void Canvas::shadow(const Shape& shape, Vec2 offset, float softness, Color color) {
   const float s = std::max(softness, 0.5f);
-  paintOver(shape.bounds.shifted(offset).grown(s), [&](Vec2 p) { return shape(p - offset); },
-            {s, -s, softRamp, s}, Paint(color), 1.0f);
+  paintOver(
+      shape.bounds.shifted(offset).grown(s), [&](Vec2 p) { return shape(p - offset); }, {s, -s, softRamp, s},
+      Paint(color), 1.0f);
 }
 
 void Canvas::glow(const Shape& shape, float radius, Color color) {
@@ -190,8 +189,8 @@ void Canvas::glow(const Shape& shape, float radius, Color color) {
 
 void Canvas::fillAll(const Paint& paint) {
   constexpr float kDeep = -1e6f;
-  paintOver({0, 0, static_cast<float>(width_), static_cast<float>(height_)},
-            [](Vec2) { return kDeep; }, kFill, paint, 1.0f);
+  paintOver(
+      {0, 0, static_cast<float>(width_), static_cast<float>(height_)}, [](Vec2) { return kDeep; }, kFill, paint, 1.0f);
 }
 
 void Canvas::erase(const Shape& shape) {
@@ -253,8 +252,7 @@ void Canvas::writeRows(engine::Pixmap& out, bool dither) const {
   }
 }
 
-engine::Pixmap paintInBands(int width, int height, bool dither,
-                            const std::function<void(Canvas&)>& draw) {
+engine::Pixmap paintInBands(int width, int height, bool dither, const std::function<void(Canvas&)>& draw) {
   // 64 rows of a full-screen picture are under a megabyte of float pixels.
   constexpr int kBandRows = 64;
   engine::Pixmap out(std::max(width, 1), std::max(height, 1));

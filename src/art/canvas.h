@@ -85,15 +85,13 @@ class Canvas {
   // Blends paint over the pixels of `box`, weighted by the coverage of field(pixel centre).
   // Fields are distances (a pixel away changes them by at most a pixel), so runs of pixels
   // wholly outside or wholly inside are stepped over without evaluating the field.
-  void paintOver(const Box& box, const std::function<float(Vec2)>& field, const Falloff& falloff,
-                 const Paint& paint, float opacity);
+  void paintOver(const Box& box, const std::function<float(Vec2)>& field, const Falloff& falloff, const Paint& paint,
+                 float opacity);
 
   // The stored rows of the band that y0..y1 (picture rows, end exclusive) meet.
   std::pair<int, int> rowsWithin(float y0, float y1) const;
   float* row(int y) { return &pixels_[static_cast<std::size_t>(y - top_) * width_ * 4]; }
-  const float* row(int y) const {
-    return &pixels_[static_cast<std::size_t>(y - top_) * width_ * 4];
-  }
+  const float* row(int y) const { return &pixels_[static_cast<std::size_t>(y - top_) * width_ * 4]; }
 
   int width_;
   int height_;
@@ -106,8 +104,7 @@ class Canvas {
 // holds only that band's rows, and must draw the whole picture the same way every time (seeded,
 // no state carried between calls). The result is the same as drawing it on one whole canvas,
 // for a band's float pixels instead of the picture's.
-engine::Pixmap paintInBands(int width, int height, bool dither,
-                            const std::function<void(Canvas&)>& draw);
+engine::Pixmap paintInBands(int width, int height, bool dither, const std::function<void(Canvas&)>& draw);
 
 // Edge coverage of a signed distance: about one pixel of smooth transition.
 float coverageOf(float distance);

@@ -14,8 +14,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // An arrow head: a rounded triangle whose tip lies `length` ahead of `base` along `dir`.
 Shape arrowHead(Vec2 base, Vec2 dir, float length, float halfWidth, float rounding) {
   const Vec2 normal{-dir.y, dir.x};
-  return polygon({base + dir * length, base + normal * halfWidth, base - normal * halfWidth},
-                 rounding);
+  return polygon({base + dir * length, base + normal * halfWidth, base - normal * halfWidth}, rounding);
 }
 
 }  // namespace
@@ -33,11 +32,9 @@ engine::Pixmap directionArrow(bool clockwise, bool on, float units) {
   const float half = 0.075f * s;
   const float headAngle = clockwise ? to : from;
   const Vec2 end{c.x + r * std::cos(headAngle), c.y + r * std::sin(headAngle)};
-  const Vec2 tangent = clockwise ? Vec2{-std::sin(to), std::cos(to)}
-                                 : Vec2{std::sin(from), -std::cos(from)};
+  const Vec2 tangent = clockwise ? Vec2{-std::sin(to), std::cos(to)} : Vec2{std::sin(from), -std::cos(from)};
   const Shape body = clockwise ? arc(c, r, from, to - trim, half) : arc(c, r, from + trim, to, half);
-  const Shape shape =
-      unite(body, arrowHead(end - tangent * (0.05f * s), tangent, 0.24f * s, 0.17f * s, 0.025f * s));
+  const Shape shape = unite(body, arrowHead(end - tangent * (0.05f * s), tangent, 0.24f * s, 0.17f * s, 0.025f * s));
 
   kit::GlossLook look;
   look.rim = 0.035f;
@@ -98,15 +95,13 @@ engine::Pixmap alien(float units, bool blink) {
   look.rim = 0.025f;
   look.darken = 0.42f;
   look.highlight = 0.55f;
-  kit::drawGlossy(canvas, ellipse(c, 0.36f * s, 0.33f * s), skin, s,
-                  c + Vec2{-0.18f * s, -0.2f * s}, look);
+  kit::drawGlossy(canvas, ellipse(c, 0.36f * s, 0.33f * s), skin, s, c + Vec2{-0.18f * s, -0.2f * s}, look);
 
   // Big eyes (or happy closed eyes when blinking), rosy cheeks and a small smile.
   for (int side : {-1, 1}) {
     const Vec2 eye = c + Vec2{side * 0.125f * s, -0.05f * s};
     if (blink) {
-      canvas.fill(arc(eye + Vec2{0, -0.035f * s}, 0.07f * s, kPi * 0.15f, kPi * 0.85f, 0.017f * s),
-                  ink);
+      canvas.fill(arc(eye + Vec2{0, -0.035f * s}, 0.07f * s, kPi * 0.15f, kPi * 0.85f, 0.017f * s), ink);
     } else {
       const Shape white = ellipse(eye, 0.095f * s, 0.11f * s);
       canvas.fill(grown(white, 0.012f * s), withAlpha(lighten(skin, -0.5f), 0.7f));
@@ -116,8 +111,7 @@ engine::Pixmap alien(float units, bool blink) {
       canvas.fill(circle(pupil + Vec2{-0.022f * s, -0.03f * s}, 0.022f * s), Color{1, 1, 1, 1});
       canvas.fill(circle(pupil + Vec2{0.022f * s, 0.025f * s}, 0.01f * s), Color{1, 1, 1, 0.8f});
     }
-    canvas.fill(ellipse(c + Vec2{side * 0.24f * s, 0.08f * s}, 0.055f * s, 0.035f * s),
-                hex(0xFFA6BE, 0.65f));
+    canvas.fill(ellipse(c + Vec2{side * 0.24f * s, 0.08f * s}, 0.055f * s, 0.035f * s), hex(0xFFA6BE, 0.65f));
   }
   canvas.fill(arc(c + Vec2{0, 0.05f * s}, 0.07f * s, kPi * 0.2f, kPi * 0.8f, 0.015f * s), ink);
   return canvas.pixmap();
@@ -129,21 +123,21 @@ engine::Pixmap rocket(float units) {
   Canvas canvas(n, n);
   // Nose up: a tall lens-shaped body, cut flat at the tail, with two fins and a flame.
   const Vec2 c{s * 0.5f, s * 0.42f};
-  const Shape hull = intersect(intersect(circle(c + Vec2{-0.17f * s, 0}, 0.31f * s),
-                                         circle(c + Vec2{0.17f * s, 0}, 0.31f * s)),
-                               halfPlane(c + Vec2{0, 0.2f * s}, {0, 1}));
+  const Shape hull =
+      intersect(intersect(circle(c + Vec2{-0.17f * s, 0}, 0.31f * s), circle(c + Vec2{0.17f * s, 0}, 0.31f * s)),
+                halfPlane(c + Vec2{0, 0.2f * s}, {0, 1}));
   const Vec2 tail{c.x, c.y + 0.2f * s};
-  const Shape flame = unite(ellipse(tail + Vec2{0, 0.13f * s}, 0.07f * s, 0.14f * s),
-                            circle(tail + Vec2{0, 0.05f * s}, 0.08f * s));
+  const Shape flame =
+      unite(ellipse(tail + Vec2{0, 0.13f * s}, 0.07f * s, 0.14f * s), circle(tail + Vec2{0, 0.05f * s}, 0.08f * s));
   canvas.glow(flame, 0.08f * s, hex(0xFFB347, 0.45f));
   canvas.fill(flame, Paint::linear(tail, hex(0xFFF1A8), tail + Vec2{0, 0.27f * s}, hex(0xF07A24)));
-  const Shape fins =
-      unite(polygon({{c.x - 0.1f * s, c.y + 0.02f * s}, {c.x - 0.24f * s, c.y + 0.24f * s},
-                     {c.x - 0.08f * s, c.y + 0.2f * s}},
-                    0.02f * s),
-            polygon({{c.x + 0.1f * s, c.y + 0.02f * s}, {c.x + 0.08f * s, c.y + 0.2f * s},
-                     {c.x + 0.24f * s, c.y + 0.24f * s}},
-                    0.02f * s));
+  const Shape fins = unite(
+      polygon(
+          {{c.x - 0.1f * s, c.y + 0.02f * s}, {c.x - 0.24f * s, c.y + 0.24f * s}, {c.x - 0.08f * s, c.y + 0.2f * s}},
+          0.02f * s),
+      polygon(
+          {{c.x + 0.1f * s, c.y + 0.02f * s}, {c.x + 0.08f * s, c.y + 0.2f * s}, {c.x + 0.24f * s, c.y + 0.24f * s}},
+          0.02f * s));
   kit::GlossLook look;
   look.rim = 0.03f;
   kit::drawGlossy(canvas, fins, hex(palette::kDanger), s * 0.8f, c, look);
@@ -151,8 +145,7 @@ engine::Pixmap rocket(float units) {
   const Vec2 window = c + Vec2{0, -0.03f * s};
   canvas.fill(circle(window, 0.075f * s), hex(0x8A93A6));
   canvas.fill(circle(window, 0.055f * s),
-              Paint::radial(window + Vec2{-0.02f * s, -0.02f * s}, 0.07f * s, hex(0xA8E0FF),
-                            hex(0x2A7FC0)));
+              Paint::radial(window + Vec2{-0.02f * s, -0.02f * s}, 0.07f * s, hex(0xA8E0FF), hex(0x2A7FC0)));
   canvas.fill(circle(window + Vec2{-0.02f * s, -0.02f * s}, 0.015f * s), Color{1, 1, 1, 0.9f});
   return canvas.pixmap();
 }

@@ -37,10 +37,8 @@ Shape glyph(Icon which, float s) {
     case Icon::Play:
       return regularPolygon(c + Vec2{0.05f * s, 0}, 0.3f * s, 3, kPi / 2, 0.05f * s);
     case Icon::Home: {
-      const Shape roof = polygon({{c.x, c.y - 0.32f * s},
-                                  {c.x + 0.34f * s, c.y - 0.02f * s},
-                                  {c.x - 0.34f * s, c.y - 0.02f * s}},
-                                 0.04f * s);
+      const Shape roof = polygon(
+          {{c.x, c.y - 0.32f * s}, {c.x + 0.34f * s, c.y - 0.02f * s}, {c.x - 0.34f * s, c.y - 0.02f * s}}, 0.04f * s);
       const Shape house = roundedRect(c + Vec2{0, 0.11f * s}, {0.22f * s, 0.19f * s}, 0.04f * s);
       const Shape door = roundedRect(c + Vec2{0, 0.2f * s}, {0.065f * s, 0.12f * s}, 0.03f * s);
       return subtract(unite(roof, house), door);
@@ -63,10 +61,9 @@ Shape glyph(Icon which, float s) {
       const Vec2 top = c + Vec2{0, -0.26f * s};
       const Shape bowl = intersect(ellipse(top, 0.25f * s, 0.3f * s), halfPlane(top, {0, -1}));
       const Shape rimBar = roundedRect(top, {0.25f * s, 0.035f * s}, 0.02f * s);
-      const Shape handles = unite(arc(top + Vec2{-0.25f * s, 0.09f * s}, 0.09f * s, kPi * 0.45f,
-                                      kPi * 1.5f, 0.035f * s),
-                                  arc(top + Vec2{0.25f * s, 0.09f * s}, 0.09f * s, -kPi * 0.5f,
-                                      kPi * 0.55f, 0.035f * s));
+      const Shape handles =
+          unite(arc(top + Vec2{-0.25f * s, 0.09f * s}, 0.09f * s, kPi * 0.45f, kPi * 1.5f, 0.035f * s),
+                arc(top + Vec2{0.25f * s, 0.09f * s}, 0.09f * s, -kPi * 0.5f, kPi * 0.55f, 0.035f * s));
       const Shape stem = roundedRect(c + Vec2{0, 0.13f * s}, {0.04f * s, 0.1f * s}, 0.02f * s);
       const Shape base = roundedRect(c + Vec2{0, 0.27f * s}, {0.17f * s, 0.055f * s}, 0.03f * s);
       return unite(unite(unite(bowl, rimBar), handles), unite(stem, base));

@@ -47,8 +47,7 @@ engine::Pixmap button(float widthUnits, float heightUnits, ButtonStyle style) {
   Canvas canvas(wpx, hpx);
   const float margin = std::max(0.08f * h, 3.0f);
   const Vec2 half{w * 0.5f - margin, h * 0.5f - margin * 1.2f};
-  const Shape face = roundedRect({w * 0.5f, h * 0.5f - margin * 0.25f}, half,
-                                 std::min(0.32f * (half.y * 2), half.x));
+  const Shape face = roundedRect({w * 0.5f, h * 0.5f - margin * 0.25f}, half, std::min(0.32f * (half.y * 2), half.x));
   drawButtonFace(canvas, face, faceOf(style), h);
   return canvas.pixmap();
 }
@@ -73,8 +72,8 @@ engine::Pixmap panel(float widthUnits, float heightUnits) {
   const Shape box = roundedRect({w * 0.5f, h * 0.5f}, {w * 0.5f - 1, h * 0.5f - 1}, radius);
   canvas.fill(box, hex(palette::kPanel, 0.9f));
   // A faint sheen towards the top, then the thin light border.
-  canvas.fill(box, Paint::linear({0, 0}, {0.55f, 0.65f, 1.0f, 0.08f}, {0, std::min(h, 160.0f)},
-                                 {0.55f, 0.65f, 1.0f, 0.0f}));
+  canvas.fill(box,
+              Paint::linear({0, 0}, {0.55f, 0.65f, 1.0f, 0.08f}, {0, std::min(h, 160.0f)}, {0.55f, 0.65f, 1.0f, 0.0f}));
   canvas.stroke(grown(box, -1.5f), 2.0f, Color{0.75f, 0.82f, 1.0f, 0.35f});
   return canvas.pixmap();
 }
@@ -113,8 +112,7 @@ engine::Pixmap levelButton(float units, bool locked) {
     canvas.fill(translated(kit::padlock(c, s), {0, 0.02f * s}), Color{0, 0, 0, 0.25f});
     canvas.fill(kit::padlock(c, s), hex(0xC9D2E6));
   } else {
-    kit::drawGlossy(canvas, badge, hex(palette::kSecondary), s, c + Vec2{-0.15f * s, -0.2f * s},
-                    look);
+    kit::drawGlossy(canvas, badge, hex(palette::kSecondary), s, c + Vec2{-0.15f * s, -0.2f * s}, look);
   }
   return canvas.pixmap();
 }
@@ -139,22 +137,20 @@ engine::Pixmap barFill(float widthUnits, float heightUnits) {
   const float h = static_cast<float>(hpx);
   Canvas canvas(wpx, hpx);
   const float inset = std::max(0.12f * h, 2.0f);
-  const Shape bar =
-      roundedRect({w * 0.5f, h * 0.5f}, {w * 0.5f - inset, h * 0.5f - inset}, h * 0.5f - inset);
+  const Shape bar = roundedRect({w * 0.5f, h * 0.5f}, {w * 0.5f - inset, h * 0.5f - inset}, h * 0.5f - inset);
   Paint body = Paint::linear({0, inset}, hex(0x9CF58A), {0, h - inset}, hex(0x2FB36E));
   body.stop(0.45f, hex(0x5ED67A));
   canvas.fill(bar, body);
   const float top = h * 0.5f - inset;
-  canvas.fill(intersect(bar, roundedRect({w * 0.5f, inset + top * 0.45f},
-                                         {w * 0.5f - inset - top * 0.5f, top * 0.28f}, top * 0.28f)),
+  canvas.fill(intersect(bar, roundedRect({w * 0.5f, inset + top * 0.45f}, {w * 0.5f - inset - top * 0.5f, top * 0.28f},
+                                         top * 0.28f)),
               Color{1, 1, 1, 0.45f});
   return canvas.pixmap();
 }
 
 engine::Pixmap solid(int width, int height, unsigned rgba) {
   engine::Pixmap out(std::max(width, 1), std::max(height, 1));
-  const std::uint8_t px[4] = {static_cast<std::uint8_t>(rgba >> 24),
-                              static_cast<std::uint8_t>(rgba >> 16),
+  const std::uint8_t px[4] = {static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
                               static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)};
   for (std::size_t i = 0; i < out.rgba.size(); i += 4) std::copy(px, px + 4, &out.rgba[i]);
   return out;

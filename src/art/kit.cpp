@@ -29,8 +29,7 @@ float Rng::range(float lo, float hi) {
   return lo + (hi - lo) * static_cast<float>(next() >> 8) / static_cast<float>(1u << 24);
 }
 
-void drawGlossy(Canvas& canvas, const Shape& shape, Color base, float size, Vec2 spot,
-                const GlossLook& look) {
+void drawGlossy(Canvas& canvas, const Shape& shape, Color base, float size, Vec2 spot, const GlossLook& look) {
   const Box& b = shape.bounds;
   const float h = b.y1 - b.y0;
   const float w = b.x1 - b.x0;
@@ -70,13 +69,11 @@ Paint softRadial(Vec2 centre, float r, Color colour) {
 
 Shape padlock(Vec2 c, float s) {
   const Shape body = roundedRect(c + Vec2{0, 0.09f * s}, {0.2f * s, 0.16f * s}, 0.04f * s);
-  const Shape shackle = subtract(edgeBand(roundedRect(c + Vec2{0, -0.09f * s}, {0.13f * s, 0.15f * s},
-                                                      0.13f * s),
-                                          0.035f * s),
-                                 halfPlane(c + Vec2{0, -0.02f * s}, {0, -1}));
-  return subtract(unite(body, shackle),
-                  unite(circle(c + Vec2{0, 0.07f * s}, 0.04f * s),
-                        capsule(c + Vec2{0, 0.07f * s}, c + Vec2{0, 0.15f * s}, 0.018f * s)));
+  const Shape shackle =
+      subtract(edgeBand(roundedRect(c + Vec2{0, -0.09f * s}, {0.13f * s, 0.15f * s}, 0.13f * s), 0.035f * s),
+               halfPlane(c + Vec2{0, -0.02f * s}, {0, -1}));
+  return subtract(unite(body, shackle), unite(circle(c + Vec2{0, 0.07f * s}, 0.04f * s),
+                                              capsule(c + Vec2{0, 0.07f * s}, c + Vec2{0, 0.15f * s}, 0.018f * s)));
 }
 
 }  // namespace art::kit

@@ -35,8 +35,7 @@ struct GlossLook {
   float darken = 0.45f;     // how much darker than the body the rim is
   float spotScale = 1.0f;   // size of the highlight, for narrow shapes
 };
-void drawGlossy(Canvas& canvas, const Shape& shape, Color base, float size, Vec2 spot,
-                const GlossLook& look = {});
+void drawGlossy(Canvas& canvas, const Shape& shape, Color base, float size, Vec2 spot, const GlossLook& look = {});
 
 // A round cloud of light: colour at the centre fading smoothly to nothing at radius r, with no
 // visible edge (the fall-off flattens out as it reaches zero).

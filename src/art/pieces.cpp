@@ -28,8 +28,7 @@ KindShape kindShape(int kind, float s) {
       return {triangle(tc, 0.50f * s, 0.07f * s), tc + Vec2{-0.07f * s, -0.06f * s}, 0.7f};
     }
     case 2:
-      return {roundedRect(c, {0.345f * s, 0.345f * s}, 0.11f * s),
-              c + Vec2{-0.17f * s, -0.19f * s}};
+      return {roundedRect(c, {0.345f * s, 0.345f * s}, 0.11f * s), c + Vec2{-0.17f * s, -0.19f * s}};
     case 3:
       return {diamond(c, 0.36f * s, 0.45f * s, 0.06f * s), c + Vec2{-0.1f * s, -0.13f * s}, 0.8f};
     case 4: {
@@ -38,8 +37,7 @@ KindShape kindShape(int kind, float s) {
     }
     case 5: {
       const Vec2 sc = c + Vec2{0, 0.045f * s};
-      return {starShape(sc, 0.49f * s, 0.235f * s, 5, 0.045f * s),
-              sc + Vec2{-0.07f * s, -0.07f * s}, 0.7f};
+      return {starShape(sc, 0.49f * s, 0.235f * s, 5, 0.045f * s), sc + Vec2{-0.07f * s, -0.07f * s}, 0.7f};
     }
     case 6:
       return {heart(c + Vec2{0, 0.01f * s}, 0.86f * s), c + Vec2{-0.2f * s, -0.17f * s}};
@@ -81,11 +79,10 @@ engine::Pixmap filler(int variant, float units) {
   canvas.shadow(stone, {0, 0.02f * s}, 0.03f * s, {0, 0, 0, 0.15f});
   canvas.fill(stone, lighten(base, -0.18f));
   const Shape face = grown(stone, -std::max(0.03f * s, 1.0f));
-  canvas.fill(face, Paint::linear({0, c.y - 0.43f * s}, lighten(base, 0.05f),
-                                  {0, c.y + 0.43f * s}, lighten(base, -0.06f)));
+  canvas.fill(face,
+              Paint::linear({0, c.y - 0.43f * s}, lighten(base, 0.05f), {0, c.y + 0.43f * s}, lighten(base, -0.06f)));
   // A matte stone face: a soft lighter bevel at the top and a few speckles of its own.
-  canvas.fill(subtract(face, translated(face, {0.02f * s, 0.05f * s})),
-              withAlpha(lighten(base, 0.3f), 0.25f));
+  canvas.fill(subtract(face, translated(face, {0.02f * s, 0.05f * s})), withAlpha(lighten(base, 0.3f), 0.25f));
   kit::Rng rng(0x5700E + static_cast<std::uint32_t>(variant) * 7919u);
   const int speckles = 5 + variant * 2;
   for (int i = 0; i < speckles; ++i) {
@@ -94,8 +91,7 @@ engine::Pixmap filler(int variant, float units) {
     const Vec2 p = c + Vec2{r * std::cos(a), r * std::sin(a)};
     const float size = rng.range(0.015f, 0.04f) * s;
     const bool dark = rng.range(0, 1) < 0.6f;
-    canvas.fill(intersect(face, circle(p, size)),
-                withAlpha(lighten(base, dark ? -0.25f : 0.2f), 0.35f));
+    canvas.fill(intersect(face, circle(p, size)), withAlpha(lighten(base, dark ? -0.25f : 0.2f), 0.35f));
   }
   if (variant == 1) {
     // One variant carries a hairline crack across the face.
@@ -117,8 +113,8 @@ engine::Pixmap cell(bool inner, float units) {
   const float line = std::max(0.018f * s, 1.0f);
 
   // A socket sunk into the platform: darker face, shaded at the top, a light lip at the bottom.
-  canvas.fill(hex6, Paint::linear({0, c.y - 0.48f * s}, Color{0.02f, 0.03f, 0.08f, 0.55f},
-                                  {0, c.y + 0.48f * s}, Color{0.05f, 0.07f, 0.14f, 0.38f}));
+  canvas.fill(hex6, Paint::linear({0, c.y - 0.48f * s}, Color{0.02f, 0.03f, 0.08f, 0.55f}, {0, c.y + 0.48f * s},
+                                  Color{0.05f, 0.07f, 0.14f, 0.38f}));
   canvas.fill(subtract(hex6, translated(hex6, {0, 0.035f * s})), Color{0, 0, 0, 0.22f});
   canvas.fill(subtract(hex6, translated(hex6, {0, -0.03f * s})), Color{1, 1, 1, 0.12f});
   canvas.stroke(grown(hex6, -line * 0.5f), line, Color{1, 1, 1, 0.1f});

@@ -14,8 +14,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // A band around the line y = y0 + amp * sin(x * k + phase), for stripes on a planet.
 Shape wave(float y0, float amp, float k, float phase, float half, const Box& box) {
-  return {[=](Vec2 p) { return std::abs(p.y - (y0 + amp * std::sin(p.x * k + phase))) - half; },
-          box};
+  return {[=](Vec2 p) { return std::abs(p.y - (y0 + amp * std::sin(p.x * k + phase))) - half; }, box};
 }
 
 void drawMarks(Canvas& canvas, const Shape& body, Vec2 c, float r, int theme) {
@@ -66,8 +65,7 @@ void drawMarks(Canvas& canvas, const Shape& body, Vec2 c, float r, int theme) {
         const float d = std::sqrt(rng.range(0, 0.85f)) * r;
         const Vec2 p = c + Vec2{std::cos(a) * d, std::sin(a) * d};
         const float s = rng.range(0.05f, 0.13f) * r;
-        canvas.fill(intersect(body, circle(p, s)),
-                    withAlpha(i % 3 == 0 ? accent : lighten(base, 0.4f), 0.45f));
+        canvas.fill(intersect(body, circle(p, s)), withAlpha(i % 3 == 0 ? accent : lighten(base, 0.4f), 0.45f));
       }
       break;
   }
@@ -96,8 +94,7 @@ void drawPlanet(Canvas& canvas, Vec2 c, float r, int theme) {
   }
   if (ringed) canvas.fill(ring, ringColor);
 
-  Paint light = Paint::radial(c + Vec2{-0.35f * r, -0.4f * r}, 1.7f * r, lighten(base, 0.3f),
-                              lighten(base, -0.3f));
+  Paint light = Paint::radial(c + Vec2{-0.35f * r, -0.4f * r}, 1.7f * r, lighten(base, 0.3f), lighten(base, -0.3f));
   light.stop(0.45f, base);
   canvas.fill(body, light);
   drawMarks(canvas, body, c, r, theme);

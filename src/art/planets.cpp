@@ -100,8 +100,7 @@ engine::Pixmap planetBackground(int theme) {
         const float fade = 1.0f - i / 8.0f;
         canvas.glow(skyWave(h * 0.19f - i * 14, 38, 0.011f, 0.6f + i * 0.05f, 3, w), 30,
                     withAlpha(violet, 0.3f * fade));
-        canvas.glow(skyWave(h * 0.3f - i * 8, 26, 0.015f, 2.2f + i * 0.04f, 2, w), 18,
-                    withAlpha(green, 0.08f * fade));
+        canvas.glow(skyWave(h * 0.3f - i * 8, 26, 0.015f, 2.2f + i * 0.04f, 2, w), 18, withAlpha(green, 0.08f * fade));
       }
     }
     drawSky(canvas, 0xA11CE + static_cast<std::uint32_t>(theme) * 104729u, lighten(bottom, 0.3f), 170);
@@ -147,10 +146,10 @@ engine::Pixmap platform(int theme, float widthUnits) {
   const Shape side = translated(face, {0, depth});
 
   canvas.shadow(side, {0, depth * 0.4f}, depth, {0, 0, 0, 0.45f});
-  canvas.fill(side, Paint::linear({0, c.y}, lighten(tint, -0.5f), {0, c.y + faceH * 0.5f + depth},
-                                  lighten(tint, -0.65f)));
-  canvas.fill(face, Paint::linear({0, c.y - faceH * 0.5f}, lighten(tint, 0.12f),
-                                  {0, c.y + faceH * 0.5f}, lighten(tint, -0.22f)));
+  canvas.fill(side,
+              Paint::linear({0, c.y}, lighten(tint, -0.5f), {0, c.y + faceH * 0.5f + depth}, lighten(tint, -0.65f)));
+  canvas.fill(face, Paint::linear({0, c.y - faceH * 0.5f}, lighten(tint, 0.12f), {0, c.y + faceH * 0.5f},
+                                  lighten(tint, -0.22f)));
   // A lit top lip and a recessed inner field where the cells sit.
   const float lip = std::max(0.012f * w, 1.0f);
   canvas.fill(subtract(face, translated(face, {0, lip * 1.5f})), withAlpha(lighten(tint, 0.55f), 0.7f));

@@ -98,8 +98,7 @@ Shape roundedRect(Vec2 c, Vec2 half, float radius) {
 Shape polygon(std::vector<Vec2> points, float rounding) {
   const Box bounds = boxOf(points);
   if (rounding > 0) points = insetPolygon(points, rounding);
-  return {[v = std::move(points), rounding](Vec2 p) { return polygonDistance(v, p) - rounding; },
-          bounds};
+  return {[v = std::move(points), rounding](Vec2 p) { return polygonDistance(v, p) - rounding; }, bounds};
 }
 
 Shape regularPolygon(Vec2 c, float r, int sides, float rotation, float rounding) {
@@ -159,8 +158,7 @@ Shape capsule(Vec2 a, Vec2 b, float r) {
             const float h = std::clamp(dot(pa, ba) / len2, 0.0f, 1.0f);
             return length(pa - ba * h) - r;
           },
-          {std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r,
-           std::max(a.y, b.y) + r}};
+          {std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r, std::max(a.y, b.y) + r}};
 }
 
 Shape arc(Vec2 c, float radius, float from, float to, float half) {
@@ -181,21 +179,18 @@ Shape arc(Vec2 c, float radius, float from, float to, float half) {
 Shape unite(Shape a, Shape b) {
   const Box box{std::min(a.bounds.x0, b.bounds.x0), std::min(a.bounds.y0, b.bounds.y0),
                 std::max(a.bounds.x1, b.bounds.x1), std::max(a.bounds.y1, b.bounds.y1)};
-  return {[a = std::move(a.sdf), b = std::move(b.sdf)](Vec2 p) { return std::min(a(p), b(p)); },
-          box};
+  return {[a = std::move(a.sdf), b = std::move(b.sdf)](Vec2 p) { return std::min(a(p), b(p)); }, box};
 }
 
 Shape intersect(Shape a, Shape b) {
   const Box box{std::max(a.bounds.x0, b.bounds.x0), std::max(a.bounds.y0, b.bounds.y0),
                 std::min(a.bounds.x1, b.bounds.x1), std::min(a.bounds.y1, b.bounds.y1)};
-  return {[a = std::move(a.sdf), b = std::move(b.sdf)](Vec2 p) { return std::max(a(p), b(p)); },
-          box};
+  return {[a = std::move(a.sdf), b = std::move(b.sdf)](Vec2 p) { return std::max(a(p), b(p)); }, box};
 }
 
 Shape subtract(Shape a, Shape b) {
   const Box box = a.bounds;
-  return {[a = std::move(a.sdf), b = std::move(b.sdf)](Vec2 p) { return std::max(a(p), -b(p)); },
-          box};
+  return {[a = std::move(a.sdf), b = std::move(b.sdf)](Vec2 p) { return std::max(a(p), -b(p)); }, box};
 }
 
 Shape grown(Shape a, float by) {

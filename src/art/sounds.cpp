@@ -48,8 +48,7 @@ engine::Pcm winSound() {
   for (std::size_t i = 0; i < notes.size(); ++i) {
     const double at = i * 0.085;
     const double len = 1.6 - at;
-    t.note(at, len, noteHz(notes[i]), i + 1 == notes.size() ? 0.9 : 0.7, {0.004, 0.35, 0.3},
-           kBright);
+    t.note(at, len, noteHz(notes[i]), i + 1 == notes.size() ? 0.9 : 0.7, {0.004, 0.35, 0.3}, kBright);
   }
   for (int n : {60, 64, 67}) t.note(0.42, 1.18, noteHz(n), 0.25, {0.08, 0.6, 0.4}, kSoft);
   return synth::finish(t.samples(), 0.6);
@@ -71,7 +70,7 @@ engine::Pcm loseSound() {
 
 engine::Pcm starSound() {
   Track t(0.9);
-  t.note(0.0, 0.9, noteHz(88), 0.8, {0.003, 0.28, 0.3}, kBell);   // E6
+  t.note(0.0, 0.9, noteHz(88), 0.8, {0.003, 0.28, 0.3}, kBell);     // E6
   t.note(0.06, 0.84, noteHz(95), 0.35, {0.003, 0.22, 0.3}, kBell);  // B6 shimmer
   return synth::finish(t.samples(), 0.5);
 }
@@ -117,10 +116,9 @@ engine::Pcm musicLoop() {
     double beat;
     int midi;
   };
-  const std::array<Step, 20> melody = {{{0, 76},    {1, 79},    {2, 81},  {2.5, 79}, {3, 76},
-                                        {4, 72},    {5, 76},    {6, 74},  {7, 72},   {7.5, 69},
-                                        {8, 69},    {9, 72},    {10, 74}, {11, 76},  {11.5, 79},
-                                        {12, 81},   {13, 79},   {14, 74}, {14.5, 76}, {15.5, 74}}};
+  const std::array<Step, 20> melody = {{{0, 76},    {1, 79},  {2, 81},   {2.5, 79}, {3, 76},    {4, 72},   {5, 76},
+                                        {6, 74},    {7, 72},  {7.5, 69}, {8, 69},   {9, 72},    {10, 74},  {11, 76},
+                                        {11.5, 79}, {12, 81}, {13, 79},  {14, 74},  {14.5, 76}, {15.5, 74}}};
   const Envelope pluck{0.006, 0.35, 0.25};
   for (const Step& s : melody) t.note(s.beat * kBeat, 1.4, noteHz(s.midi), 0.3, pluck, kSoft);
   // Sparse high twinkles an octave up, on the off-beats of every other bar.

@@ -26,8 +26,7 @@ double envelopeAt(const Envelope& env, double t, double length) {
 double noteHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 
 Track::Track(double seconds, bool loop)
-    : samples_(static_cast<std::size_t>(std::max(0.0, std::round(seconds * kRate))), 0.0f),
-      loop_(loop) {}
+    : samples_(static_cast<std::size_t>(std::max(0.0, std::round(seconds * kRate))), 0.0f), loop_(loop) {}
 
 void Track::add(long index, double value) {
   const long n = static_cast<long>(samples_.size());
@@ -41,8 +40,7 @@ void Track::add(long index, double value) {
   samples_[static_cast<std::size_t>(index)] += static_cast<float>(value);
 }
 
-void Track::note(double start, double length, double hz, double amp, const Envelope& env,
-                 const Timbre& timbre) {
+void Track::note(double start, double length, double hz, double amp, const Envelope& env, const Timbre& timbre) {
   const long first = static_cast<long>(std::lround(start * kRate));
   const long count = static_cast<long>(std::lround(length * kRate));
   if (timbre.vibratoHz > 0) {
@@ -75,13 +73,12 @@ void Track::note(double start, double length, double hz, double amp, const Envel
   }
 }
 
-void Track::noteWithVibrato(long first, long count, double length, double hz, double amp,
-                            const Envelope& env, const Timbre& timbre) {
+void Track::noteWithVibrato(long first, long count, double length, double hz, double amp, const Envelope& env,
+                            const Timbre& timbre) {
   double phase = 0;  // in cycles of the fundamental, so vibrato bends every partial together
   for (long i = 0; i < count; ++i) {
     const double t = i / kRate;
-    const double bend =
-        std::pow(2.0, timbre.vibratoDepth * std::sin(2 * kPi * timbre.vibratoHz * t) / 12);
+    const double bend = std::pow(2.0, timbre.vibratoDepth * std::sin(2 * kPi * timbre.vibratoHz * t) / 12);
     double v = 0;
     for (std::size_t k = 0; k < timbre.amps.size(); ++k) {
       const double ratio = timbre.ratios.empty() ? static_cast<double>(k + 1) : timbre.ratios[k];
@@ -94,8 +91,7 @@ void Track::noteWithVibrato(long first, long count, double length, double hz, do
   }
 }
 
-void Track::glide(double start, double length, double hz0, double hz1, double amp,
-                  const Envelope& env) {
+void Track::glide(double start, double length, double hz0, double hz1, double amp, const Envelope& env) {
   const long first = static_cast<long>(std::lround(start * kRate));
   const long count = static_cast<long>(std::lround(length * kRate));
   double phase = 0;
@@ -107,8 +103,8 @@ void Track::glide(double start, double length, double hz0, double hz1, double am
   }
 }
 
-void Track::whoosh(double start, double length, const std::vector<double>& centres, double q,
-                   double amp, std::uint32_t seed) {
+void Track::whoosh(double start, double length, const std::vector<double>& centres, double q, double amp,
+                   std::uint32_t seed) {
   const long first = static_cast<long>(std::lround(start * kRate));
   const long count = static_cast<long>(std::lround(length * kRate));
   std::uint32_t state = seed ? seed : 1u;
@@ -141,8 +137,7 @@ engine::Pcm finish(std::vector<float> samples, double peak, double fade) {
   for (float s : samples) top = std::max(top, std::abs(s));
   const double scale = top > 0 ? peak / top : 0;
   const std::size_t n = samples.size();
-  const std::size_t fadeCount =
-      std::min(n / 2, static_cast<std::size_t>(std::max(0.0, fade) * kRate));
+  const std::size_t fadeCount = std::min(n / 2, static_cast<std::size_t>(std::max(0.0, fade) * kRate));
   engine::Pcm pcm;
   pcm.samples.resize(n);
   for (std::size_t i = 0; i < n; ++i) {

@@ -35,20 +35,19 @@ struct Timbre {
 class Track {
  public:
   Track(double seconds, bool loop = false);
-  void note(double start, double length, double hz, double amp, const Envelope& env,
-            const Timbre& timbre = {});
+  void note(double start, double length, double hz, double amp, const Envelope& env, const Timbre& timbre = {});
   // A pitch glide from hz0 to hz1 over the note (for blips).
   void glide(double start, double length, double hz0, double hz1, double amp, const Envelope& env);
   // Band-passed noise whose centre sweeps through `centres` (Hz, evenly over the length); the
   // noise comes from a fixed seed so the sound is the same every time.
-  void whoosh(double start, double length, const std::vector<double>& centres, double q,
-              double amp, std::uint32_t seed);
+  void whoosh(double start, double length, const std::vector<double>& centres, double q, double amp,
+              std::uint32_t seed);
   std::vector<float>& samples() { return samples_; }
 
  private:
   void add(long index, double value);
-  void noteWithVibrato(long first, long count, double length, double hz, double amp,
-                       const Envelope& env, const Timbre& timbre);
+  void noteWithVibrato(long first, long count, double length, double hz, double amp, const Envelope& env,
+                       const Timbre& timbre);
   std::vector<float> samples_;
   bool loop_;
 };

@@ -55,46 +55,46 @@ class GameManagerBoard : public engine::Component {
   float speed = 3;                                     // world units per second of a ring movement
   float nextActionTime = 0;                            // grows by period each movement frame
   float period = 0.1f;
-  engine::Vec3 _velocit;                               // nothing reads or writes it
-  std::array<engine::GameObject*, kCells> npc{};       // pieces of the playing board
-  std::array<engine::Vec3, kCells> npcA{};             // home position of each playing-board cell
-  std::array<engine::GameObject*, kCells> npcR{};      // cells of the target board
+  engine::Vec3 _velocit;                                  // nothing reads or writes it
+  std::array<engine::GameObject*, kCells> npc{};          // pieces of the playing board
+  std::array<engine::Vec3, kCells> npcA{};                // home position of each playing-board cell
+  std::array<engine::GameObject*, kCells> npcR{};         // cells of the target board
   std::array<engine::GameObject*, kRingSize> tmpNpcGO{};  // pieces of the moving ring, movement order
   std::array<engine::Vec3, kRingSize> npcTmp{};           // their positions at the tap
-  engine::Vec3 npc6Tmp;                                // nothing reads or writes it
-  std::vector<engine::GameObject*> npcs;               // playing board: the piece in each cell
-  std::vector<engine::GameObject*> npcsR;              // target board: the object of each cell
-  std::array<int, kRingSize> index{};                  // cells of the moving ring, movement order
-  bool isTranslating = false;                          // a ring movement is running
-  int currentPlanetPattern = 0;                        // planet being played, from 0
-  Level currentPlanetPatternPattern;                   // the pattern being played
-  int currentLevel = 0;                                // which of the five patterns, 0..4
-  int cantMoves = 0;                                   // moves left for this pattern
-  engine::GameObject* cantMovesText = nullptr;         // shows cantMoves
-  engine::GameObject* pointText = nullptr;             // points earned in this level
-  engine::GameObject* finalPointText = nullptr;        // total points on the end panel
-  engine::GameObject* lifeText = nullptr;              // the player's lives
-  std::vector<Chobi> patternToReach;                   // target layout of this pattern, by cell
-  bool isRotatingToRight = false;                      // true turns rings clockwise
-  bool gameHasFinished = false;                        // board lock: ring and arrow taps refused
-  engine::GameObject* scoreAnimation = nullptr;        // template of the flying point
-  engine::GameObject* movesPanel = nullptr;            // panel of the move counter
-  engine::GameObject* scorePanel = nullptr;            // nothing reads it
-  std::vector<engine::ClipId> otherClip;               // element 0: the ring-turn sound
-  engine::SoundSource* audioSource = nullptr;          // plays the ring-turn sound
-  engine::SoundSource* audioSourceBackground = nullptr;  // background music
-  int point = 0;                                       // points earned in this level
-  int totMoves = 0;                                    // sum of the budgets set up in this level
-  int leftMovesCount = 0;                              // sum of the moves left at each solve
-  engine::GameObject* background = nullptr;            // full-screen background
-  engine::GameObject* plataformPattern = nullptr;      // platform under the target board
-  engine::GameObject* plataformGame = nullptr;         // platform under the playing board
-  bool hasSawAdd = false;                              // the more-moves video was used this level
-  bool IsEarned = false;                               // a reward granted and not yet applied
-  std::vector<Chobi> gems;                             // target kinds, in their fixed order
-  std::vector<Chobi> relleno;                          // filler kinds, all tagged "relleno"
-  std::vector<Level> patternList;                      // the five patterns, in playing order
-  engine::GameObject* loadingScreen = nullptr;         // start-up overlay
+  engine::Vec3 npc6Tmp;                                   // nothing reads or writes it
+  std::vector<engine::GameObject*> npcs;                  // playing board: the piece in each cell
+  std::vector<engine::GameObject*> npcsR;                 // target board: the object of each cell
+  std::array<int, kRingSize> index{};                     // cells of the moving ring, movement order
+  bool isTranslating = false;                             // a ring movement is running
+  int currentPlanetPattern = 0;                           // planet being played, from 0
+  Level currentPlanetPatternPattern;                      // the pattern being played
+  int currentLevel = 0;                                   // which of the five patterns, 0..4
+  int cantMoves = 0;                                      // moves left for this pattern
+  engine::GameObject* cantMovesText = nullptr;            // shows cantMoves
+  engine::GameObject* pointText = nullptr;                // points earned in this level
+  engine::GameObject* finalPointText = nullptr;           // total points on the end panel
+  engine::GameObject* lifeText = nullptr;                 // the player's lives
+  std::vector<Chobi> patternToReach;                      // target layout of this pattern, by cell
+  bool isRotatingToRight = false;                         // true turns rings clockwise
+  bool gameHasFinished = false;                           // board lock: ring and arrow taps refused
+  engine::GameObject* scoreAnimation = nullptr;           // template of the flying point
+  engine::GameObject* movesPanel = nullptr;               // panel of the move counter
+  engine::GameObject* scorePanel = nullptr;               // nothing reads it
+  std::vector<engine::ClipId> otherClip;                  // element 0: the ring-turn sound
+  engine::SoundSource* audioSource = nullptr;             // plays the ring-turn sound
+  engine::SoundSource* audioSourceBackground = nullptr;   // background music
+  int point = 0;                                          // points earned in this level
+  int totMoves = 0;                                       // sum of the budgets set up in this level
+  int leftMovesCount = 0;                                 // sum of the moves left at each solve
+  engine::GameObject* background = nullptr;               // full-screen background
+  engine::GameObject* plataformPattern = nullptr;         // platform under the target board
+  engine::GameObject* plataformGame = nullptr;            // platform under the playing board
+  bool hasSawAdd = false;                                 // the more-moves video was used this level
+  bool IsEarned = false;                                  // a reward granted and not yet applied
+  std::vector<Chobi> gems;                                // target kinds, in their fixed order
+  std::vector<Chobi> relleno;                             // filler kinds, all tagged "relleno"
+  std::vector<Level> patternList;                         // the five patterns, in playing order
+  engine::GameObject* loadingScreen = nullptr;            // start-up overlay
 
   // Decoration of the target board, set by the scene: the glow under each target-board cell,
   // shown on the target cells of the pattern (the other cells are dimmed instead).

@@ -8,9 +8,9 @@
 namespace board {
 
 struct Level {
-  std::vector<Chobi> currentPattern;  // start layout, the kind of each cell 0..18
-  std::vector<Chobi> patternToReach;  // target layout, the kind of each cell 0..18
-  Chobi relleno;                      // kept with the record; nothing reads it
+  std::vector<Chobi> currentPattern;     // start layout, the kind of each cell 0..18
+  std::vector<Chobi> patternToReach;     // target layout, the kind of each cell 0..18
+  Chobi relleno;                         // kept with the record; nothing reads it
   std::vector<int> patternToReachIndex;  // the target cells, all different, in the order drawn
   int maxMoves = 0;                      // move budget
 };

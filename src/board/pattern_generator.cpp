@@ -130,7 +130,8 @@ Level generateOne(const GenerationInput& input, int patternNumber, int n, const 
   Level level;
   level.maxMoves = maxMovesFor(input.budgetPlanet, input.level, patternNumber);
 
-  for (int j = 0; j < n; ++j) level.patternToReachIndex.push_back(drawTargetCell(level.patternToReachIndex, random, stats));
+  for (int j = 0; j < n; ++j)
+    level.patternToReachIndex.push_back(drawTargetCell(level.patternToReachIndex, random, stats));
 
   for (int cell = 0; cell < kCells; ++cell) {
     const Chobi& f = relleno[random.rangeInt(0, static_cast<int>(relleno.size()))];
@@ -164,8 +165,7 @@ Level generateOne(const GenerationInput& input, int patternNumber, int n, const 
 }  // namespace
 
 std::vector<Level> generatePatterns(const GenerationInput& input, const std::vector<Chobi>& gems,
-                                    const std::vector<Chobi>& relleno, RandomSource& random,
-                                    GenerationStats* stats) {
+                                    const std::vector<Chobi>& relleno, RandomSource& random, GenerationStats* stats) {
   if (gems.empty() || relleno.empty()) return {};
   const PieceCounts counts = pieceCounts(input.planet, input.level);
   const int n = std::clamp(counts.n, 0, kCells);
@@ -175,7 +175,8 @@ std::vector<Level> generatePatterns(const GenerationInput& input, const std::vec
   for (int j = 0; j < n; ++j) kinds.push_back(gems[random.rangeInt(0, k)]);
 
   std::vector<Level> patterns;
-  for (int i = 0; i < kPatternsPerLevel; ++i) patterns.push_back(generateOne(input, i, n, kinds, relleno, random, stats));
+  for (int i = 0; i < kPatternsPerLevel; ++i)
+    patterns.push_back(generateOne(input, i, n, kinds, relleno, random, stats));
   return patterns;
 }
 

@@ -13,11 +13,11 @@ class GameManagerBoard;
 class rotateDirection : public engine::Component {
  public:
   GameManagerBoard* gameManager = nullptr;
-  bool right = false;                  // true selects clockwise
-  engine::Animator* anim = nullptr;    // driven by the flag "isTurningRight"
+  bool right = false;                    // true selects clockwise
+  engine::Animator* anim = nullptr;      // driven by the flag "isTurningRight"
   engine::SoundSource* audio = nullptr;  // click sound
-  engine::ImageId bgOn;                // while this arrow's direction is selected
-  engine::ImageId bgOff;               // while the other direction is selected
+  engine::ImageId bgOn;                  // while this arrow's direction is selected
+  engine::ImageId bgOff;                 // while the other direction is selected
 
   void onStart() override;
   void onTap() override;

@@ -51,9 +51,8 @@ engine::Sequence GameManager::initialLoad() {
   getInitialPosition();
   profile::LoadedUser loaded = getUser();
   if (!loaded.ok()) {
-    refuseLevel(loaded.state == profile::RecordState::Absent
-                    ? "No player record was found on this device."
-                    : "The player record on this device cannot be read.");
+    refuseLevel(loaded.state == profile::RecordState::Absent ? "No player record was found on this device."
+                                                             : "The player record on this device cannot be read.");
     e.log().write("game: " + (loaded.error.empty() ? std::string("no player record") : loaded.error));
     co_return;
   }

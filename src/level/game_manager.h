@@ -34,9 +34,9 @@ class GameManager : public board::GameManagerBoard {
   engine::GameObject* problemText = nullptr;  // the message on problemPanel
 
   // ---- Start-up timeline. ----
-  static constexpr double kFirstStepSeconds = 1.0;  // the first step's wait
+  static constexpr double kFirstStepSeconds = 1.0;         // the first step's wait
   static constexpr double kWaitingIntervalSeconds = 3601;  // 1 hour 1 second: the unit c counts in
-  static constexpr int kOverlaySeconds = 3;  // the overlay's last wait is this minus c
+  static constexpr int kOverlaySeconds = 3;                // the overlay's last wait is this minus c
   // A point adds this much to the progress bar; five fill it.
   static constexpr float kPointShare = 0.2f;
   // The flying point starts within this much of the moves panel (x, then y).

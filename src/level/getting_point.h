@@ -11,7 +11,7 @@ class GameManager;
 
 class GettingPoint : public engine::Cloneable<GettingPoint> {
  public:
-  GameManager* gameManager = nullptr;         // the controller that spawned this point
+  GameManager* gameManager = nullptr;          // the controller that spawned this point
   engine::SoundSource* audioSource = nullptr;  // the sound source on the point's own object
   // Which pattern of the level (0..4) this point was sent for.
   int pattern = 0;

@@ -11,7 +11,7 @@ class PointFlight : public engine::Cloneable<PointFlight> {
   engine::Vec3 target;    // world position the point flies to (inside the bar's contact area)
   float duration = 0.6f;  // seconds from spawn to target
   float bend = -0.7f;     // how far the curve swings out to its left (negative: right), world units
-  float fadeFrom = 0.5f;   // share of the flight after which the point starts to fade
+  float fadeFrom = 0.5f;  // share of the flight after which the point starts to fade
   float endOpacity = 0.25f;
 
   // Starts from the position the point was spawned at.

@@ -16,9 +16,7 @@ inline std::int32_t clampTo32(std::int64_t v) {
   constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(v < lo ? lo : (v > hi ? hi : v));
 }
-inline std::int32_t add32(std::int32_t a, std::int32_t b) {
-  return clampTo32(static_cast<std::int64_t>(a) + b);
-}
+inline std::int32_t add32(std::int32_t a, std::int32_t b) { return clampTo32(static_cast<std::int64_t>(a) + b); }
 inline std::int32_t product32(std::int32_t a, std::int32_t b, std::int32_t c) {
   // |a * b| < 2^62 fits; clamp before the third factor.
   return clampTo32(static_cast<std::int64_t>(clampTo32(static_cast<std::int64_t>(a) * b)) * c);

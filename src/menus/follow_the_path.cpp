@@ -57,8 +57,7 @@ void FollowThePath::Move() {
     return;
   }
   const engine::Vec3 goal = target->worldPosition();
-  const engine::Vec3 now =
-      engine::moveTowards(object().worldPosition(), goal, moveSpeed * engine().time().deltaTime);
+  const engine::Vec3 now = engine::moveTowards(object().worldPosition(), goal, moveSpeed * engine().time().deltaTime);
   object().setWorldPosition(now);
   if (engine::distance(now, goal) < kArrived) {
     if (waypointIndex == maxLevelReached) start(InstantiatePlay());

@@ -31,8 +31,7 @@ std::int64_t daysSinceEpoch(year_month_day ymd) { return sys_days{ymd}.time_sinc
 
 // The range the four-digit year of the text form can hold, as wall-clock seconds since 1970.
 const std::int64_t kFirstWallSecond = daysSinceEpoch(year{1} / 1 / 1) * kSecondsPerDay;
-const std::int64_t kLastWallSecond =
-    daysSinceEpoch(year{9999} / 12 / 31) * kSecondsPerDay + kSecondsPerDay - 1;
+const std::int64_t kLastWallSecond = daysSinceEpoch(year{9999} / 12 / 31) * kSecondsPerDay + kSecondsPerDay - 1;
 
 // Reads `count` ASCII digits at `pos`; no locale, no sign, no blanks.
 bool readDigits(std::string_view text, std::size_t pos, std::size_t count, int& out) {
@@ -57,8 +56,7 @@ LocalTime LocalTime::plusSeconds(double seconds) const {
   constexpr double kLimit = 9.0e18;  // inside the int64 range, far beyond any real date
   const auto step = static_cast<std::int64_t>(std::clamp(delta, -kLimit, kLimit));
   if (__builtin_add_overflow(micros, step, &out.micros)) {
-    out.micros = step > 0 ? std::numeric_limits<std::int64_t>::max()
-                          : std::numeric_limits<std::int64_t>::min();
+    out.micros = step > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
   }
   return out;
 }
@@ -66,8 +64,7 @@ LocalTime LocalTime::plusSeconds(double seconds) const {
 double LocalTime::secondsSince(const LocalTime& other) const {
   std::int64_t diff = 0;
   if (__builtin_sub_overflow(micros, other.micros, &diff)) {
-    return (static_cast<double>(micros) - static_cast<double>(other.micros)) /
-           static_cast<double>(kMicrosPerSecond);
+    return (static_cast<double>(micros) - static_cast<double>(other.micros)) / static_cast<double>(kMicrosPerSecond);
   }
   return static_cast<double>(diff) / static_cast<double>(kMicrosPerSecond);
 }
@@ -85,11 +82,10 @@ std::string formatLocalTime(const LocalTime& t) {
   const int offsetAbs = offset < 0 ? -offset : offset;
 
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d%c%02d:%02d",
-                static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                static_cast<unsigned>(ymd.day()), static_cast<int>(secondOfDay / 3600),
-                static_cast<int>(secondOfDay / 60 % 60), static_cast<int>(secondOfDay % 60),
-                offset < 0 ? '-' : '+', offsetAbs / 60, offsetAbs % 60);
+  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d%c%02d:%02d", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<int>(secondOfDay / 3600), static_cast<int>(secondOfDay / 60 % 60),
+                static_cast<int>(secondOfDay % 60), offset < 0 ? '-' : '+', offsetAbs / 60, offsetAbs % 60);
   return buffer;
 }
 
@@ -97,8 +93,7 @@ std::optional<LocalTime> parseLocalTime(std::string_view text) {
   // 0123456789012345678901234
   // YYYY-MM-DDTHH:MM:SS+HH:MM
   if (text.size() != 25) return std::nullopt;
-  if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':' ||
-      text[22] != ':') {
+  if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':' || text[22] != ':') {
     return std::nullopt;
   }
   if (text[19] != '+' && text[19] != '-') return std::nullopt;
@@ -110,8 +105,7 @@ std::optional<LocalTime> parseLocalTime(std::string_view text) {
     return std::nullopt;
   }
   if (y < 1 || h > 23 || mi > 59 || s > 59 || oh > 23 || om > 59) return std::nullopt;
-  const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)},
-                           day{static_cast<unsigned>(d)}};
+  const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
   if (!ymd.ok()) return std::nullopt;
 
   const std::int32_t offset = (text[19] == '-' ? -1 : 1) * (oh * 60 + om);

@@ -31,8 +31,7 @@ std::int64_t elapsedMicros(std::int64_t laterMicros, std::int64_t earlierMicros)
   return saturatingSub(laterMicros, earlierMicros);
 }
 
-Step step(std::int64_t elapsed, std::int32_t livesLeft, std::int64_t intervalSeconds,
-          std::int32_t maxLives) {
+Step step(std::int64_t elapsed, std::int32_t livesLeft, std::int64_t intervalSeconds, std::int32_t maxLives) {
   Step s;
   s.elapsedMicros = elapsed;
   s.remainingMicros = saturatingSub(intervalSeconds * kMicrosPerSecond, elapsed);
@@ -45,9 +44,7 @@ Step step(std::int64_t elapsed, std::int32_t livesLeft, std::int64_t intervalSec
   return s;
 }
 
-std::int32_t regained(std::int32_t lifes, std::int32_t maxLives) {
-  return lifes >= maxLives ? maxLives : lifes + 1;
-}
+std::int32_t regained(std::int32_t lifes, std::int32_t maxLives) { return lifes >= maxLives ? maxLives : lifes + 1; }
 
 std::string countdownText(std::int64_t remainingMicros) {
   // The absolute value, taken without overflow at the 64-bit minimum.

@@ -13,12 +13,12 @@ inline constexpr std::int64_t kNewLifeIntervalSeconds = 3600;
 
 // What one countdown step decides, from the signed time since the last-life time.
 struct Step {
-  std::int64_t elapsedMicros = 0;    // clock reading minus the last-life time
-  std::int64_t remainingMicros = 0;  // the interval minus elapsed; negative once overdue
-  double intervals = 0;              // floor(elapsed / interval) in double precision, for the log
+  std::int64_t elapsedMicros = 0;            // clock reading minus the last-life time
+  std::int64_t remainingMicros = 0;          // the interval minus elapsed; negative once overdue
+  double intervals = 0;                      // floor(elapsed / interval) in double precision, for the log
   std::int32_t amountOfIntervalsPassed = 0;  // `intervals` held within 32 bits
-  bool regain = false;  // at least one whole interval has passed: one life comes back
-  bool stop = false;    // lives at creation plus the intervals reach the maximum
+  bool regain = false;                       // at least one whole interval has passed: one life comes back
+  bool stop = false;                         // lives at creation plus the intervals reach the maximum
 };
 
 // later - earlier, held at the ends of the 64-bit range instead of wrapping round.
@@ -26,8 +26,8 @@ std::int64_t elapsedMicros(std::int64_t laterMicros, std::int64_t earlierMicros)
 
 // One step for `livesLeft` (the lives when the countdown was created). Spans beyond the 64-bit
 // microsecond range are held at its ends.
-Step step(std::int64_t elapsed, std::int32_t livesLeft,
-          std::int64_t intervalSeconds = kNewLifeIntervalSeconds, std::int32_t maxLives = kMaxLives);
+Step step(std::int64_t elapsed, std::int32_t livesLeft, std::int64_t intervalSeconds = kNewLifeIntervalSeconds,
+          std::int32_t maxLives = kMaxLives);
 
 // The record's lives after one is regained: one more, never above the maximum.
 std::int32_t regained(std::int32_t lifes, std::int32_t maxLives = kMaxLives);

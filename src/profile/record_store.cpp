@@ -22,9 +22,7 @@ LoadedUser loadUser(const platform::KeyValueStore& store) {
   return loaded;
 }
 
-bool storeUser(platform::KeyValueStore& store, const User& user) {
-  return store.setText(keys::kUser, toJson(user));
-}
+bool storeUser(platform::KeyValueStore& store, const User& user) { return store.setText(keys::kUser, toJson(user)); }
 
 const Planets* planetAt(const User& user, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= user.planetDTO.size()) return nullptr;

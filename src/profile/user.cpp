@@ -30,8 +30,7 @@ class FieldReader {
       return;
     }
     const auto number = value->get<std::int64_t>();
-    if (number < std::numeric_limits<std::int32_t>::min() ||
-        number > std::numeric_limits<std::int32_t>::max()) {
+    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max()) {
       return fail(key, "is outside 32 bits");
     }
     out = static_cast<std::int32_t>(number);
@@ -78,12 +77,8 @@ class FieldReader {
     const auto it = object_.find(key);
     return it == object_.end() ? nullptr : &*it;
   }
-  std::string fieldPath(const char* key) const {
-    return path_.empty() ? std::string(key) : path_ + "." + key;
-  }
-  void fail(const char* key, const char* problem) {
-    error_ = "record: \"" + fieldPath(key) + "\" " + problem;
-  }
+  std::string fieldPath(const char* key) const { return path_.empty() ? std::string(key) : path_ + "." + key; }
+  void fail(const char* key, const char* problem) { error_ = "record: \"" + fieldPath(key) + "\" " + problem; }
 
   const json& object_;
   std::string path_;

@@ -87,8 +87,8 @@ void planetsPage(engine::Engine& e, engine::GameObject& page, float height, cons
     summary.names.push_back(art::planetName(k));
     const float x = (static_cast<float>(k % 5) - 2) * step;
     const float y = rowTop - static_cast<float>(k / 5) * 0.68f;
-    summary.discs.push_back(
-        &ui::sprite(e, "pagerPlanet" + std::to_string(k), &page, summary.unreached.back(), {x, y, 0}, layer, order + 1));
+    summary.discs.push_back(&ui::sprite(e, "pagerPlanet" + std::to_string(k), &page, summary.unreached.back(),
+                                        {x, y, 0}, layer, order + 1));
   }
   summary.text = &text(e, "pagerPlanetsText", &page, "", {0, rowTop - 1.42f, 0}, 0.24f, layer, order + 2);
 }
@@ -147,9 +147,9 @@ engine::GameObject& addMenuPager(engine::Engine& e, engine::Vec3 at, float heigh
   using PageFn = void (*)(engine::Engine&, engine::GameObject&, float, const std::string&, int);
   const PageFn fill[kPagerPages] = {howToPlayPage, planetsPage, creditsPage};
   for (int k = 0; k < kPagerPages; ++k) {
-    engine::GameObject& page = ui::panel(e, kPagerPage + std::to_string(k), &strip,
-                                         {pageWidth * static_cast<float>(k), 0, 0}, pageWidth - 2 * kPageMargin,
-                                         height, layer, order, false);
+    engine::GameObject& page =
+        ui::panel(e, kPagerPage + std::to_string(k), &strip, {pageWidth * static_cast<float>(k), 0, 0},
+                  pageWidth - 2 * kPageMargin, height, layer, order, false);
     fill[k](e, page, height, layer, order);
   }
 
@@ -199,9 +199,8 @@ engine::GameObject& addTurningRing(engine::Engine& e, engine::GameObject* parent
     const auto img = ui::image(e, sized("gem", pieceUnits, k), [=] { return art::gem(k, pieceUnits); });
     // Anticlockwise from the right, so each piece moves on to the next place anticlockwise.
     const float a = static_cast<float>(k) * std::numbers::pi_v<float> / 3;
-    turn.pos[static_cast<std::size_t>(k)] =
-        &ui::sprite(e, name + std::to_string(k), &ring, img, {radius * std::cos(a), radius * std::sin(a), 0}, layer,
-                    order);
+    turn.pos[static_cast<std::size_t>(k)] = &ui::sprite(e, name + std::to_string(k), &ring, img,
+                                                        {radius * std::cos(a), radius * std::sin(a), 0}, layer, order);
   }
   return ring;
 }

@@ -34,15 +34,14 @@ engine::GameObject& addMenuPager(engine::Engine& e, engine::Vec3 at, float heigh
 // The guide alien, blinking every ten seconds or so: object `name` with an Animator (states
 // "Idle" and "Blink", trigger "Blink") and a BlinkingScript whose `m` is the closed-eyes overlay
 // `name`+"Eyes", scaled to zero until a blink shows it for a moment.
-engine::GameObject& addBlinkingGuide(engine::Engine& e, engine::GameObject* parent, engine::Vec3 at,
-                                     float units = 1.4f, const std::string& layer = "Default", int order = 0,
+engine::GameObject& addBlinkingGuide(engine::Engine& e, engine::GameObject* parent, engine::Vec3 at, float units = 1.4f,
+                                     const std::string& layer = "Default", int order = 0,
                                      const std::string& name = "guide");
 
 // Six small pieces on a ring of `radius` around `at`, which turn once by one place (each glides
 // to its neighbour's spot and stays). Object `name` carries the movement; pieces `name`+"0".."5".
-engine::GameObject& addTurningRing(engine::Engine& e, engine::GameObject* parent, engine::Vec3 at,
-                                   float radius = 0.5f, float pieceUnits = 0.34f,
-                                   const std::string& layer = "Default", int order = 0,
+engine::GameObject& addTurningRing(engine::Engine& e, engine::GameObject* parent, engine::Vec3 at, float radius = 0.5f,
+                                   float pieceUnits = 0.34f, const std::string& layer = "Default", int order = 0,
                                    const std::string& name = "turningRing");
 
 }  // namespace scenes::decor

@@ -40,7 +40,8 @@ Vec3 cellPosition(int cell) {
 }
 
 int sceneTheme(engine::Engine& e) {
-  const int planet = e.store().getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  const int planet =
+      e.store().getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
   const int t = planet % art::kPlanetThemes;
   return t < 0 ? t + art::kPlanetThemes : t;
 }
@@ -82,7 +83,8 @@ engine::Animator& addArrowMotion(GameObject& arrow, bool clockwise) {
 void buildKinds(engine::Engine& e, board::GameManagerBoard& gm) {
   gm.gems.clear();
   for (int k = 0; k < art::kGemKinds; ++k)
-    gm.gems.emplace_back(kGemTags[k], ui::image(e, "gem-" + std::to_string(k), [k] { return art::gem(k, kPieceSize); }));
+    gm.gems.emplace_back(kGemTags[k],
+                         ui::image(e, "gem-" + std::to_string(k), [k] { return art::gem(k, kPieceSize); }));
   gm.relleno.clear();
   for (int v = 0; v < art::kFillerVariants; ++v)
     gm.relleno.emplace_back(board::kFillerTag,
@@ -102,8 +104,8 @@ void buildPlayingBoard(engine::Engine& e, board::GameManagerBoard& gm, int theme
   GameObject& group = e.create("NPCsObject");
   group.position = {0, kPlayBoardY, 0};
   gm.NPCsObject = &group;
-  gm.plataformGame = &ui::sprite(e, "plataformGame", &group, platformImage(e, theme), {0, 0, 0}, kBoardLayer,
-                                 kPlatformOrder);
+  gm.plataformGame =
+      &ui::sprite(e, "plataformGame", &group, platformImage(e, theme), {0, 0, 0}, kBoardLayer, kPlatformOrder);
   buildCells(e, group, "cell");
   for (int k = 0; k < board::kCells; ++k) {
     GameObject& piece = ui::sprite(e, "npc" + std::to_string(k), &group, gm.relleno[0].sprite, cellPosition(k),
@@ -126,12 +128,13 @@ void buildTargetBoard(engine::Engine& e, board::GameManagerBoard& gm, int theme)
   group.position = {0, kTargetBoardY, 0};
   group.scale = {kTargetScale, kTargetScale, 1};
   gm.PatternObject = &group;
-  gm.plataformPattern = &ui::sprite(e, "plataformPattern", &group, platformImage(e, theme), {0, 0, 0}, kBoardLayer,
-                                    kPlatformOrder);
+  gm.plataformPattern =
+      &ui::sprite(e, "plataformPattern", &group, platformImage(e, theme), {0, 0, 0}, kBoardLayer, kPlatformOrder);
   buildCells(e, group, "cellR");
   const auto glow = ui::image(e, "target-glow", [] { return art::targetGlow(kCellSize); });
   for (int k = 0; k < board::kCells; ++k) {
-    GameObject& mark = ui::sprite(e, "mark" + std::to_string(k), &group, glow, cellPosition(k), kBoardLayer, kMarkOrder);
+    GameObject& mark =
+        ui::sprite(e, "mark" + std::to_string(k), &group, glow, cellPosition(k), kBoardLayer, kMarkOrder);
     mark.setActive(false);
     gm.targetMark[k] = &mark;
     GameObject& cell = ui::sprite(e, "npcR" + std::to_string(k), &group, gm.relleno[0].sprite, cellPosition(k),
@@ -177,8 +180,9 @@ void buildMovesPanel(engine::Engine& e, board::GameManagerBoard& gm) {
 void buildBoards(engine::Engine& e, board::GameManagerBoard& gm) {
   const int theme = sceneTheme(e);
   if (!gm.background)
-    gm.background = &ui::backdrop(
-        e, "background", ui::image(e, "planet-bg-" + std::to_string(theme), [theme] { return art::planetBackground(theme); }));
+    gm.background = &ui::backdrop(e, "background", ui::image(e, "planet-bg-" + std::to_string(theme), [theme] {
+                                    return art::planetBackground(theme);
+                                  }));
 
   buildKinds(e, gm);
   gm.audioSource = &gm.object().add<engine::SoundSource>();

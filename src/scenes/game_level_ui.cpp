@@ -14,8 +14,8 @@
 #include "menus/go_home.h"
 #include "menus/next_game.h"
 #include "platform/engine/sound_source.h"
-#include "profile/keys.h"
 #include "platform/engine/widgets.h"
+#include "profile/keys.h"
 #include "scenes/ui_kit.h"
 
 namespace scenes {
@@ -93,8 +93,8 @@ void buildTheme(engine::Engine& e, level::GameManager& gm) {
   for (int k = 0; k < art::kPlanetThemes; ++k) {
     gm.backgroundsList.push_back(
         ui::image(e, "planet-bg-" + std::to_string(k), [k] { return art::planetBackground(k); }));
-    gm.plataformList.push_back(ui::image(e, "platform-" + std::to_string(k),
-                                         [k] { return art::platform(k, kPlatformImageWidth); }));
+    gm.plataformList.push_back(
+        ui::image(e, "platform-" + std::to_string(k), [k] { return art::platform(k, kPlatformImageWidth); }));
   }
   if (!gm.background) gm.background = &ui::backdrop(e, "background", gm.backgroundsList[0]);
 }
@@ -155,16 +155,18 @@ void buildFlyingPoint(engine::Engine& e, level::GameManager& gm) {
 
 GameObject& buildPauseMenu(engine::Engine& e, level::GameManager& gm) {
   auto [root, body] = modal(e, "pausePanel", 4.4f, "Paused", 60);
-  GameObject& keep = ui::button(e, "Keep", &body, "Resume", {0, 0.75f, 0}, 3.2f, kButtonHeight,
-                                art::ButtonStyle::Primary, "UI", 70);
+  GameObject& keep =
+      ui::button(e, "Keep", &body, "Resume", {0, 0.75f, 0}, 3.2f, kButtonHeight, art::ButtonStyle::Primary, "UI", 70);
   auto& resume = keep.add<level::Keep>();
   resume.panel = &root;
   resume.gameManager = &gm;
   resume.audio = &ui::clickSource(e);
 
   const float d = 0.95f;
-  const auto on = ui::image(e, "music-on", [d] { return iconOnButton(d, art::Icon::SoundOn, art::ButtonStyle::Secondary); });
-  const auto off = ui::image(e, "music-off", [d] { return iconOnButton(d, art::Icon::SoundOff, art::ButtonStyle::Secondary); });
+  const auto on =
+      ui::image(e, "music-on", [d] { return iconOnButton(d, art::Icon::SoundOn, art::ButtonStyle::Secondary); });
+  const auto off =
+      ui::image(e, "music-off", [d] { return iconOnButton(d, art::Icon::SoundOff, art::ButtonStyle::Secondary); });
   GameObject& music = ui::sprite(e, "OffMusic", &body, on, {-0.75f, -0.4f, 0}, "UI", 70);
   music.hitArea = engine::Vec2{d / 2, d / 2};
   music.add<ui::PressFeedback>();
@@ -193,8 +195,8 @@ void buildOffer(engine::Engine& e, level::GameManager& gm) {
 
 void buildLose(engine::Engine& e, level::GameManager& gm) {
   auto [root, body] = modal(e, "LoseGameObject", 4.6f, "Level lost", 60);
-  ui::sprite(e, "loseAlien", &body, ui::image(e, "alien-1.2", [] { return art::alien(1.2f, true); }),
-             {0, 0.55f, 0}, "UI", 70);
+  ui::sprite(e, "loseAlien", &body, ui::image(e, "alien-1.2", [] { return art::alien(1.2f, true); }), {0, 0.55f, 0},
+             "UI", 70);
   text(e, "loseText", &body, "You ran out of moves.", {0, -0.45f, 0}, kTextSize).label->order = 70;
   leaveButton(e, "GoHomeLose", &body, "Level map", {0, -1.5f, 0}, 3.2f, art::ButtonStyle::Primary, 70);
   auto& sound = root.add<engine::SoundSource>(ui::clip(e, "lose", art::loseSound), 0.9f);
@@ -247,14 +249,15 @@ void buildProblem(engine::Engine& e, level::GameManager& gm) {
 void buildLoading(engine::Engine& e, level::GameManager& gm) {
   GameObject& overlay = ui::shade(e, "loadingScreen", nullptr, 0x0B1020FF, "Overlay", 0);
   // The planet and level about to be played, as the map left them in the store.
-  const int planet = e.store().getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  const int planet =
+      e.store().getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
   const int levelIndex = e.store().getInt(profile::keys::kCurrentLevel, profile::keys::kCurrentLevelDefault);
   const int theme = ((planet % art::kPlanetThemes) + art::kPlanetThemes) % art::kPlanetThemes;
-  const auto disc = ui::image(e, "loading-planet-" + std::to_string(theme),
-                              [theme] { return art::planetDisc(theme, 2.2f, true); });
+  const auto disc =
+      ui::image(e, "loading-planet-" + std::to_string(theme), [theme] { return art::planetDisc(theme, 2.2f, true); });
   ui::sprite(e, "loadingPlanet", &overlay, disc, {0, 1.2f, 0}, "Overlay", 1);
-  ui::sprite(e, "loadingAlien", &overlay, ui::image(e, "alien-1.1", [] { return art::alien(1.1f); }),
-             {0.95f, 0.35f, 0}, "Overlay", 2);
+  ui::sprite(e, "loadingAlien", &overlay, ui::image(e, "alien-1.1", [] { return art::alien(1.1f); }), {0.95f, 0.35f, 0},
+             "Overlay", 2);
   auto overlayText = [&](const std::string& name, const std::string& s, float y, float size, bool bold) {
     GameObject& t = text(e, name, &overlay, s, {0, y, 0}, size, bold);
     t.label->layer = "Overlay";
@@ -263,8 +266,8 @@ void buildLoading(engine::Engine& e, level::GameManager& gm) {
   };
   if (planet >= 0) overlayText("loadingPlanetName", art::planetName(theme), -0.6f, kTitleSize, true);
   if (levelIndex >= 0 && levelIndex <= 9)
-    overlayText("loadingLevel", "Level " + std::to_string(levelIndex + 1), -1.25f, kTextSize, false)
-        ->label->color = engine::rgb(0xAEB9E0);
+    overlayText("loadingLevel", "Level " + std::to_string(levelIndex + 1), -1.25f, kTextSize, false)->label->color =
+        engine::rgb(0xAEB9E0);
   overlayText("loadingText", "Loading\u2026", -2.4f, kSmallSize, false);
   gm.loadingScreen = &overlay;
 }

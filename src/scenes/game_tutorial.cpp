@@ -122,15 +122,15 @@ void buildTutorial(engine::Engine& e, level::GameManager& gm) {
   look.barCover = cover(e, root, gm.progressBar ? &gm.progressBar->object() : nullptr);
 
   const level::TutorialPlace& welcome = places.at(TutorialSpot::Welcome);
-  GameObject& panel = ui::panel(e, "tutorialPanel", &root, welcome.panel, kPanelWidth, kPanelHeight, kHighlight,
-                                kPanelOrder, false);
+  GameObject& panel =
+      ui::panel(e, "tutorialPanel", &root, welcome.panel, kPanelWidth, kPanelHeight, kHighlight, kPanelOrder, false);
   for (level::TutorialPlace& p : places.places)
     if (!p.panelImage.valid()) p.panelImage = panel.sprite->image;
-  GameObject& text = ui::label(e, "tutorialText", &panel, "Welcome to the \ntutorial", {0, 0, 0}, kTextSize,
-                               kHighlight, kPanelOrder + 1);
+  GameObject& text = ui::label(e, "tutorialText", &panel, "Welcome to the \ntutorial", {0, 0, 0}, kTextSize, kHighlight,
+                               kPanelOrder + 1);
   const auto alienImg = ui::image(e, "tutorial-alien", [] { return art::alien(kAlienSize); });
-  GameObject& alien = ui::sprite(e, "tutorialAlien", &root, alienImg, {welcome.alien.x, welcome.alien.y, 0},
-                                 kHighlight, kAlienOrder);
+  GameObject& alien =
+      ui::sprite(e, "tutorialAlien", &root, alienImg, {welcome.alien.x, welcome.alien.y, 0}, kHighlight, kAlienOrder);
 
   // The pattern's pointer stands beside the target board, aslant towards it; the bar's pointer
   // stands under the progress bar and points up at it.
@@ -151,8 +151,8 @@ void buildTutorial(engine::Engine& e, level::GameManager& gm) {
   look.barHalo = &barGlow;
   for (GameObject* arrow : {gm.tutorialArrowL, gm.tutorialArrowR}) {
     if (arrow == nullptr) continue;
-    GameObject& glow = ui::sprite(e, arrow->name + "Halo", &root, haloImg, arrow->worldPosition(), kHighlight,
-                                  kHaloOrder);
+    GameObject& glow =
+        ui::sprite(e, arrow->name + "Halo", &root, haloImg, arrow->worldPosition(), kHighlight, kHaloOrder);
     glow.setActive(false);
     look.halos.push_back({arrow, &glow});
   }

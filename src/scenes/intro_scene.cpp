@@ -32,8 +32,8 @@ engine::Animator& appearAfter(engine::GameObject& o, float delay, float length,
 }
 
 void addTwinkle(engine::Engine& e, int k, engine::Vec3 at, float units, float period) {
-  auto& star = ui::sprite(e, "twinkle" + std::to_string(k), nullptr, ui::image(e, "spark", [] { return art::spark(0.6f); }),
-                          at, "Background", -40);
+  auto& star = ui::sprite(e, "twinkle" + std::to_string(k), nullptr,
+                          ui::image(e, "spark", [] { return art::spark(0.6f); }), at, "Background", -40);
   star.sprite->size = {units, units};
   auto& anim = star.add<engine::Animator>();
   anim.addState({"Twinkle", "", period, true,
@@ -93,8 +93,8 @@ void buildIntro(engine::Engine& e) {
   auto& bubble = ui::panel(e, "introBubble", nullptr, {0, -0.55f, 0}, 4.7f, 1.9f, "UI", -10, false);
   auto& hello = ui::label(e, "introText", &bubble, "Hello, traveller!", {0, 0.45f, 0}, 0.4f);
   hello.label->bold = true;
-  auto& words = ui::label(e, "introWords", &bubble, "Match the patterns to fly\nfrom planet to planet!",
-                          {0, -0.3f, 0}, 0.28f);
+  auto& words =
+      ui::label(e, "introWords", &bubble, "Match the patterns to fly\nfrom planet to planet!", {0, -0.3f, 0}, 0.28f);
   words.label->wrapWidth = 4.3f;
   appearAfter(bubble, kLanding + 0.3f, 0.4f, [](engine::Pose& p, float t) { p.opacity = easeOutCubic(t); });
 }

@@ -24,12 +24,12 @@ void buildMenu(engine::Engine& e) {
   play.label->size = 0.42f;
   play.add<menus::playScript>().audio = &click;
 
-  auto& signIn = ui::button(e, "NavigateSignup", nullptr, "Sign in", {-1.3f, -4.2f, 0}, 2.35f, 0.85f,
-                            art::ButtonStyle::Secondary);
+  auto& signIn =
+      ui::button(e, "NavigateSignup", nullptr, "Sign in", {-1.3f, -4.2f, 0}, 2.35f, 0.85f, art::ButtonStyle::Secondary);
   signIn.add<menus::NavigateSignup>();
 
-  auto& scores = ui::button(e, "scoreButton", nullptr, "Scores", {1.3f, -4.2f, 0}, 2.35f, 0.85f,
-                            art::ButtonStyle::Secondary);
+  auto& scores =
+      ui::button(e, "scoreButton", nullptr, "Scores", {1.3f, -4.2f, 0}, 2.35f, 0.85f, art::ButtonStyle::Secondary);
   scores.add<menus::scoreButton>();
 }
 

@@ -34,7 +34,8 @@ engine::Vec3 between(int i, float t) {
 }  // namespace
 
 void buildProgress(engine::Engine& e) {
-  const int planet = e.store().getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  const int planet =
+      e.store().getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
   const int laidOut = std::clamp(planet, 0, kLayoutLimit);
   const int first = laidOut <= 0 ? 0 : ((laidOut - 1) / (kStopsPerMap - 1)) * (kStopsPerMap - 1);
 
@@ -56,7 +57,8 @@ void buildProgress(engine::Engine& e) {
   for (int i = 0; i < kStopsPerMap; ++i) {
     const int number = first + i;
     const int theme = number % art::kPlanetThemes;
-    const auto on = ui::image(e, "disc-on-" + std::to_string(theme), [theme] { return art::planetDisc(theme, kDisc, true); });
+    const auto on =
+        ui::image(e, "disc-on-" + std::to_string(theme), [theme] { return art::planetDisc(theme, kDisc, true); });
     const auto off =
         ui::image(e, "disc-off-" + std::to_string(theme), [theme] { return art::planetDisc(theme, kDisc, false); });
     auto& stop = ui::sprite(e, "PlanetChangeBG" + std::to_string(number), nullptr, off, stopPlace(i), "Default", 2);

@@ -64,7 +64,8 @@ void addLevelButton(engine::Engine& e, int level, engine::GameObject* moreLifes,
   // Stars on a gentle arc under the badge: the unlit places, and the lit stars over them.
   const engine::Vec3 starAt[3] = {{-0.37f, -0.62f, 0}, {0, -0.7f, 0}, {0.37f, -0.62f, 0}};
   auto& slots = e.create("starSlots" + k, &badge);
-  for (int s = 0; s < 3; ++s) ui::sprite(e, "starSlot" + k + "_" + std::to_string(s), &slots, unlit, starAt[s], "UI", 3);
+  for (int s = 0; s < 3; ++s)
+    ui::sprite(e, "starSlot" + k + "_" + std::to_string(s), &slots, unlit, starAt[s], "UI", 3);
   slots.setActive(false);
   auto& left = ui::sprite(e, "startLeft" + k, &badge, lit, starAt[0], "UI", 4);
   auto& middle = ui::sprite(e, "startMiddle" + k, &badge, lit, starAt[1], "UI", 4);
@@ -93,11 +94,11 @@ engine::GameObject& addMoreLifes(engine::Engine& e) {
   title.label->bold = true;
   ui::sprite(e, "moreLifesHeart", &panel, ui::image(e, "heart-big", [] { return art::icon(art::Icon::Heart, 1.1f); }),
              {0, 0.75f, 0}, "Overlay", 3);
-  auto& text = ui::label(e, "moreLifesText", &panel, "A new life comes every hour.", {0, -0.3f, 0}, 0.28f,
-                         "Overlay", 3);
+  auto& text =
+      ui::label(e, "moreLifesText", &panel, "A new life comes every hour.", {0, -0.3f, 0}, 0.28f, "Overlay", 3);
   text.label->wrapWidth = 4.2f;
-  auto& ok = ui::button(e, "moreLifesOk", &panel, "OK", {0, -1.55f, 0}, 2.6f, 0.9f, art::ButtonStyle::Primary,
-                        "Overlay", 3);
+  auto& ok =
+      ui::button(e, "moreLifesOk", &panel, "OK", {0, -1.55f, 0}, 2.6f, 0.9f, art::ButtonStyle::Primary, "Overlay", 3);
   auto& close = ui::iconButton(e, "closeMoreLifes", &panel, art::Icon::Close, {1.95f, 1.85f, 0}, 0.8f,
                                art::ButtonStyle::Danger, "Overlay", 4);
   for (auto* button : {&ok, &close}) {
@@ -113,13 +114,13 @@ engine::GameObject& addMoreLifes(engine::Engine& e) {
 engine::GameObject& addRecordProblem(engine::Engine& e) {
   auto& shade = ui::shade(e, "recordProblem", nullptr, 0x050812B0, "Overlay", 10);
   auto& panel = ui::panel(e, "recordProblemPanel", &shade, {0, 0.2f, 0}, 4.9f, 4.2f, "Overlay", 11);
-  auto& title = ui::label(e, "recordProblemTitle", &panel, "Your progress could not be read", {0, 1.3f, 0}, 0.36f,
-                          "Overlay", 13);
+  auto& title =
+      ui::label(e, "recordProblemTitle", &panel, "Your progress could not be read", {0, 1.3f, 0}, 0.36f, "Overlay", 13);
   title.label->bold = true;
   title.label->wrapWidth = 4.3f;
   auto& text = ui::label(e, "recordProblemText", &panel,
-                         "No level can be started for now. Your saved game has been kept as it was.",
-                         {0, 0.0f, 0}, 0.27f, "Overlay", 13);
+                         "No level can be started for now. Your saved game has been kept as it was.", {0, 0.0f, 0},
+                         0.27f, "Overlay", 13);
   text.label->wrapWidth = 4.2f;
   auto& back = ui::button(e, "recordProblemBack", &panel, "Back to menu", {0, -1.35f, 0}, 3.2f, 0.9f,
                           art::ButtonStyle::Primary, "Overlay", 13);

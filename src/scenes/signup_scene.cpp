@@ -21,9 +21,9 @@ void buildSignUp(engine::Engine& e) {
   // network's sign-in).
   auto& body = ui::panel(e, "bodyPanel", nullptr, {0, -0.4f, 0}, panelW, panelH, "UI", -10, false);
   ui::sprite(e, "bodyGuide", &body, guideImage, {0, 1.55f, 0}, "UI", -5);
-  auto& why = ui::label(e, "bodyText", &body,
-                        "Sign in to keep your stars and lives safe and to take them to another phone.",
-                        {0, 0.05f, 0}, 0.28f);
+  auto& why =
+      ui::label(e, "bodyText", &body, "Sign in to keep your stars and lives safe and to take them to another phone.",
+                {0, 0.05f, 0}, 0.28f);
   why.label->wrapWidth = 4.2f;
   ui::button(e, "singinFB", &body, "Sign in", {0, -1.65f, 0}, 3.4f, 1.0f, art::ButtonStyle::Primary);
 

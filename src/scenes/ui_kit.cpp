@@ -21,8 +21,8 @@ engine::ClipId clip(engine::Engine& e, const std::string& name, const std::funct
   return e.clip(name, make);
 }
 
-engine::GameObject& sprite(engine::Engine& e, const std::string& name, engine::GameObject* parent,
-                           engine::ImageId img, engine::Vec3 at, const std::string& layer, int order) {
+engine::GameObject& sprite(engine::Engine& e, const std::string& name, engine::GameObject* parent, engine::ImageId img,
+                           engine::Vec3 at, const std::string& layer, int order) {
   engine::GameObject& o = e.create(name, parent);
   o.position = at;
   o.sprite.emplace();
@@ -68,8 +68,8 @@ engine::GameObject& button(engine::Engine& e, const std::string& name, engine::G
 engine::GameObject& iconButton(engine::Engine& e, const std::string& name, engine::GameObject* parent, art::Icon icon,
                                engine::Vec3 at, float diameter, art::ButtonStyle style, const std::string& layer,
                                int order) {
-  const auto bg = image(e, key("round", diameter, 0, static_cast<int>(style)),
-                        [=] { return art::roundButton(diameter, style); });
+  const auto bg =
+      image(e, key("round", diameter, 0, static_cast<int>(style)), [=] { return art::roundButton(diameter, style); });
   engine::GameObject& o = sprite(e, name, parent, bg, at, layer, order);
   o.hitArea = engine::Vec2{diameter / 2, diameter / 2};
   const float iconSize = diameter * 0.55f;

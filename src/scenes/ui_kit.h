@@ -15,13 +15,13 @@ engine::ImageId image(engine::Engine& e, const std::string& name, const std::fun
 engine::ClipId clip(engine::Engine& e, const std::string& name, const std::function<engine::Pcm()>& make);
 
 // An object showing an image at a position (world units), on a layer.
-engine::GameObject& sprite(engine::Engine& e, const std::string& name, engine::GameObject* parent,
-                           engine::ImageId img, engine::Vec3 at, const std::string& layer = "Default", int order = 0);
+engine::GameObject& sprite(engine::Engine& e, const std::string& name, engine::GameObject* parent, engine::ImageId img,
+                           engine::Vec3 at, const std::string& layer = "Default", int order = 0);
 
 // A text label. Sizes follow the art guide: titles 0.5, buttons and panels 0.3, small 0.22 at least.
 engine::GameObject& label(engine::Engine& e, const std::string& name, engine::GameObject* parent,
-                          const std::string& text, engine::Vec3 at, float size = 0.3f,
-                          const std::string& layer = "UI", int order = 10);
+                          const std::string& text, engine::Vec3 at, float size = 0.3f, const std::string& layer = "UI",
+                          int order = 10);
 
 // A rounded button with a caption; tappable over its whole image. Shrinks a moment when pressed.
 engine::GameObject& button(engine::Engine& e, const std::string& name, engine::GameObject* parent,
@@ -29,14 +29,14 @@ engine::GameObject& button(engine::Engine& e, const std::string& name, engine::G
                            art::ButtonStyle style = art::ButtonStyle::Primary, const std::string& layer = "UI",
                            int order = 0);
 // A round button with a white icon.
-engine::GameObject& iconButton(engine::Engine& e, const std::string& name, engine::GameObject* parent,
-                               art::Icon icon, engine::Vec3 at, float diameter = 0.9f,
+engine::GameObject& iconButton(engine::Engine& e, const std::string& name, engine::GameObject* parent, art::Icon icon,
+                               engine::Vec3 at, float diameter = 0.9f,
                                art::ButtonStyle style = art::ButtonStyle::Secondary, const std::string& layer = "UI",
                                int order = 0);
 // A dark translucent panel; with `blocking` it also swallows taps meant for what lies beneath.
-engine::GameObject& panel(engine::Engine& e, const std::string& name, engine::GameObject* parent,
-                          engine::Vec3 at, float width, float height, const std::string& layer = "UI",
-                          int order = -10, bool blocking = true);
+engine::GameObject& panel(engine::Engine& e, const std::string& name, engine::GameObject* parent, engine::Vec3 at,
+                          float width, float height, const std::string& layer = "UI", int order = -10,
+                          bool blocking = true);
 // A full-screen image on the "Background" layer.
 engine::GameObject& backdrop(engine::Engine& e, const std::string& name, engine::ImageId img);
 // A full-screen shade of one colour that swallows taps (loading overlays, fades).

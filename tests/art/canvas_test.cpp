@@ -30,14 +30,12 @@ TEST(ArtShapes, MeasureSignedDistances) {
       {"rounded polygon keeps its sides", polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 2), {5, 0}, 0},
       {"capsule", capsule({0, 0}, {10, 0}, 2), {5, 5}, 3},
       {"arc band", arc({0, 0}, 10, 0, std::numbers::pi_v<float>, 1), {0, 10}, -1},
-      {"arc outside its span", arc({0, 0}, 10, 0, std::numbers::pi_v<float> / 2, 1), {0, -10},
-       std::sqrt(200.0f) - 1},
+      {"arc outside its span", arc({0, 0}, 10, 0, std::numbers::pi_v<float> / 2, 1), {0, -10}, std::sqrt(200.0f) - 1},
       {"union", unite(circle({0, 0}, 2), circle({10, 0}, 2)), {7, 0}, 1},
       {"subtract", subtract(circle({0, 0}, 10), circle({0, 0}, 4)), {0, 0}, 4},
       {"grown", grown(circle({0, 0}, 3), 2), {0, 0}, -5},
       {"translated", translated(circle({0, 0}, 3), {5, 0}), {5, 0}, -3},
-      {"rotated", rotated(roundedRect({0, 0}, {10, 1}, 0), {0, 0}, std::numbers::pi_v<float> / 2),
-       {0, 9}, -1},
+      {"rotated", rotated(roundedRect({0, 0}, {10, 1}, 0), {0, 0}, std::numbers::pi_v<float> / 2), {0, 9}, -1},
   };
   for (const DistanceCase& c : cases) EXPECT_NEAR(c.shape(c.at), c.expected, 0.02f) << c.name;
 }

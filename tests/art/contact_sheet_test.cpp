@@ -90,12 +90,11 @@ TEST_F(ContactSheet, Pieces) {
   sheet.put(art::pathDot(0.2f), 520, 620);
   sheet.put(art::glow(0.8f, 0x56B4E9), 570, 580);
   for (int v = 0; v < 3; ++v) sheet.put(art::planetDisc(v * 3, 1.0f, v != 2), 690 + v * 135, 580);
-  const art::Icon icons[] = {art::Icon::Pause, art::Icon::Play,     art::Icon::Home,
-                             art::Icon::SoundOn, art::Icon::SoundOff, art::Icon::Back,
-                             art::Icon::Trophy, art::Icon::Lock,     art::Icon::Video,
-                             art::Icon::Close,  art::Icon::Heart};
-  const art::ButtonStyle styles[] = {art::ButtonStyle::Primary, art::ButtonStyle::Secondary,
-                                     art::ButtonStyle::Danger, art::ButtonStyle::Gold};
+  const art::Icon icons[] = {art::Icon::Pause,    art::Icon::Play,  art::Icon::Home,   art::Icon::SoundOn,
+                             art::Icon::SoundOff, art::Icon::Back,  art::Icon::Trophy, art::Icon::Lock,
+                             art::Icon::Video,    art::Icon::Close, art::Icon::Heart};
+  const art::ButtonStyle styles[] = {art::ButtonStyle::Primary, art::ButtonStyle::Secondary, art::ButtonStyle::Danger,
+                                     art::ButtonStyle::Gold};
   for (int i = 0; i < 11; ++i) {
     sheet.centre(art::roundButton(0.85f, styles[i % 4]), 70 + i * 112, 780);
     sheet.centre(art::icon(icons[i], 0.55f), 70 + i * 112, 776);
@@ -121,10 +120,9 @@ TEST_F(ContactSheet, LargePieces) {
 
 TEST_F(ContactSheet, LargeInterface) {
   Sheet sheet(6 * 200 + 20, 3 * 200 + 20, 0x1A2140);
-  const art::Icon icons[] = {art::Icon::Pause, art::Icon::Play,     art::Icon::Home,
-                             art::Icon::SoundOn, art::Icon::SoundOff, art::Icon::Back,
-                             art::Icon::Trophy, art::Icon::Lock,     art::Icon::Video,
-                             art::Icon::Close,  art::Icon::Heart};
+  const art::Icon icons[] = {art::Icon::Pause,    art::Icon::Play,  art::Icon::Home,   art::Icon::SoundOn,
+                             art::Icon::SoundOff, art::Icon::Back,  art::Icon::Trophy, art::Icon::Lock,
+                             art::Icon::Video,    art::Icon::Close, art::Icon::Heart};
   for (int i = 0; i < 11; ++i) {
     const int x = 110 + (i % 6) * 200, y = 110 + (i / 6) * 200;
     sheet.centre(art::roundButton(1.4f, art::ButtonStyle::Secondary), x, y);
@@ -179,8 +177,7 @@ void mockGame(int theme, const std::string& name) {
   forEachCell(0, 2.45f, dt, [&](int i, float x, float y) {
     screen.centre(art::cell(false, 0.86f * 0.45f), sx(x), sy(y));
     const bool target = i == 4 || i == 9 || i == 14;
-    screen.centre(target ? art::gem(i % 8, 0.78f * 0.45f) : art::filler(i % 3, 0.78f * 0.45f),
-                  sx(x), sy(y));
+    screen.centre(target ? art::gem(i % 8, 0.78f * 0.45f) : art::filler(i % 3, 0.78f * 0.45f), sx(x), sy(y));
     if (target) screen.centre(art::targetGlow(0.86f * 0.45f), sx(x), sy(y));
   });
   screen.centre(art::directionArrow(false, false, 1.0f), sx(-2.1f), sy(-4.1f));
@@ -217,9 +214,8 @@ TEST_F(ContactSheet, MenuScreen) {
 
 // Waveforms of every clip, one strip each (the peak per column), to see envelopes and edges.
 TEST_F(ContactSheet, Sounds) {
-  const std::vector<engine::Pcm> clips = {art::clickSound(), art::ringTurnSound(), art::pointSound(),
-                                          art::winSound(),   art::loseSound(),     art::starSound(),
-                                          art::introSound(), art::musicLoop()};
+  const std::vector<engine::Pcm> clips = {art::clickSound(), art::ringTurnSound(), art::pointSound(), art::winSound(),
+                                          art::loseSound(),  art::starSound(),     art::introSound(), art::musicLoop()};
   const int w = 1200, strip = 110;
   Sheet sheet(w, strip * static_cast<int>(clips.size()), 0x10141F);
   for (std::size_t c = 0; c < clips.size(); ++c) {

@@ -155,8 +155,7 @@ TEST(ArtBoard, InnerCellsCarryAVisibleRingMark) {
 }
 
 TEST(ArtPlanets, NamesFollowTheThemeTableAndWrap) {
-  const char* names[] = {"Mint Moon", "Ember", "Glacier", "Orchid", "Dune",
-                         "Moss",      "Coral", "Storm",   "Aurora", "Nova"};
+  const char* names[] = {"Mint Moon", "Ember", "Glacier", "Orchid", "Dune", "Moss", "Coral", "Storm", "Aurora", "Nova"};
   for (int t = 0; t < art::kPlanetThemes; ++t) EXPECT_EQ(art::planetName(t), names[t]);
   EXPECT_EQ(art::planetName(10), "Mint Moon");
   EXPECT_EQ(art::planetName(-1), "Nova");
@@ -225,10 +224,9 @@ TEST(ArtInterface, DirectionArrowsPointTheirWayAndShowWhenSelected) {
 }
 
 TEST(ArtInterface, IconsAreWhiteAndDistinct) {
-  const art::Icon all[] = {art::Icon::Pause, art::Icon::Play,     art::Icon::Home,
-                           art::Icon::SoundOn, art::Icon::SoundOff, art::Icon::Back,
-                           art::Icon::Trophy, art::Icon::Lock,     art::Icon::Video,
-                           art::Icon::Close,  art::Icon::Heart};
+  const art::Icon all[] = {art::Icon::Pause,    art::Icon::Play,  art::Icon::Home,   art::Icon::SoundOn,
+                           art::Icon::SoundOff, art::Icon::Back,  art::Icon::Trophy, art::Icon::Lock,
+                           art::Icon::Video,    art::Icon::Close, art::Icon::Heart};
   std::vector<std::vector<bool>> masks;
   for (art::Icon i : all) {
     const engine::Pixmap p = art::icon(i, 1.0f);
@@ -251,8 +249,7 @@ TEST(ArtInterface, VariantsShowTheirState) {
   EXPECT_NE(art::levelButton(1.0f, false).rgba, art::levelButton(1.0f, true).rgba);
   for (art::ButtonStyle a : {art::ButtonStyle::Primary, art::ButtonStyle::Secondary}) {
     for (art::ButtonStyle b : {art::ButtonStyle::Danger, art::ButtonStyle::Gold}) {
-      EXPECT_GT(distance(art_test::meanColour(art::button(2, 0.8f, a)),
-                         art_test::meanColour(art::button(2, 0.8f, b))),
+      EXPECT_GT(distance(art_test::meanColour(art::button(2, 0.8f, a)), art_test::meanColour(art::button(2, 0.8f, b))),
                 30);
     }
   }

@@ -36,9 +36,7 @@ class Sheet {
   }
 
   // Lays `src` centred on (cx, cy), as the game places sprites.
-  void centre(const engine::Pixmap& src, int cx, int cy) {
-    put(src, cx - src.width / 2, cy - src.height / 2);
-  }
+  void centre(const engine::Pixmap& src, int cx, int cy) { put(src, cx - src.width / 2, cy - src.height / 2); }
 
   const engine::Pixmap& image() const { return image_; }
 
@@ -54,8 +52,8 @@ inline engine::Pixmap shrink(const engine::Pixmap& src, int factor) {
       int sum[4] = {0, 0, 0, 0};
       for (int j = 0; j < factor; ++j) {
         for (int i = 0; i < factor; ++i) {
-          const std::uint8_t* s = src.at(std::min(x * factor + i, src.width - 1),
-                                         std::min(y * factor + j, src.height - 1));
+          const std::uint8_t* s =
+              src.at(std::min(x * factor + i, src.width - 1), std::min(y * factor + j, src.height - 1));
           for (int k = 0; k < 4; ++k) sum[k] += s[k];
         }
       }

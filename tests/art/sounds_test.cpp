@@ -22,14 +22,10 @@ struct Clip {
 
 const std::vector<Clip>& clips() {
   static const std::vector<Clip> all = {
-      {"click", art::clickSound, 0.035, 0.045, false},
-      {"ring turn", art::ringTurnSound, 0.14, 0.16, false},
-      {"point", art::pointSound, 0.15, 1.0, false},
-      {"win", art::winSound, 0.5, 3.0, false},
-      {"lose", art::loseSound, 0.4, 2.0, false},
-      {"star", art::starSound, 0.2, 1.5, false},
-      {"intro", art::introSound, 2.0, 3.0, false},
-      {"music", art::musicLoop, 8.0, 16.0, true},
+      {"click", art::clickSound, 0.035, 0.045, false}, {"ring turn", art::ringTurnSound, 0.14, 0.16, false},
+      {"point", art::pointSound, 0.15, 1.0, false},    {"win", art::winSound, 0.5, 3.0, false},
+      {"lose", art::loseSound, 0.4, 2.0, false},       {"star", art::starSound, 0.2, 1.5, false},
+      {"intro", art::introSound, 2.0, 3.0, false},     {"music", art::musicLoop, 8.0, 16.0, true},
   };
   return all;
 }

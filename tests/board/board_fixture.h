@@ -43,8 +43,7 @@ struct TestBoard : board::GameManagerBoard {
 
 // Cell tags "c0" ... "c18" on both boards, two fillers, and a level whose target cells hold a
 // "gem" kind; the start layout is given as a tag per cell.
-inline board::Level makeLevel(const std::vector<int>& targets, const std::array<std::string, 19>& start,
-                              int maxMoves) {
+inline board::Level makeLevel(const std::vector<int>& targets, const std::array<std::string, 19>& start, int maxMoves) {
   board::Level level;
   level.maxMoves = maxMoves;
   level.patternToReachIndex = targets;

@@ -1,5 +1,7 @@
 // Pattern generation: piece counts, budgets, start regions, and the invariants of every pattern of
 // every level of planets 0 to 30, for many seeds and for draws that always repeat.
+#include "board/pattern_generator.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,14 +10,13 @@
 #include <set>
 #include <string>
 
-#include "board/pattern_generator.h"
 #include "platform/engine/random.h"
 
 namespace {
 
 using board::Chobi;
-using board::Level;
 using board::kCells;
+using board::Level;
 
 std::vector<Chobi> makeGems() {
   std::vector<Chobi> gems;
@@ -23,9 +24,7 @@ std::vector<Chobi> makeGems() {
   return gems;
 }
 
-std::vector<Chobi> makeFillers() {
-  return {Chobi("relleno", {200}), Chobi("relleno", {201}), Chobi("relleno", {202})};
-}
+std::vector<Chobi> makeFillers() { return {Chobi("relleno", {200}), Chobi("relleno", {201}), Chobi("relleno", {202})}; }
 
 int gemNumber(const std::string& tag) { return tag.rfind("gem", 0) == 0 ? std::stoi(tag.substr(3)) : -1; }
 int gemNumber(const Chobi& c) { return gemNumber(c.tag); }
@@ -129,10 +128,9 @@ TEST(PatternCounts, PiecesAndKindsByPlanetAndLevel) {
     int planet, level, n, k;
   };
   const Case cases[] = {
-      {0, 0, 2, 1},  {0, 1, 2, 1},  {0, 2, 2, 2},  {0, 3, 2, 2},  {0, 4, 3, 2},   {0, 6, 3, 2},
-      {0, 7, 3, 3},  {0, 9, 3, 3},  {1, 0, 3, 2},  {1, 2, 3, 3},  {1, 4, 4, 3},   {1, 7, 4, 4},
-      {5, 0, 7, 6},  {4, 4, 7, 6},  {6, 9, 9, 8},  {16, 0, 18, 8}, {16, 4, 19, 8}, {17, 0, 19, 8},
-      {30, 9, 19, 8}, {-3, 0, 0, 1},
+      {0, 0, 2, 1}, {0, 1, 2, 1},   {0, 2, 2, 2},   {0, 3, 2, 2},   {0, 4, 3, 2},   {0, 6, 3, 2},  {0, 7, 3, 3},
+      {0, 9, 3, 3}, {1, 0, 3, 2},   {1, 2, 3, 3},   {1, 4, 4, 3},   {1, 7, 4, 4},   {5, 0, 7, 6},  {4, 4, 7, 6},
+      {6, 9, 9, 8}, {16, 0, 18, 8}, {16, 4, 19, 8}, {17, 0, 19, 8}, {30, 9, 19, 8}, {-3, 0, 0, 1},
   };
   for (const Case& c : cases) {
     const auto got = board::pieceCounts(c.planet, c.level);
@@ -214,10 +212,12 @@ TEST(PatternGeneration, InvariantsHoldForEveryPlanetLevelAndSeed) {
       for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         engine::Random random(seed * 7919 + planet * 31 + level);
         board::EngineRandomSource source(random);
-        const auto patterns = board::generatePatterns({planet, level, planet}, makeGems(), makeFillers(), source, &stats);
-        const std::string where = "planet " + std::to_string(planet) + " level " + std::to_string(level) +
-                                  " seed " + std::to_string(seed);
-        for (const auto& kind : expectInvariants(patterns, planet, level, where)) kindsSeen[planet].insert(gemNumber(kind));
+        const auto patterns =
+            board::generatePatterns({planet, level, planet}, makeGems(), makeFillers(), source, &stats);
+        const std::string where =
+            "planet " + std::to_string(planet) + " level " + std::to_string(level) + " seed " + std::to_string(seed);
+        for (const auto& kind : expectInvariants(patterns, planet, level, where))
+          kindsSeen[planet].insert(gemNumber(kind));
         if (::testing::Test::HasFailure()) return;
       }
     }
@@ -236,7 +236,8 @@ TEST(PatternGeneration, EndsWithTheInvariantsWhenEveryRedrawRepeats) {
       for (int level = 0; level <= 9; ++level) {
         StuckSource source(high);
         board::GenerationStats stats;
-        const auto patterns = board::generatePatterns({planet, level, planet}, makeGems(), makeFillers(), source, &stats);
+        const auto patterns =
+            board::generatePatterns({planet, level, planet}, makeGems(), makeFillers(), source, &stats);
         expectInvariants(patterns, planet, level,
                          std::string(high ? "high" : "low") + " planet " + std::to_string(planet) + " level " +
                              std::to_string(level));
@@ -270,7 +271,8 @@ TEST(PatternGeneration, NoKindsOrNoFillersGiveNoPatterns) {
   EXPECT_TRUE(board::generatePatterns({0, 0, 0}, {}, makeFillers(), source).empty());
   EXPECT_TRUE(board::generatePatterns({0, 0, 0}, makeGems(), {}, source).empty());
   // Fewer gems than the level wants: only those there are drawn from.
-  const auto patterns = board::generatePatterns({9, 9, 9}, {Chobi("gem0", {1}), Chobi("gem1", {2})}, makeFillers(), source);
+  const auto patterns =
+      board::generatePatterns({9, 9, 9}, {Chobi("gem0", {1}), Chobi("gem1", {2})}, makeFillers(), source);
   ASSERT_EQ(patterns.size(), 5u);
   for (int t : patterns[0].patternToReachIndex) EXPECT_LT(gemNumber(patterns[0].patternToReach[t]), 2);
 }

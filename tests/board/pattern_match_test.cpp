@@ -1,10 +1,10 @@
 // The pattern test compares only target cells, and only by tag.
+#include "board/pattern_match.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
-
-#include "board/pattern_match.h"
 
 namespace {
 

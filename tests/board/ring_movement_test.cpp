@@ -111,8 +111,8 @@ TEST_F(BoardTest, TutorialHooksFireBeforeThePatternTest) {
     const char* hook;  // "" for none
   };
   const Case cases[] = {
-      {true, 5, "six at 10"}, {true, 6, "eight at 10"}, {true, 7, "eight at 10"},
-      {true, 4, ""},          {true, 8, ""},            {false, 5, ""},
+      {true, 5, "six at 10"}, {true, 6, "eight at 10"}, {true, 7, "eight at 10"}, {true, 4, ""},
+      {true, 8, ""},          {false, 5, ""},
   };
   for (const Case& c : cases) {
     gm->createLevel(boardtest::makeLevel({0}, namedCells(), 10));

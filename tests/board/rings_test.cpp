@@ -1,4 +1,6 @@
 // The ring table and the ring permutation: which rings hold a cell, movement order, restoring turns.
+#include "board/rings.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -6,7 +8,6 @@
 #include <set>
 
 #include "board/ring_rotation.h"
-#include "board/rings.h"
 
 namespace {
 

@@ -57,8 +57,8 @@ TEST_F(SequenceTest, FirstStepRunsAtStartAndWaitsResumeOnTheFirstFrameAtOrAfterT
 TEST_F(SequenceTest, AwaitingASequenceResumesWhenItEnds) {
   steps->start(steps->outer());
   bare.run(1.6);
-  ASSERT_EQ(steps->log, (std::vector<std::string>{"first", "after-wait", "inner-start", "inner-end", "after-inner",
-                                                  "next-frame"}));
+  ASSERT_EQ(steps->log,
+            (std::vector<std::string>{"first", "after-wait", "inner-start", "inner-end", "after-inner", "next-frame"}));
   EXPECT_EQ(steps->at[3], steps->at[4]) << "the caller resumes on the frame its callee ends";
   EXPECT_GT(steps->at[5], steps->at[4]);
   EXPECT_EQ(e.runningSequences(), 0);

@@ -93,8 +93,8 @@ class Flow {
     engine_->pointerUp(at);
     frame();
     if (hit != o)
-      return ::testing::AssertionFailure() << "the tap on \"" << name << "\" landed on "
-                                           << (hit ? "\"" + hit->name + "\"" : std::string("nothing"));
+      return ::testing::AssertionFailure()
+             << "the tap on \"" << name << "\" landed on " << (hit ? "\"" + hit->name + "\"" : std::string("nothing"));
     return ::testing::AssertionSuccess();
   }
 

@@ -90,7 +90,9 @@ class LevelFlow : public flowtest::Flow {
   void solve() { turn(kSolvingRing); }
   void spendMove() { turn(kIdleRing); }
   // Runs until the board takes taps again (the next pattern is set up).
-  void untilPlayable() { EXPECT_TRUE(runUntil([&] { return !gm_->gameHasFinished; }, 3)); }
+  void untilPlayable() {
+    EXPECT_TRUE(runUntil([&] { return !gm_->gameHasFinished; }, 3));
+  }
   // Solves the pattern in play and waits until the next one is playable (or the level is over).
   void solveAndGoOn() {
     solve();

@@ -51,9 +51,8 @@ TEST(NextPlanetMessage, FadesInHoldsAndFadesOutInBlack) {
     }
   }
   // 0.5 s in (32 frames), 2 s held (128 frames), 0.5 s out (32 frames), then off.
-  const std::pair<int, float> points[] = {{0, 1.0f / 32}, {15, 0.5f},         {31, 1.0f}, {32, 1.0f},
-                                          {100, 1.0f},    {159, 1.0f},        {160, 31.0f / 32},
-                                          {175, 0.5f},    {191, 0.0f}};
+  const std::pair<int, float> points[] = {{0, 1.0f / 32}, {15, 0.5f},        {31, 1.0f},  {32, 1.0f}, {100, 1.0f},
+                                          {159, 1.0f},    {160, 31.0f / 32}, {175, 0.5f}, {191, 0.0f}};
   for (auto [frame, want] : points) {
     EXPECT_TRUE(shown[frame]) << "frame " << frame;
     EXPECT_FLOAT_EQ(opacity[frame], want) << "frame " << frame;

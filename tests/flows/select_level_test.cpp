@@ -224,13 +224,12 @@ TEST_P(BadRecord, MapSaysSoAndStoresNothing) {
   EXPECT_EQ(f.store().getText("user", "<absent>"), GetParam().user);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, BadRecord,
-    ::testing::Values(BadState{"NotJson", "{\"lifes\":5,", 0}, BadState{"WrongKind", R"({"lifes":"many"})", 0},
-                      BadState{"Empty", "", 0},
-                      BadState{"PlanetBeyond", profile::toJson(recordWith(5, {1, 0}, true)), 1},
-                      BadState{"NegativePlanet", profile::toJson(recordWith(5, {1, 0})), -1},
-                      BadState{"NoPlanets", R"({"id":"x","lifes":5,"planetDTO":[]})", 0}),
-    [](const ::testing::TestParamInfo<BadState>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(States, BadRecord,
+                         ::testing::Values(BadState{"NotJson", "{\"lifes\":5,", 0},
+                                           BadState{"WrongKind", R"({"lifes":"many"})", 0}, BadState{"Empty", "", 0},
+                                           BadState{"PlanetBeyond", profile::toJson(recordWith(5, {1, 0}, true)), 1},
+                                           BadState{"NegativePlanet", profile::toJson(recordWith(5, {1, 0})), -1},
+                                           BadState{"NoPlanets", R"({"id":"x","lifes":5,"planetDTO":[]})", 0}),
+                         [](const ::testing::TestParamInfo<BadState>& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -54,8 +54,10 @@ class TutorialFlow : public leveltest::LevelFlow {
     std::string layer;
     for (int k : which) {
       const std::string& l = cells.at(static_cast<std::size_t>(k))->layer();
-      if (layer.empty()) layer = l;
-      else if (l != layer) return "mixed";
+      if (layer.empty())
+        layer = l;
+      else if (l != layer)
+        return "mixed";
     }
     return layer;
   }

@@ -104,8 +104,8 @@ void checkLook(TutorialFlow& f, const std::string& moment) {
     if (o->sprite->layer != "tutorial1" && o->sprite->layer != "UI") continue;
     const Rect r = rectOf(f.engine(), *o);
     EXPECT_FALSE(panel.overlaps(r)) << "the panel (" << panel.left << ".." << panel.right << ", " << panel.bottom
-                                    << ".." << panel.top << ") covers " << o->name << " (" << r.left << ".."
-                                    << r.right << ", " << r.bottom << ".." << r.top << ")";
+                                    << ".." << panel.top << ") covers " << o->name << " (" << r.left << ".." << r.right
+                                    << ", " << r.bottom << ".." << r.top << ")";
   }
 }
 

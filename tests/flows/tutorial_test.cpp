@@ -42,8 +42,8 @@ struct Seen {
 std::ostream& operator<<(std::ostream& os, const Seen& seen) {
   const View& s = seen.view;
   return os << "step " << s.step << (s.locked ? " locked" : " open") << " text \"" << s.text << "\" inner " << s.inner
-            << " outer " << s.outer << " target " << s.target << " platG " << s.platG << " platP " << s.platP
-            << " R " << s.arrowR << " L " << s.arrowL << (s.leftMoves ? " L-moves" : " L-still")
+            << " outer " << s.outer << " target " << s.target << " platG " << s.platG << " platP " << s.platP << " R "
+            << s.arrowR << " L " << s.arrowL << (s.leftMoves ? " L-moves" : " L-still")
             << (s.toPattern ? " ptr-pattern" : "") << (s.toBar ? " ptr-bar" : "") << (s.mirrored ? " mirrored" : "")
             << " " << seen.place;
 }
@@ -93,34 +93,34 @@ struct Timed {
 const std::vector<Timed> kReading = {
     {0.01, at({1, true, "Welcome to the \ntutorial", P, P, P, P, P, P, P, false, false, false, false},
               TutorialSpot::Welcome)},
-    {4.01, at({1, true, "Your objective is \nto match the pattern\u2026", H, H, H, H, H, P, P, false, true, false,
-               false},
-              TutorialSpot::Pattern)},
+    {4.01,
+     at({1, true, "Your objective is \nto match the pattern\u2026", H, H, H, H, H, P, P, false, true, false, false},
+        TutorialSpot::Pattern)},
     {11.01, at({1, true, "You only can tap on \nthose positions", H, P, P, H, P, P, P, false, false, false, false},
                TutorialSpot::InnerCells)},
     {18.01, at({2, true, "These positions are \nblocked to tap", P, H, P, H, P, P, P, false, false, false, false},
                TutorialSpot::OuterCells)},
-    {25.01, at({3, true, "Use arrows to change \nthe rotation direction", P, P, P, P, P, H, H, false, false, false,
-                false},
-               TutorialSpot::Arrows)},
+    {25.01,
+     at({3, true, "Use arrows to change \nthe rotation direction", P, P, P, P, P, H, H, false, false, false, false},
+        TutorialSpot::Arrows)},
     {32.01, at({4, true, "If the arrow is moving \n it is ON", P, P, P, P, P, P, H, true, false, false, false},
                TutorialSpot::ArrowOn)},
     {39.01, at({5, false, "Left Direction is on \n check it out! ", H, H, P, H, P, P, H, true, false, false, false},
                TutorialSpot::ArrowOn)},
 };
 
-const Seen kStepSix = at({6, true, "Good! Change Direction\n and check it out again! ", H, H, P, H, P, H, P, false,
-                          false, false, true},
-                         TutorialSpot::ChangeDirection);
-const Seen kStepEight = at({8, true, "Completing a pattern \nthe bar will be filled", P, P, P, P, P, P, P, false,
-                            false, true, true},
-                           TutorialSpot::ProgressBar);
+const Seen kStepSix =
+    at({6, true, "Good! Change Direction\n and check it out again! ", H, H, P, H, P, H, P, false, false, false, true},
+       TutorialSpot::ChangeDirection);
+const Seen kStepEight =
+    at({8, true, "Completing a pattern \nthe bar will be filled", P, P, P, P, P, P, P, false, false, true, true},
+       TutorialSpot::ProgressBar);
 const Seen kStepNine =
     at({9, true, "Each level consists of\n 5 patterns.", P, P, P, P, P, P, P, false, false, false, true},
        TutorialSpot::ProgressBar);
-const Seen kStepTen = at({10, true, "Congratulations!\nYou have finished \nthe tutorial", P, P, P, P, P, P, P, false,
-                          false, false, true},
-                         TutorialSpot::Congratulations);
+const Seen kStepTen =
+    at({10, true, "Congratulations!\nYou have finished \nthe tutorial", P, P, P, P, P, P, P, false, false, false, true},
+       TutorialSpot::Congratulations);
 
 TEST(TutorialTimeline, EachReadingStepComesAtItsSecondAndWaitsForTheFirstTurn) {
   TutorialFlow f;

@@ -1,7 +1,8 @@
 // The record update of a won level: stars, best score, total, unlocking, the life back, bad indexes.
+#include "level/progress.h"
+
 #include <gtest/gtest.h>
 
-#include "level/progress.h"
 #include "profile/user.h"
 
 namespace {

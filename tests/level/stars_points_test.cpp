@@ -16,19 +16,18 @@ struct StarsCase {
 
 TEST(Stars, ShareOfMovesLeftOverInFloat) {
   const StarsCase cases[] = {
-      {0, 5, 1},    // nothing left
-      {1, 5, 1},    // 0.2 exactly is not above 0.2
-      {2, 5, 2},    // 0.4
-      {3, 5, 2},    // 0.6 exactly in float is not above 0.6 (it would be in double)
-      {4, 5, 3},    // 0.8
-      {5, 5, 3},    // 1
-      {0, 0, 1},    // not a number
-      {3, 0, 3},    // infinite
-      {7, 5, 3},    // extra moves from a video can push the share above 1
-      {6, 30, 1},   // 0.2 again, from other counts
-      {18, 30, 2},  // 0.6 again
-      {19, 30, 3},
-      {-1, 0, 1},   // minus infinity
+      {0, 5, 1},                // nothing left
+      {1, 5, 1},                // 0.2 exactly is not above 0.2
+      {2, 5, 2},                // 0.4
+      {3, 5, 2},                // 0.6 exactly in float is not above 0.6 (it would be in double)
+      {4, 5, 3},                // 0.8
+      {5, 5, 3},                // 1
+      {0, 0, 1},                // not a number
+      {3, 0, 3},                // infinite
+      {7, 5, 3},                // extra moves from a video can push the share above 1
+      {6, 30, 1},               // 0.2 again, from other counts
+      {18, 30, 2},              // 0.6 again
+      {19, 30, 3}, {-1, 0, 1},  // minus infinity
   };
   for (const auto& c : cases) EXPECT_EQ(level::starsFor(c.left, c.total), c.stars) << c.left << "/" << c.total;
 }

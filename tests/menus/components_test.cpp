@@ -46,7 +46,8 @@ struct PathScene {
       w.position = {static_cast<float>(i), 0, 0};
       path->waypoints.push_back(&w);
     }
-    for (int s : stopAt) path->positionInLevel.push_back(s >= 0 ? path->waypoints[static_cast<std::size_t>(s)] : nullptr);
+    for (int s : stopAt)
+      path->positionInLevel.push_back(s >= 0 ? path->waypoints[static_cast<std::size_t>(s)] : nullptr);
   }
 };
 

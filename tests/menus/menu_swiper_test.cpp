@@ -61,11 +61,11 @@ TEST_F(MenuSwiperTest, DragLengthDecidesThePageFromAFifthOfTheScreen) {
   };
   // A fifth of 720 px is 144 px.
   for (const Case& c : {
-           Case{400, 256, -kPage, true},   // exactly a fifth to the left: next page
-           Case{400, 257, 0, false},       // one pixel short
-           Case{256, 399, 0, false},       // short, to the right
-           Case{256, 400, kPage, true},    // exactly a fifth to the right: previous page
-           Case{700, 20, -kPage, true},    // far beyond the threshold: still one page
+           Case{400, 256, -kPage, true},  // exactly a fifth to the left: next page
+           Case{400, 257, 0, false},      // one pixel short
+           Case{256, 399, 0, false},      // short, to the right
+           Case{256, 400, kPage, true},   // exactly a fifth to the right: previous page
+           Case{700, 20, -kPage, true},   // far beyond the threshold: still one page
            Case{20, 710, kPage, true},
        }) {
     SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));

@@ -73,8 +73,8 @@ TEST(LocalTimeText, EarliestIsYearOneAndOutOfRangeIsClampedToTheForm) {
   EXPECT_EQ(parseLocalTime("0001-01-01T00:00:00+00:00"), LocalTime::earliest());
   EXPECT_EQ(formatLocalTime(LocalTime::earliest().plusSeconds(3600)), "0001-01-01T01:00:00+00:00");
   // Before year 1 or after 9999 the text still reads back.
-  for (const LocalTime& t : {LocalTime{LocalTime::earliest().micros, -60}, LocalTime{INT64_MIN, 0},
-                             LocalTime{INT64_MAX, 0}}) {
+  for (const LocalTime& t :
+       {LocalTime{LocalTime::earliest().micros, -60}, LocalTime{INT64_MIN, 0}, LocalTime{INT64_MAX, 0}}) {
     EXPECT_TRUE(parseLocalTime(formatLocalTime(t))) << formatLocalTime(t);
   }
 }

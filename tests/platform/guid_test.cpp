@@ -13,10 +13,9 @@ namespace {
 
 TEST(GuidForm, CheckerRefusesNearMisses) {
   EXPECT_TRUE(testing_support::isGuidV4("0b7e6a42-6f0b-4c8e-9d3a-2f1c5e7a9b10"));
-  for (const char* text :
-       {"0B7E6A42-6F0B-4C8E-9D3A-2F1C5E7A9B10", "0b7e6a42-6f0b-3c8e-9d3a-2f1c5e7a9b10",
-        "0b7e6a42-6f0b-4c8e-7d3a-2f1c5e7a9b10", "0b7e6a42-6f0b-4c8e-9d3a-2f1c5e7a9b1",
-        "0b7e6a426-f0b-4c8e-9d3a-2f1c5e7a9b10"}) {
+  for (const char* text : {"0B7E6A42-6F0B-4C8E-9D3A-2F1C5E7A9B10", "0b7e6a42-6f0b-3c8e-9d3a-2f1c5e7a9b10",
+                           "0b7e6a42-6f0b-4c8e-7d3a-2f1c5e7a9b10", "0b7e6a42-6f0b-4c8e-9d3a-2f1c5e7a9b1",
+                           "0b7e6a426-f0b-4c8e-9d3a-2f1c5e7a9b10"}) {
     EXPECT_FALSE(testing_support::isGuidV4(text)) << text;
   }
 }

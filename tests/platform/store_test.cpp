@@ -36,8 +36,7 @@ class StoreTest : public ::testing::Test {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     char* message = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
-        << (message ? message : "");
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
     sqlite3_free(message);
     sqlite3_close(db);
   }
@@ -68,8 +67,7 @@ TEST_F(StoreTest, KeepsIntegersAndTextsAcrossReopen) {
   {
     auto store = openStore(path);
     ASSERT_TRUE(store);
-    for (auto [key, value] :
-         {std::pair{"zero", 0}, {"one", 1}, {"low", INT_MIN}, {"high", INT_MAX}}) {
+    for (auto [key, value] : {std::pair{"zero", 0}, {"one", 1}, {"low", INT_MIN}, {"high", INT_MAX}}) {
       EXPECT_TRUE(store->setInt(key, value));
     }
     EXPECT_TRUE(store->setText("json", R"({"id":"x","lifes":5})"));

@@ -1,10 +1,10 @@
 // The lives arithmetic: intervals passed, the regain and stop tests, the countdown text.
-#include "profile/lives.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+
+#include "profile/lives.h"
 
 namespace profile::lives {
 namespace {
@@ -23,7 +23,7 @@ TEST(LivesCountdownText, ShowsMinutesAndSecondsOfTheRemainingSpan) {
            Case{3600 * kSecond - 1, "Next life in 59:59"},
            Case{3600 * kSecond, "Next life in 0:00"},  // the hour itself is not shown
            Case{9 * kSecond + kSecond / 2, "Next life in 0:09"},
-           Case{-kSecond / 2, "Next life in 0:00"},  // just overdue
+           Case{-kSecond / 2, "Next life in 0:00"},                  // just overdue
            Case{-(1800 * kSecond + 700'000), "Next life in 30:00"},  // absolute value, truncated
            Case{-((3 * 3600 + 5 * 60 + 7) * kSecond + 900'000), "Next life in 5:07"},
            Case{(26 * 3600 + 61) * kSecond, "Next life in 1:01"},  // days and hours are not shown

@@ -26,8 +26,7 @@ User fullRecord() {
   user.patternPlanet = 0;
   user.email = "ana@example.org";
   user.planetDTO.push_back(Planets{0, {}, true});
-  for (int i = 0; i < 10; ++i)
-    user.planetDTO[0].levelDTOs.push_back(LevelDTO{100 * i, i, 1 + i % 3});
+  for (int i = 0; i < 10; ++i) user.planetDTO[0].levelDTOs.push_back(LevelDTO{100 * i, i, 1 + i % 3});
   user.planetDTO.push_back(Planets{1, {LevelDTO{INT_MIN, 0, 0}}, false});
   user.pictureURL = "https://example.org/p?id=1&type=large";
   return user;
@@ -48,14 +47,12 @@ TEST(UserJson, FirstRecordIsTheExactTextWithAFreshGuid) {
 }
 
 TEST(UserJson, DefaultRecordWritesEveryFieldAndEmptyLists) {
-  EXPECT_EQ(toJson(User{}),
-            R"({"id":"","lifes":0,"name":"","lastName":"","points":0,"patternPlanet":0,)"
-            R"("email":"","planetDTO":[],"pictureURL":""})");
+  EXPECT_EQ(toJson(User{}), R"({"id":"","lifes":0,"name":"","lastName":"","points":0,"patternPlanet":0,)"
+                            R"("email":"","planetDTO":[],"pictureURL":""})");
   User user;
   user.planetDTO.push_back(Planets{});
-  EXPECT_NE(
-      toJson(user).find(R"("planetDTO":[{"planetNumber":0,"levelDTOs":[],"hasFinished":false}])"),
-      std::string::npos)
+  EXPECT_NE(toJson(user).find(R"("planetDTO":[{"planetNumber":0,"levelDTOs":[],"hasFinished":false}])"),
+            std::string::npos)
       << toJson(user);
 }
 
@@ -77,22 +74,21 @@ TEST(UserJson, ReadsKeysInAnyOrderMissingOrUnknown) {
   User defaults;
   User lifesOnly;
   lifesOnly.lifes = 4;
-  for (
-      const Case& c : {
-          Case{R"({"pictureURL":"","planetDTO":[{"hasFinished":false,"levelDTOs":[{"cantStar":0,)"
-               R"("levelNumber":0,"score":0}],"planetNumber":0}],"email":"","patternPlanet":0,)"
-               R"("points":0,"lastName":"","name":"","lifes":5,"id":"abc"})",
-               first},
-          Case{R"({"id":"abc","lifes":5,"name":"","lastName":"","points":0,"patternPlanet":0,)"
-               R"("email":"","planetDTO":[{"planetNumber":0,"levelDTOs":[{"score":0,)"
-               R"("levelNumber":0,"cantStar":0}],"hasFinished":false}]})",
-               withoutPicture},
-          Case{R"({"id":"abc","extra":{"deep":[1,2,{"x":null}]},"lifes":5,)"
-               R"("planetDTO":[{"levelDTOs":[{"score":0,"bonus":"?"}],"theme":7}],"future":true})",
-               first},
-          Case{"{}", defaults},
-          Case{" {\n  \"lifes\" : 4\n} \n", lifesOnly},
-      }) {
+  for (const Case& c : {
+           Case{R"({"pictureURL":"","planetDTO":[{"hasFinished":false,"levelDTOs":[{"cantStar":0,)"
+                R"("levelNumber":0,"score":0}],"planetNumber":0}],"email":"","patternPlanet":0,)"
+                R"("points":0,"lastName":"","name":"","lifes":5,"id":"abc"})",
+                first},
+           Case{R"({"id":"abc","lifes":5,"name":"","lastName":"","points":0,"patternPlanet":0,)"
+                R"("email":"","planetDTO":[{"planetNumber":0,"levelDTOs":[{"score":0,)"
+                R"("levelNumber":0,"cantStar":0}],"hasFinished":false}]})",
+                withoutPicture},
+           Case{R"({"id":"abc","extra":{"deep":[1,2,{"x":null}]},"lifes":5,)"
+                R"("planetDTO":[{"levelDTOs":[{"score":0,"bonus":"?"}],"theme":7}],"future":true})",
+                first},
+           Case{"{}", defaults},
+           Case{" {\n  \"lifes\" : 4\n} \n", lifesOnly},
+       }) {
     const auto parsed = parseUser(c.text);
     ASSERT_TRUE(parsed.ok()) << c.text << "\n" << parsed.error();
     EXPECT_EQ(*parsed, c.expected) << c.text;
@@ -130,8 +126,7 @@ TEST(UserJson, RefusesTextsThatAreNotARecord) {
            Case{R"({"planetDTO":{}})", "planetDTO"},
            Case{R"({"planetDTO":[5]})", "planetDTO"},
            Case{R"({"planetDTO":[{"hasFinished":1}]})", "planetDTO[0].hasFinished"},
-           Case{R"({"planetDTO":[{},{"levelDTOs":[{},{"score":"1"}]}]})",
-                "planetDTO[1].levelDTOs[1].score"},
+           Case{R"({"planetDTO":[{},{"levelDTOs":[{},{"score":"1"}]}]})", "planetDTO[1].levelDTOs[1].score"},
            Case{R"({"planetDTO":[{"levelDTOs":[{"cantStar":4294967296}]}]})", "cantStar"},
            Case{"{\"name\":\"\xff\xfe\"}", "JSON"},
        }) {

@@ -238,8 +238,7 @@ void Engine::runInput() {
         const Drag d{*pressAt_, e.at};
         if (dragging_) {
           if (dragTarget_ && !dragTarget_->removed_)
-            for (std::size_t k = 0; k < dragTarget_->components_.size(); ++k)
-              dragTarget_->components_[k]->onDragEnd(d);
+            for (std::size_t k = 0; k < dragTarget_->components_.size(); ++k) dragTarget_->components_[k]->onDragEnd(d);
         } else if (pressTarget_ && !pressTarget_->removed_ && pressTarget_->activeInHierarchy()) {
           GameObject* target = pressTarget_;
           for (std::size_t k = 0; k < target->components_.size(); ++k) {

@@ -28,11 +28,11 @@
 namespace engine {
 
 struct Time {
-  float deltaTime = 0;    // scaled seconds of this frame
+  float deltaTime = 0;  // scaled seconds of this frame
   float unscaledDeltaTime = 0;
   float timeScale = 1;
-  double time = 0;        // scaled seconds since start
-  double realtime = 0;    // unscaled seconds since start
+  double time = 0;      // scaled seconds since start
+  double realtime = 0;  // unscaled seconds since start
   std::uint64_t frameCount = 0;
 };
 

@@ -20,9 +20,7 @@ class [[nodiscard("a Sequence does nothing until it is started or awaited")]] Se
     std::uint64_t root = 0;  // the started sequence this one runs inside
     std::coroutine_handle<> continuation;
 
-    Sequence get_return_object() {
-      return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)};
-    }
+    Sequence get_return_object() { return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)}; }
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
@@ -39,7 +37,7 @@ class [[nodiscard("a Sequence does nothing until it is started or awaited")]] Se
   using Handle = std::coroutine_handle<promise_type>;
 
   Sequence() = default;
-  Sequence(Sequence&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  Sequence(Sequence && o) noexcept : h_(std::exchange(o.h_, {})) {}
   Sequence& operator=(Sequence&& o) noexcept {
     if (this != &o) {
       reset();

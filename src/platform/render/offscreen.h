@@ -15,8 +15,8 @@ class Offscreen final : public engine::Renderer {
  public:
   // A software renderer on a width x height surface (the reference 720x1280 by default). The
   // image bank and the log must outlive it.
-  static Result<std::unique_ptr<Offscreen>> open(engine::ImageBank& images, Log& log,
-                                                 int width = engine::kScreenWidth, int height = engine::kScreenHeight);
+  static Result<std::unique_ptr<Offscreen>> open(engine::ImageBank& images, Log& log, int width = engine::kScreenWidth,
+                                                 int height = engine::kScreenHeight);
   ~Offscreen() override;
 
   void draw(const engine::DrawList& list) override;

@@ -13,8 +13,7 @@
 namespace platform {
 namespace {
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value)";
+constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value)";
 constexpr const char* kSelect = "SELECT value FROM kv WHERE key = ?1";
 constexpr const char* kUpsert =
     "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
@@ -41,8 +40,7 @@ class StatementUse {
 };
 
 bool bindKey(sqlite3_stmt* statement, std::string_view key) {
-  return sqlite3_bind_text64(statement, 1, textData(key), key.size(), SQLITE_TRANSIENT,
-                             SQLITE_UTF8) == SQLITE_OK;
+  return sqlite3_bind_text64(statement, 1, textData(key), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
 }
 
 // Runs one statement with no parameters and collects the first column of every row as text.
@@ -75,8 +73,8 @@ std::string defaultStorePath() {
     passwd entry{};
     passwd* found = nullptr;
     std::vector<char> buffer(16384);
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr) {
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr) {
       home = found->pw_dir;
     }
   }
@@ -91,16 +89,16 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) {
-      return Error{"store " + path + ": cannot create the directory " +
-                   file.parent_path().string() + ": " + ec.message()};
+      return Error{"store " + path + ": cannot create the directory " + file.parent_path().string() + ": " +
+                   ec.message()};
     }
   }
 
   std::unique_ptr<SqliteStore> store(new SqliteStore(path, log));
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &store->db_, flags, nullptr) != SQLITE_OK) {
-    return Error{"store " + path + ": cannot open: " +
-                 (store->db_ != nullptr ? sqlite3_errmsg(store->db_) : "out of memory")};
+    return Error{"store " + path +
+                 ": cannot open: " + (store->db_ != nullptr ? sqlite3_errmsg(store->db_) : "out of memory")};
   }
   sqlite3_extended_result_codes(store->db_, 1);
   sqlite3_busy_timeout(store->db_, kBusyTimeoutMs);
@@ -113,8 +111,8 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
     return Error{"store " + path + ": not a readable store: " + error};
   }
   if (rows.size() != 1 || rows.front() != "ok") {
-    return Error{"store " + path + ": the file is damaged: " +
-                 (rows.empty() ? std::string("no check result") : rows.front())};
+    return Error{"store " + path +
+                 ": the file is damaged: " + (rows.empty() ? std::string("no check result") : rows.front())};
   }
   if (sqlite3_db_readonly(store->db_, "main") == 1) {
     return Error{"store " + path + ": the file cannot be written"};
@@ -130,18 +128,16 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
     log.write("store: " + path + " keeps journal mode " + (rows.empty() ? "?" : rows.front()));
   }
   rows.clear();
-  if (!runRows(store->db_, "PRAGMA synchronous=FULL", rows, error) ||
-      !runRows(store->db_, kCreateTable, rows, error) || !store->prepareAll(error)) {
+  if (!runRows(store->db_, "PRAGMA synchronous=FULL", rows, error) || !runRows(store->db_, kCreateTable, rows, error) ||
+      !store->prepareAll(error)) {
     return Error{"store " + path + ": cannot prepare the store: " + error};
   }
   return store;
 }
 
 bool SqliteStore::prepareAll(std::string& error) {
-  if (sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &select_, nullptr) !=
-          SQLITE_OK ||
-      sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) !=
-          SQLITE_OK) {
+  if (sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &select_, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK) {
     error = sqlite3_errmsg(db_);
     return false;
   }
@@ -172,8 +168,7 @@ std::int32_t SqliteStore::getInt(std::string_view key, std::int32_t fallback) co
     if (sqlite3_column_type(select_, 0) != SQLITE_INTEGER) return fallback;
     const sqlite3_int64 value = sqlite3_column_int64(select_, 0);
     // Written by something other than this store: a value this store could not have written.
-    if (value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max()) {
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
       return fallback;
     }
     return static_cast<std::int32_t>(value);
@@ -222,8 +217,7 @@ bool SqliteStore::setInt(std::string_view key, std::int32_t value) {
 
 bool SqliteStore::setText(std::string_view key, std::string_view value) {
   StatementUse use(upsert_);
-  if (sqlite3_bind_text64(upsert_, 2, textData(value), value.size(), SQLITE_TRANSIENT,
-                          SQLITE_UTF8) != SQLITE_OK) {
+  if (sqlite3_bind_text64(upsert_, 2, textData(value), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK) {
     logFailure("write", key);
     return false;
   }
