@@ -1,0 +1,33 @@
+// hexspin-services: the stand-in for the online services as a program of its own, on loopback.
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <iostream>
+
+#include "standin/server.h"
+
+int main(int argc, char** argv) {
+  CLI::App cli{"The stand-in for hexspin's online services, on 127.0.0.1 only."};
+  standin::Options options;
+  cli.add_option("--port", options.port, "Port to listen on; 0 picks a free one")->check(CLI::Range(0, 65535));
+  cli.add_option("--users", options.usersFile, "JSON object that seeds the \"users\" node: id -> record text");
+  cli.add_option("--data", options.dataDir, "Directory for the stand-in's own files");
+  CLI11_PARSE(cli, argc, argv);
+
+  // Block the stop signals before any thread starts, so that only sigwait below takes them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  standin::Server server(options);
+  if (!server.start()) {
+    std::cerr << "hexspin-services: " << server.error() << "\n";
+    return 2;
+  }
+  std::cout << "listening on 127.0.0.1:" << server.port() << std::endl;
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
+  server.stop();
+  return 0;
+}

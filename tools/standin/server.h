@@ -1,0 +1,76 @@
+// The stand-in for the online services: one loopback HTTP server that the game can also run in-process.
+//
+// Each service adds its routes from its own file (add*Routes below); they share the state here.
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+namespace standin {
+
+struct Options {
+  int port = 0;           // 0: a free port, known after start()
+  std::string usersFile;  // seeds the cloud node "users" (a JSON object id -> record text); empty: none
+  std::string dataDir;    // where the stand-in keeps its own files; empty: nothing is kept
+};
+
+// A signed-in account of the social network.
+struct Account {
+  std::string id;
+  std::string firstName;
+  std::string lastName;
+  std::string email;  // empty: the player did not share one
+};
+
+// What the routes share. Every access holds `mutex`: httplib answers on a pool of threads.
+struct State {
+  std::mutex mutex;
+  nlohmann::json users = nlohmann::json::object();  // the cloud node "users"
+  std::map<std::string, Account> accounts;          // by id
+};
+
+class Server {
+ public:
+  explicit Server(Options options);
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+  ~Server();  // stops
+
+  // Loads the seed, binds 127.0.0.1 and serves on a thread of its own. False (with `error()`) when
+  // the seed cannot be read or no port can be bound.
+  bool start();
+  // Stops serving and joins the thread; safe to call twice, or from another thread than start().
+  void stop();
+
+  int port() const { return port_; }
+  std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  const std::string& error() const { return error_; }
+  const Options& options() const { return options_; }
+
+  httplib::Server& http() { return http_; }
+  State& state() { return state_; }
+
+ private:
+  bool loadUsers();
+
+  Options options_;
+  httplib::Server http_;
+  State state_;
+  std::thread thread_;
+  int port_ = 0;
+  std::string error_;
+  std::mutex lifecycle_;
+};
+
+// The routes of each service, one file each.
+void addSocialRoutes(Server& server);  // OAuth authorization and token, graph queries, pictures
+void addCloudRoutes(Server& server);   // the "users" node over REST
+
+}  // namespace standin
