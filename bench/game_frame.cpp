@@ -38,8 +38,9 @@ class MemoryStore final : public platform::KeyValueStore {
     texts_[std::string(key)] = std::string(value);
     return true;
   }
-  bool has(std::string_view key) const override {
-    return ints_.count(std::string(key)) > 0 || texts_.count(std::string(key)) > 0;
+  platform::StoredKind kindOf(std::string_view key) const override {
+    if (ints_.count(std::string(key)) > 0) return platform::StoredKind::Int;
+    return texts_.count(std::string(key)) > 0 ? platform::StoredKind::Text : platform::StoredKind::None;
   }
 
  private:

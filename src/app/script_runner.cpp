@@ -2,7 +2,6 @@
 #include "app/script_runner.h"
 
 #include <cmath>
-#include <limits>
 
 #include "app/script_text.h"
 #include "platform/engine/widgets.h"
@@ -217,21 +216,21 @@ ScriptRunner::Outcome ScriptRunner::expect(std::string_view args) {
       const auto v = script::int32(*word);
       if (!v) return "expect: " + q(*word) + " is not a 32-bit integer";
       if (auto bad = leftover(w); !bad.empty()) return bad;
-      // Two different defaults tell "no integer stored" from any stored value.
-      const auto lo = store.getInt(*key, std::numeric_limits<std::int32_t>::min());
-      const auto hi = store.getInt(*key, std::numeric_limits<std::int32_t>::max());
-      if (lo != hi) return "expected int " + std::string(*key) + " " + std::to_string(*v) + ", found none";
-      if (lo != *v)
-        return "expected int " + std::string(*key) + " " + std::to_string(*v) + ", found " + std::to_string(lo);
+      const platform::Key<std::int32_t> typed{*key};
+      if (!store.has(typed)) return "expected int " + std::string(*key) + " " + std::to_string(*v) + ", found none";
+      const std::int32_t found = store.get(typed);
+      if (found != *v)
+        return "expected int " + std::string(*key) + " " + std::to_string(*v) + ", found " + std::to_string(found);
       return {};
     }
     auto v = script::value(w.rest());
     if (!v) return "expect: " + v.error();
-    const std::string a = store.getText(*key, "\x01"), b = store.getText(*key, "\x02");
-    if (a != b)
+    const platform::Key<std::string> typed{*key};
+    if (!store.has(typed))
       return "expected text " + q(*key) + " " + q(*v) + ", found no object " + q(*key) + " in scene " +
              q(engine_.sceneName()) + " and no text stored under that key";
-    if (a != *v) return "expected text " + std::string(*key) + " " + q(*v) + ", found " + q(a);
+    const std::string found = store.get(typed);
+    if (found != *v) return "expected text " + std::string(*key) + " " + q(*v) + ", found " + q(found);
     return {};
   }
   return "usage: expect scene|shown|hidden|text|int ...";
@@ -268,12 +267,11 @@ ScriptRunner::Outcome ScriptRunner::print(std::string_view args) {
     if (auto bad = leftover(w); !bad.empty()) return bad;
     const platform::KeyValueStore& store = engine_.store();
     if (*what == "int") {
-      const auto lo = store.getInt(*key, std::numeric_limits<std::int32_t>::min());
-      const auto hi = store.getInt(*key, std::numeric_limits<std::int32_t>::max());
-      out_ << *key << (lo == hi ? "=" + std::to_string(lo) : std::string(" none")) << '\n';
+      const platform::Key<std::int32_t> typed{*key};
+      out_ << *key << (store.has(typed) ? "=" + std::to_string(store.get(typed)) : std::string(" none")) << '\n';
     } else {
-      const std::string a = store.getText(*key, "\x01"), b = store.getText(*key, "\x02");
-      out_ << *key << (a == b ? "=" + q(a) : std::string(" none")) << '\n';
+      const platform::Key<std::string> typed{*key};
+      out_ << *key << (store.has(typed) ? "=" + q(store.get(typed)) : std::string(" none")) << '\n';
     }
     return {};
   }

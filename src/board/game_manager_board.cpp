@@ -117,9 +117,8 @@ void GameManagerBoard::getInitialPosition() {
 void GameManagerBoard::generatePatterns() {
   GenerationInput input;
   input.planet = currentPlanetPattern;
-  input.level = engine().store().getInt(profile::keys::kCurrentLevel, profile::keys::kCurrentLevelDefault);
-  input.budgetPlanet =
-      engine().store().getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  input.level = engine().store().get(profile::keys::kCurrentLevel);
+  input.budgetPlanet = engine().store().get(profile::keys::kCurrentPlanetPattern);
   EngineRandomSource random(engine().random());
   patternList = board::generatePatterns(input, gems, relleno, random);
   if (patternList.empty()) engine().log().write("no patterns: the scene has no gems or no relleno kinds");

@@ -40,7 +40,7 @@ engine::Sequence GameManager::initialLoad() {
   platform::KeyValueStore& store = e.store();
 
   show(loadingScreen, true);
-  tutorialOn = store.getInt(keys::kHasTutorial, keys::kHasTutorialDefault) == 0;
+  tutorialOn = store.get(keys::kHasTutorial) == 0;
   if (tutorialOn) {
     gameHasFinished = true;
     show(tutorial, true);
@@ -59,8 +59,8 @@ engine::Sequence GameManager::initialLoad() {
   user = std::move(loaded.user);
   if (lifeText) lifeText->setText(std::to_string(user.lifes));
   point = 0;
-  currentPlanetPattern = store.getInt(keys::kCurrentPlanetPattern, keys::kCurrentPlanetPatternDefault);
-  const int levelIndex = store.getInt(keys::kCurrentLevel, keys::kCurrentLevelDefault);
+  currentPlanetPattern = store.get(keys::kCurrentPlanetPattern);
+  const int levelIndex = store.get(keys::kCurrentLevel);
   // The level's entry must exist before anything is generated for it: a record brought in by a
   // sign-in may be shorter than the planet and level the map left in the store.
   if (profile::levelAt(user, currentPlanetPattern, levelIndex) == nullptr) {
@@ -87,7 +87,7 @@ engine::Sequence GameManager::initialLoad() {
 
   show(loadingScreen, false);
   startupDone_ = true;
-  if (!tutorialOn && store.getInt(keys::kSoundOn, keys::kSoundOnDefault) == 1) PlaySoundBG();
+  if (!tutorialOn && store.get(keys::kSoundOn) == 1) PlaySoundBG();
   if (tutorialOn) isTutorial();
 }
 
@@ -147,8 +147,8 @@ engine::Sequence GameManager::PointAnimation(int /*count*/, int /*cantMovesTMP*/
 
 void GameManager::addPoint(int worth) {
   const platform::KeyValueStore& store = engine().store();
-  const int planet = store.getInt(keys::kCurrentPlanetPattern, keys::kCurrentPlanetPatternDefault);
-  const int levelIndex = store.getInt(keys::kCurrentLevel, keys::kCurrentLevelDefault);
+  const int planet = store.get(keys::kCurrentPlanetPattern);
+  const int levelIndex = store.get(keys::kCurrentLevel);
   point = add32(point, pointGain(worth, planet, levelIndex, leftMovesCount));
   if (pointText) pointText->setText(std::to_string(point));
 }
@@ -173,8 +173,8 @@ bool GameManager::storeProgress() {
   if (progressStored_) return true;
   platform::KeyValueStore& store = engine().store();
   WonLevel won;
-  won.planet = store.getInt(keys::kCurrentPlanetPattern, keys::kCurrentPlanetPatternDefault);
-  won.level = store.getInt(keys::kCurrentLevel, keys::kCurrentLevelDefault);
+  won.planet = store.get(keys::kCurrentPlanetPattern);
+  won.level = store.get(keys::kCurrentLevel);
   won.leftMovesCount = leftMovesCount;
   won.totMoves = totMoves;
   won.point = point;

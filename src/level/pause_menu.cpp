@@ -28,7 +28,7 @@ void Keep::onTap() {
 }
 
 void OffMusic::onCreate() {
-  const int value = engine().store().getInt(profile::keys::kSoundOn, profile::keys::kSoundOnDefault);
+  const int value = engine().store().get(profile::keys::kSoundOn);
   enable = value == 1;
   object().setImage(enable ? On : Off);
 }
@@ -38,11 +38,11 @@ void OffMusic::onTap() {
   const bool wasOn = enable;
   enable = !enable;
   if (wasOn) {
-    engine().store().setInt(profile::keys::kSoundOn, 0);
+    engine().store().set(profile::keys::kSoundOn, 0);
     object().setImage(Off);
     if (gameManager) gameManager->StopSoundBG();
   } else {
-    engine().store().setInt(profile::keys::kSoundOn, 1);
+    engine().store().set(profile::keys::kSoundOn, 1);
     object().setImage(On);
     if (gameManager) gameManager->PlaySoundBG();
   }

@@ -211,8 +211,8 @@ engine::Sequence GameManager::TutorialFinish() {
   gameHasFinished = false;
   platform::KeyValueStore& store = engine().store();
   namespace keys = profile::keys;
-  if (!store.setInt(keys::kHasTutorial, 1)) engine().log().write("tutorial: \"hasTutorial\" could not be stored");
-  if (store.getInt(keys::kSoundOn, keys::kSoundOnDefault) == 1) PlaySoundBG();
+  if (!store.set(keys::kHasTutorial, 1)) engine().log().write("tutorial: \"hasTutorial\" could not be stored");
+  if (store.get(keys::kSoundOn) == 1) PlaySoundBG();
 }
 
 }  // namespace level

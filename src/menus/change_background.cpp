@@ -9,8 +9,7 @@
 namespace menus {
 
 void changeBackground::onCreate() {
-  const int planet =
-      engine().store().getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  const int planet = engine().store().get(profile::keys::kCurrentPlanetPattern);
   if (planet < 0 || static_cast<std::size_t>(planet) >= backgrounds.size()) return;
   object().setImage(backgrounds[static_cast<std::size_t>(planet)]);
 }

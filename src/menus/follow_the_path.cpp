@@ -27,8 +27,7 @@ int FollowThePath::findWaypoint(const engine::GameObject* stop, int from) const 
 
 void FollowThePath::onCreate() {
   if (goBackButton != nullptr) goBackButton->setActive(false);
-  const std::int32_t planet =
-      engine().store().getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  const std::int32_t planet = engine().store().get(profile::keys::kCurrentPlanetPattern);
   // Planet 0 has no planet before it: the walk then starts from wherever the avatar stands.
   currentLevel = planet > INT32_MIN ? planet - 1 : planet;
   if (engine::GameObject* from = stopOf(currentLevel)) object().setWorldPosition(from->worldPosition());

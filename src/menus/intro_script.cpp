@@ -20,7 +20,7 @@ engine::Sequence introScript::playIntro(float animationLength) {
   co_await engine::wait(animationLength);
   if (audioSource != nullptr) audioSource->play();
   co_await engine::wait(kSoundSeconds);
-  engine().store().setInt(profile::keys::kHasIntro, 1);
+  engine().store().set(profile::keys::kHasIntro, 1);
   engine().loadScene("SelectLevel");
 }
 

@@ -20,7 +20,7 @@ void ManageLevelView::onCreate() {
   auto& store = engine().store();
   profile::LoadedUser loaded = profile::loadUser(store);
   user = std::move(loaded.user);
-  const int planet = store.getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  const int planet = store.get(profile::keys::kCurrentPlanetPattern);
   const profile::Planets* current = loaded.ok() ? profile::planetAt(user, planet) : nullptr;
   usable_ = current != nullptr;
   if (!usable_) {
@@ -49,7 +49,7 @@ void ManageLevelView::onTap() {
   // The copy is brought up to date first: a life regained while the map was open must count, and
   // storing the older copy would take it away again.
   profile::LoadedUser latest = profile::loadUser(store);
-  const int planet = store.getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  const int planet = store.get(profile::keys::kCurrentPlanetPattern);
   if (!latest.ok() || profile::planetAt(latest.user, planet) == nullptr) {
     if (recordProblem != nullptr) recordProblem->setActive(true);
     return;
@@ -62,9 +62,9 @@ void ManageLevelView::onTap() {
   }
   user.lifes -= 1;
   const std::string record = profile::toJson(user);
-  store.setText(profile::keys::kLastLifeUsed, platform::formatLocalTime(engine().clock().now()));
-  store.setText(profile::keys::kUser, record);
-  store.setInt(profile::keys::kCurrentLevel, level);
+  store.set(profile::keys::kLastLifeUsed, platform::formatLocalTime(engine().clock().now()));
+  store.set(profile::keys::kUser, record);
+  store.set(profile::keys::kCurrentLevel, level);
   engine().loadScene("Game");
 }
 

@@ -22,7 +22,7 @@ void NextPlanet::onCreate() {
 void NextPlanet::onTap() {
   playClick(audio);
   auto& store = engine().store();
-  const int planet = store.getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  const int planet = store.get(profile::keys::kCurrentPlanetPattern);
   // The copy is brought up to date first, so that storing it cannot undo a life regained meanwhile.
   profile::LoadedUser latest = profile::loadUser(store);
   usable_ = latest.ok();
@@ -37,7 +37,7 @@ void NextPlanet::onTap() {
     return;
   }
   const int next = planet + 1;
-  store.setInt(profile::keys::kCurrentPlanetPattern, next);
+  store.set(profile::keys::kCurrentPlanetPattern, next);
   profile::Planets added;
   added.planetNumber = next;
   added.levelDTOs.push_back(profile::LevelDTO{});

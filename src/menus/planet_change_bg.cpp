@@ -7,8 +7,7 @@
 namespace menus {
 
 void PlanetChangeBG::onStart() {
-  const std::int32_t current =
-      engine().store().getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  const std::int32_t current = engine().store().get(profile::keys::kCurrentPlanetPattern);
   object().setImage(current < planetIndex ? bgOff : bgOn);
 }
 

@@ -12,14 +12,14 @@ namespace menus {
 
 void playScript::onCreate() {
   auto& store = engine().store();
-  const std::string stored = store.getText(profile::keys::kUser, profile::keys::kUserExistenceDefault);
-  if (stored != profile::keys::kUserExistenceDefault) return;
+  const std::string stored = store.get(profile::keys::kUserExistence);
+  if (stored != profile::keys::kUserExistence.fallback) return;
   profile::storeUser(store, profile::firstRecord(platform::newGuid()));
 }
 
 void playScript::onTap() {
   playClick(audio);
-  const int hasIntro = engine().store().getInt(profile::keys::kHasIntro, profile::keys::kHasIntroDefault);
+  const int hasIntro = engine().store().get(profile::keys::kHasIntro);
   engine().loadScene(hasIntro == 1 ? "SelectLevel" : "Intro");
 }
 

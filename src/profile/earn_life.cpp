@@ -22,7 +22,7 @@ void EarnLife::onCreate() {
   user = std::move(loaded.user);
   livesLeft = user.lifes;
 
-  const std::string stored = e.store().getText(keys::kLastLifeUsed, keys::kLastLifeUsedDefault);
+  const std::string stored = e.store().get(keys::kLastLifeUsed);
   oldDate = platform::parseLocalTime(stored).value_or(platform::LocalTime::earliest());
 
   start(UpdateDateEverySecond());
@@ -52,7 +52,7 @@ void EarnLife::UpdateDate() {
     user.lifes = lives::regained(user.lifes, MAX_LIVES);
     // "lastLifeUsed" moves only once the life is safely stored, so a failed write loses no hour.
     if (storeUser(e.store(), user)) {
-      e.store().setText(keys::kLastLifeUsed, platform::formatLocalTime(oldDate));
+      e.store().set(keys::kLastLifeUsed, platform::formatLocalTime(oldDate));
     }
   }
   if (s.stop) livesLeft = MAX_LIVES;

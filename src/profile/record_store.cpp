@@ -9,7 +9,7 @@ namespace profile {
 
 LoadedUser loadUser(const platform::KeyValueStore& store) {
   LoadedUser loaded;
-  const std::string text = store.getText(keys::kUser, keys::kUserDefault);
+  const std::string text = store.get(keys::kUser);
   if (isNoRecordText(text)) return loaded;
   auto parsed = parseUser(text);
   if (!parsed) {
@@ -22,7 +22,7 @@ LoadedUser loadUser(const platform::KeyValueStore& store) {
   return loaded;
 }
 
-bool storeUser(platform::KeyValueStore& store, const User& user) { return store.setText(keys::kUser, toJson(user)); }
+bool storeUser(platform::KeyValueStore& store, const User& user) { return store.set(keys::kUser, toJson(user)); }
 
 const Planets* planetAt(const User& user, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= user.planetDTO.size()) return nullptr;

@@ -40,8 +40,7 @@ Vec3 cellPosition(int cell) {
 }
 
 int sceneTheme(engine::Engine& e) {
-  const int planet =
-      e.store().getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  const int planet = e.store().get(profile::keys::kCurrentPlanetPattern);
   const int t = planet % art::kPlanetThemes;
   return t < 0 ? t + art::kPlanetThemes : t;
 }

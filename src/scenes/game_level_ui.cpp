@@ -249,9 +249,8 @@ void buildProblem(engine::Engine& e, level::GameManager& gm) {
 void buildLoading(engine::Engine& e, level::GameManager& gm) {
   GameObject& overlay = ui::shade(e, "loadingScreen", nullptr, 0x0B1020FF, "Overlay", 0);
   // The planet and level about to be played, as the map left them in the store.
-  const int planet =
-      e.store().getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
-  const int levelIndex = e.store().getInt(profile::keys::kCurrentLevel, profile::keys::kCurrentLevelDefault);
+  const int planet = e.store().get(profile::keys::kCurrentPlanetPattern);
+  const int levelIndex = e.store().get(profile::keys::kCurrentLevel);
   const int theme = ((planet % art::kPlanetThemes) + art::kPlanetThemes) % art::kPlanetThemes;
   const auto disc =
       ui::image(e, "loading-planet-" + std::to_string(theme), [theme] { return art::planetDisc(theme, 2.2f, true); });

@@ -34,8 +34,7 @@ engine::Vec3 between(int i, float t) {
 }  // namespace
 
 void buildProgress(engine::Engine& e) {
-  const int planet =
-      e.store().getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  const int planet = e.store().get(profile::keys::kCurrentPlanetPattern);
   const int laidOut = std::clamp(planet, 0, kLayoutLimit);
   const int first = laidOut <= 0 ? 0 : ((laidOut - 1) / (kStopsPerMap - 1)) * (kStopsPerMap - 1);
 

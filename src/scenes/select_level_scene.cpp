@@ -136,7 +136,7 @@ engine::GameObject& addRecordProblem(engine::Engine& e) {
 void buildSelectLevel(engine::Engine& e) {
   auto& click = ui::clickSource(e);
   auto& store = e.store();
-  const int planet = store.getInt(profile::keys::kCurrentPlanetPattern, profile::keys::kCurrentPlanetPatternDefault);
+  const int planet = store.get(profile::keys::kCurrentPlanetPattern);
   const profile::LoadedUser loaded = profile::loadUser(store);
   const profile::Planets* current = loaded.ok() ? profile::planetAt(loaded.user, planet) : nullptr;
 

@@ -89,11 +89,11 @@ TEST_F(DecorKitTest, PlanetsPageLightsThePlanetsOfTheRecordMadeBeforeTheFirstFra
 }
 
 TEST_F(DecorKitTest, PlanetsPageWithoutARecordWaitsForTheFirstPlanet) {
-  store->setText(profile::keys::kUser, "{broken");
+  store->set(profile::keys::kUser, "{broken");
   engine->loadSceneNow("Menu");
   frames(1);
   EXPECT_EQ(find("pagerPlanetsText").text(), "Your first planet is waiting");
-  EXPECT_EQ(store->getText(profile::keys::kUser, ""), "{broken");
+  EXPECT_EQ(store->get(profile::keys::kUser), "{broken");
 }
 
 TEST_F(DecorKitTest, GuideShowsItsClosedEyesOnlyDuringABlink) {
@@ -122,7 +122,7 @@ TEST_F(DecorKitTest, CountdownLabelIsWiredToItsEarnLife) {
   profile::User user = profile::firstRecord("0b7e6a52-3f1c-4a8e-9d2b-5c6f7a8b9c0d");
   user.lifes = 4;
   ASSERT_TRUE(profile::storeUser(*store, user));
-  store->setText(profile::keys::kLastLifeUsed, "2024-03-10T11:40:00+01:00");
+  store->set(profile::keys::kLastLifeUsed, "2024-03-10T11:40:00+01:00");
   engine->loadSceneNow("SelectLevel");
   EXPECT_EQ(find("timeRemaind").text(), "Next life in 40:00");
   EXPECT_EQ(find("timeRemaind").parent(), &find("EarnLife"));

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <climits>
+#include <concepts>
 #include <cstdlib>
 #include <thread>
 
@@ -120,6 +121,57 @@ TEST_F(StoreTest, KeyOfTheOtherKindGivesTheDefault) {
   EXPECT_EQ(store->getText("n", ""), "now text");
 }
 
+// Typed keys: a read takes its kind and default from the key, and has() asks for a value of that kind.
+constexpr Key<std::int32_t> kCount{"count", 4};
+constexpr Key<std::string> kName{"name", "nobody"};
+
+template <typename K, typename V>
+concept Settable = requires(KeyValueStore& s, K k, V v) {
+  s.set(k, v);
+};
+template <typename K, typename V>
+concept ReadsAs = requires(const KeyValueStore& s, K k) {
+  { s.get(k) } -> std::same_as<V>;
+};
+template <typename K>
+concept ReadsWithADefault = requires(const KeyValueStore& s, K k) {
+  s.get(k, 0);
+};
+static_assert(ReadsAs<Key<std::int32_t>, std::int32_t> && ReadsAs<Key<std::string>, std::string>);
+static_assert(Settable<Key<std::int32_t>, int> && Settable<Key<std::string>, const char*>);
+static_assert(!Settable<Key<std::string>, int>, "an integer cannot be written under a text key");
+static_assert(!Settable<Key<std::int32_t>, const char*>, "a text cannot be written under an integer key");
+static_assert(!ReadsWithADefault<Key<std::int32_t>>, "the default is the key's own");
+static_assert(!std::is_convertible_v<std::string, std::int32_t>, "get(text key) does not read as an int");
+
+TEST_F(StoreTest, TypedKeysReadTheirOwnDefaultAndKind) {
+  auto store = openStore(path);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->get(kCount), 4);
+  EXPECT_EQ(store->get(kName), "nobody");
+  EXPECT_EQ(store->get(kName.withDefault("NONE")), "NONE") << "another default for the same stored key";
+  EXPECT_FALSE(store->has(kCount));
+  EXPECT_FALSE(store->has(kName));
+
+  ASSERT_TRUE(store->set(kCount, 0));
+  ASSERT_TRUE(store->set(kName, ""));
+  EXPECT_TRUE(store->has(kCount)) << "a stored 0 is present";
+  EXPECT_TRUE(store->has(kName)) << "a stored empty text is present";
+  EXPECT_EQ(store->get(kCount), 0);
+  EXPECT_EQ(store->get(kName), "");
+  EXPECT_EQ(store->getInt("count", -1), 0) << "a typed key is the stored name itself";
+
+  // The other kind under a key's name is not that key's value.
+  ASSERT_TRUE(store->setText("count", "12"));
+  ASSERT_TRUE(store->setInt("name", 12));
+  EXPECT_FALSE(store->has(kCount));
+  EXPECT_FALSE(store->has(kName));
+  EXPECT_TRUE(store->has("count"));
+  EXPECT_TRUE(store->has("name"));
+  EXPECT_EQ(store->get(kCount), 4);
+  EXPECT_EQ(store->get(kName), "nobody");
+}
+
 TEST_F(StoreTest, StoresIntegersAsIntegerAndTextsAsTextInOneTable) {
   {
     auto store = openStore(path);
@@ -143,8 +195,13 @@ TEST_F(StoreTest, ValuesThisStoreCannotHoldReadAsTheDefault) {
   for (const char* key : {"big", "small", "real", "blob", "null"}) {
     EXPECT_EQ(store->getInt(key, -9), -9) << key;
     EXPECT_EQ(store->getText(key, "d"), "d") << key;
+    EXPECT_EQ(store->kindOf(key), StoredKind::Other) << key;
+    EXPECT_TRUE(store->has(key)) << key;
+    EXPECT_FALSE(store->has(Key<std::int32_t>{key})) << key;
+    EXPECT_FALSE(store->has(Key<std::string>{key})) << key;
   }
   EXPECT_EQ(store->getInt("edge", 0), INT_MAX);
+  EXPECT_TRUE(store->has(Key<std::int32_t>{"edge"}));
 }
 
 TEST_F(StoreTest, KeySpelledAsSqlIsOnlyAKey) {

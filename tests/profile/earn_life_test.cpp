@@ -43,7 +43,7 @@ class EarnLifeTest : public enginetest::StoredEngineTest {
     User user = firstRecord("6a1f0c9e-2b3d-4e5f-8a7b-9c0d1e2f3a4b");
     user.lifes = lifes;
     ASSERT_TRUE(storeUser(*store, user));
-    if (lastLifeUsed) store->setText(keys::kLastLifeUsed, timeText(*lastLifeUsed));
+    if (lastLifeUsed) store->set(keys::kLastLifeUsed, timeText(*lastLifeUsed));
   }
   void open() {
     log.clear();
@@ -57,7 +57,7 @@ class EarnLifeTest : public enginetest::StoredEngineTest {
     }
   }
   int storedLifes() const { return loadUser(*store).user.lifes; }
-  std::string lastLifeUsed() const { return store->getText(keys::kLastLifeUsed, "<absent>"); }
+  std::string lastLifeUsed() const { return store->getText(keys::kLastLifeUsed.name, "<absent>"); }
   std::string shown() const { return label->text(); }
 
   EarnLife* earn = nullptr;
@@ -97,7 +97,7 @@ TEST_F(EarnLifeTest, FirstStepTable) {
     SCOPED_TRACE(c.what);
     clock.set(kStart.plusSeconds(c.clockFraction));
     seed(c.lifes, std::nullopt);
-    store->setText(keys::kLastLifeUsed, c.lastLifeUsed.value_or(""));
+    store->set(keys::kLastLifeUsed, c.lastLifeUsed.value_or(""));
     open();
     EXPECT_EQ(storedLifes(), c.lifesAfter);
     EXPECT_EQ(lastLifeUsed(), c.lastLifeUsedAfter);
@@ -109,10 +109,10 @@ TEST_F(EarnLifeTest, FirstStepTable) {
 
 TEST_F(EarnLifeTest, FiveLivesStoreLogAndShowNothingAtAnyTime) {
   seed(5, -1200);
-  const std::string record = store->getText(keys::kUser, "");
+  const std::string record = store->get(keys::kUser);
   open();
   run(3 * 3600, 1.0f);
-  EXPECT_EQ(store->getText(keys::kUser, ""), record);
+  EXPECT_EQ(store->get(keys::kUser), record);
   EXPECT_EQ(lastLifeUsed(), timeText(-1200));
   EXPECT_TRUE(log.lines().empty());
   EXPECT_EQ(shown(), "");
@@ -201,7 +201,7 @@ TEST_F(EarnLifeTest, ASpendRestartsTheHour) {
   User user = loadUser(*store).user;
   user.lifes = 3;
   ASSERT_TRUE(storeUser(*store, user));
-  store->setText(keys::kLastLifeUsed, timeText(2400));
+  store->set(keys::kLastLifeUsed, timeText(2400));
   open();
   EXPECT_EQ(shown(), "Next life in 0:00");
   run(0.5);
@@ -216,11 +216,11 @@ TEST_F(EarnLifeTest, ASpendRestartsTheHour) {
 }
 
 TEST_F(EarnLifeTest, AnUnreadableRecordIsNeverOverwritten) {
-  store->setText(keys::kUser, R"({"lifes":"four"})");
-  store->setText(keys::kLastLifeUsed, timeText(-7200));
+  store->set(keys::kUser, R"({"lifes":"four"})");
+  store->set(keys::kLastLifeUsed, timeText(-7200));
   open();
   run(2 * 3600, 1.0f);
-  EXPECT_EQ(store->getText(keys::kUser, ""), R"({"lifes":"four"})");
+  EXPECT_EQ(store->get(keys::kUser), R"({"lifes":"four"})");
   EXPECT_EQ(lastLifeUsed(), timeText(-7200));
   EXPECT_EQ(shown(), "");
   ASSERT_EQ(log.lines().size(), 1u);

@@ -29,13 +29,13 @@ class RecordStoreTest : public ::testing::Test {
 TEST_F(RecordStoreTest, TellsAbsentUnreadableAndOkApart) {
   EXPECT_EQ(loadUser(*store).state, RecordState::Absent);
 
-  store->setText(keys::kUser, "");
+  store->set(keys::kUser, "");
   EXPECT_EQ(loadUser(*store).state, RecordState::Absent);
 
-  store->setInt(keys::kUser, 5);
+  store->setInt(keys::kUser.name, 5);
   EXPECT_EQ(loadUser(*store).state, RecordState::Absent) << "an integer under \"user\" is no text";
 
-  store->setText(keys::kUser, R"({"lifes":"5"})");
+  store->set(keys::kUser, R"({"lifes":"5"})");
   const LoadedUser unreadable = loadUser(*store);
   EXPECT_EQ(unreadable.state, RecordState::Unreadable);
   EXPECT_NE(unreadable.error.find("lifes"), std::string::npos) << unreadable.error;
@@ -46,7 +46,7 @@ TEST_F(RecordStoreTest, TellsAbsentUnreadableAndOkApart) {
   const LoadedUser loaded = loadUser(*store);
   ASSERT_TRUE(loaded.ok()) << loaded.error;
   EXPECT_EQ(loaded.user, first);
-  EXPECT_EQ(store->getText(keys::kUser, ""), toJson(first));
+  EXPECT_EQ(store->get(keys::kUser), toJson(first));
 }
 
 TEST_F(RecordStoreTest, AnOlderCopyReplacesANewerStoreWhole) {
@@ -64,24 +64,26 @@ TEST_F(RecordStoreTest, AnOlderCopyReplacesANewerStoreWhole) {
 
 TEST_F(RecordStoreTest, KeysReadTheirDefaultsBeforeAnyWrite) {
   struct Case {
-    std::string_view key;
-    std::int32_t fallback;
+    platform::Key<std::int32_t> key;
+    std::string_view name;
     std::int32_t expected;
   };
   for (const Case& c : {
-           Case{keys::kCurrentPlanetPattern, keys::kCurrentPlanetPatternDefault, 0},
-           Case{keys::kCurrentLevel, keys::kCurrentLevelDefault, 0},
-           Case{keys::kHasTutorial, keys::kHasTutorialDefault, 0},
-           Case{keys::kSoundOn, keys::kSoundOnDefault, 1},
-           Case{keys::kHasIntro, keys::kHasIntroDefault, 0},
+           Case{keys::kCurrentPlanetPattern, "currentPlanetPattern", 0},
+           Case{keys::kCurrentLevel, "currentLevel", 0},
+           Case{keys::kHasTutorial, "hasTutorial", 0},
+           Case{keys::kSoundOn, "SoundOn", 1},
+           Case{keys::kHasIntro, "HasIntro", 0},
        }) {
-    EXPECT_EQ(store->getInt(c.key, c.fallback), c.expected) << c.key;
+    EXPECT_EQ(c.key.name, c.name);
+    EXPECT_EQ(store->get(c.key), c.expected) << c.name;
   }
-  EXPECT_EQ(store->getText(keys::kLastLifeUsed, keys::kLastLifeUsedDefault), "");
-  EXPECT_EQ(store->getText(keys::kUser, keys::kUserExistenceDefault), "NONE");
-  EXPECT_EQ(keys::kSoundOn, "SoundOn");
-  EXPECT_EQ(keys::kHasIntro, "HasIntro");
-  EXPECT_EQ(keys::kHasTutorial, "hasTutorial");
+  EXPECT_EQ(keys::kLastLifeUsed.name, "lastLifeUsed");
+  EXPECT_EQ(store->get(keys::kLastLifeUsed), "");
+  EXPECT_EQ(keys::kUser.name, "user");
+  EXPECT_EQ(store->get(keys::kUser), "");
+  EXPECT_EQ(keys::kUserExistence.name, "user") << "the existence test reads the record's own key";
+  EXPECT_EQ(store->get(keys::kUserExistence), "NONE");
 }
 
 TEST(RecordIndex, OutOfRangeIndicesGiveNothing) {

@@ -195,15 +195,30 @@ std::string SqliteStore::getText(std::string_view key, std::string_view fallback
   return std::string(fallback);
 }
 
-bool SqliteStore::has(std::string_view key) const {
+StoredKind SqliteStore::kindOf(std::string_view key) const {
   StatementUse use(select_);
   if (!bindKey(select_, key)) {
     logFailure("read", key);
-    return false;
+    return StoredKind::None;
   }
   const int rc = sqlite3_step(select_);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) logFailure("read", key);
-  return rc == SQLITE_ROW;
+  if (rc != SQLITE_ROW) {
+    if (rc != SQLITE_DONE) logFailure("read", key);
+    return StoredKind::None;
+  }
+  switch (sqlite3_column_type(select_, 0)) {
+    case SQLITE_INTEGER: {
+      // An integer this store could not have written reads as the default, so it is no Int.
+      const sqlite3_int64 value = sqlite3_column_int64(select_, 0);
+      const bool fits =
+          value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+      return fits ? StoredKind::Int : StoredKind::Other;
+    }
+    case SQLITE_TEXT:
+      return StoredKind::Text;
+    default:
+      return StoredKind::Other;
+  }
 }
 
 bool SqliteStore::setInt(std::string_view key, std::int32_t value) {

@@ -33,7 +33,7 @@ class SqliteStore final : public KeyValueStore {
   std::string getText(std::string_view key, std::string_view fallback) const override;
   bool setInt(std::string_view key, std::int32_t value) override;
   bool setText(std::string_view key, std::string_view value) override;
-  bool has(std::string_view key) const override;
+  StoredKind kindOf(std::string_view key) const override;
 
   const std::string& path() const { return path_; }
 

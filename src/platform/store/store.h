@@ -4,11 +4,19 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+#include "platform/store/key.h"
 
 namespace platform {
 
+// What a key holds: nothing, an integer, a text, or a value of a kind this store never writes.
+enum class StoredKind { None, Int, Text, Other };
+
 // A read of an absent key, or of a key that holds the other kind, gives the caller's default.
 // Each write is its own durable transaction; it returns false (and logs why) when it failed.
+// The game reads and writes through typed keys (get, set, has); the named operations serve callers
+// whose keys are only known at run time (the script runner) and the implementations.
 class KeyValueStore {
  public:
   virtual ~KeyValueStore() = default;
@@ -16,7 +24,21 @@ class KeyValueStore {
   virtual std::string getText(std::string_view key, std::string_view fallback) const = 0;
   virtual bool setInt(std::string_view key, std::int32_t value) = 0;
   virtual bool setText(std::string_view key, std::string_view value) = 0;
-  virtual bool has(std::string_view key) const = 0;
+  // A read that fails gives None (and logs why).
+  virtual StoredKind kindOf(std::string_view key) const = 0;
+
+  // True when anything is stored under `key`, of any kind.
+  bool has(std::string_view key) const { return kindOf(key) != StoredKind::None; }
+
+  std::int32_t get(const Key<std::int32_t>& key) const { return getInt(key.name, key.fallback); }
+  std::string get(const Key<std::string>& key) const { return getText(key.name, key.fallback); }
+  bool set(const Key<std::int32_t>& key, std::int32_t value) { return setInt(key.name, value); }
+  bool set(const Key<std::string>& key, std::string_view value) { return setText(key.name, value); }
+  // True when `key` holds a value of its own kind, that is when get(key) reads a stored value.
+  template <typename T>
+  bool has(const Key<T>& key) const {
+    return kindOf(key.name) == (std::is_same_v<T, std::int32_t> ? StoredKind::Int : StoredKind::Text);
+  }
 };
 
 }  // namespace platform
