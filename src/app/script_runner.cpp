@@ -242,9 +242,9 @@ std::string ScriptRunner::describe(const engine::GameObject& o) const {
   if (o.sprite && o.sprite->image.valid() && o.sprite->image.id < engine_.images().count())
     s += " image=" + engine_.images().name(o.sprite->image);
   if (o.sprite)
-    s += " layer=" + o.sprite->layer;
+    s += " layer=" + std::string(o.sprite->layer.name());
   else if (o.label)
-    s += " layer=" + o.label->layer;
+    s += " layer=" + std::string(o.label->layer.name());
   const engine::Vec3 p = o.worldPosition();
   s += " pos=" + script::decimal(p.x) + "," + script::decimal(p.y);
   if (o.label) s += " text=" + q(o.label->text);

@@ -196,7 +196,7 @@ void GameManagerBoard::hasFinished() {
 }
 
 void GameManagerBoard::patternOn() {
-  constexpr const char* kTutorialLayer = "tutorial1";
+  constexpr engine::Layer kTutorialLayer = engine::Layer::Tutorial;
   for (engine::GameObject* o : npcs)
     if (o) o->setLayer(kTutorialLayer);
   for (engine::GameObject* o : npcsR)

@@ -17,15 +17,15 @@ namespace level {
 namespace {
 
 // "Pattern" is where the boards are drawn in normal play; "tutorial1" lies above the shade.
-constexpr const char* kNormal = "Pattern";
-constexpr const char* kHighlight = "tutorial1";
+constexpr engine::Layer kNormal = engine::Layer::Pattern;
+constexpr engine::Layer kHighlight = engine::Layer::Tutorial;
 
 constexpr double kInitSeconds = 0.01;
 constexpr double kWelcomeSeconds = 4;
 constexpr double kReadSeconds = 7;
 constexpr double kAfterMoveSeconds = 0.1;
 
-void onLayer(engine::GameObject* o, const char* layer) {
+void onLayer(engine::GameObject* o, engine::Layer layer) {
   if (o) o->setLayer(layer);
 }
 
@@ -33,13 +33,13 @@ void show(engine::GameObject* o, bool shown) {
   if (o) o->setActive(shown);
 }
 
-void onLayer(const std::vector<engine::GameObject*>& cells, const char* layer) {
+void onLayer(const std::vector<engine::GameObject*>& cells, engine::Layer layer) {
   for (engine::GameObject* o : cells) onLayer(o, layer);
 }
 
 // The pieces standing in the inner cells (the centres of the rings), or in the twelve around them.
 enum class Cells { Inner, Outer };
-void onLayer(const std::vector<engine::GameObject*>& cells, Cells which, const char* layer) {
+void onLayer(const std::vector<engine::GameObject*>& cells, Cells which, engine::Layer layer) {
   for (std::size_t k = 0; k < cells.size(); ++k)
     if (board::isInner(static_cast<int>(k)) == (which == Cells::Inner)) onLayer(cells[k], layer);
 }

@@ -27,7 +27,7 @@ std::string sized(const char* kind, float units, int variant = 0) {
 }
 
 engine::GameObject& text(engine::Engine& e, const std::string& name, engine::GameObject* parent,
-                         const std::string& line, engine::Vec3 at, float size, const std::string& layer, int order,
+                         const std::string& line, engine::Vec3 at, float size, engine::Layer layer, int order,
                          float wrap = 0) {
   engine::GameObject& o = ui::label(e, name, parent, line, at, size, layer, order);
   o.label->wrapWidth = wrap;
@@ -41,14 +41,14 @@ constexpr float kPageMargin = 0.25f;
 
 // The page's title near its top edge.
 void pageTitle(engine::Engine& e, const std::string& name, engine::GameObject& page, const std::string& title,
-               float height, const std::string& layer, int order) {
+               float height, engine::Layer layer, int order) {
   text(e, name, &page, title, {0, height / 2 - 0.42f, 0}, 0.38f, layer, order + 2).label->bold = true;
 }
 
 // The middle of the room between the title and the bottom edge, whatever the page's height.
 constexpr float kBodyY = -0.33f;
 
-void howToPlayPage(engine::Engine& e, engine::GameObject& page, float height, const std::string& layer, int order) {
+void howToPlayPage(engine::Engine& e, engine::GameObject& page, float height, engine::Layer layer, int order) {
   pageTitle(e, "pagerHowTitle", page, "How to play", height, layer, order);
   const float y = kBodyY;
 
@@ -72,7 +72,7 @@ void howToPlayPage(engine::Engine& e, engine::GameObject& page, float height, co
   how.label->align = engine::Align::Left;
 }
 
-void planetsPage(engine::Engine& e, engine::GameObject& page, float height, const std::string& layer, int order) {
+void planetsPage(engine::Engine& e, engine::GameObject& page, float height, engine::Layer layer, int order) {
   pageTitle(e, "pagerPlanetsTitle", page, "Planets reached", height, layer, order);
   auto& summary = page.add<menus::PlanetsSummary>();
 
@@ -93,7 +93,7 @@ void planetsPage(engine::Engine& e, engine::GameObject& page, float height, cons
   summary.text = &text(e, "pagerPlanetsText", &page, "", {0, rowTop - 1.42f, 0}, 0.24f, layer, order + 2);
 }
 
-void creditsPage(engine::Engine& e, engine::GameObject& page, float height, const std::string& layer, int order) {
+void creditsPage(engine::Engine& e, engine::GameObject& page, float height, engine::Layer layer, int order) {
   pageTitle(e, "pagerCreditsTitle", page, "Credits", height, layer, order);
   const float y = kBodyY;
   text(e, "pagerCreditsText", &page, "Made by the hexspin team\nArt and sound made in code\nFonts: DejaVu",
@@ -110,7 +110,7 @@ void creditsPage(engine::Engine& e, engine::GameObject& page, float height, cons
 }  // namespace
 
 profile::EarnLife& addLivesCountdown(engine::Engine& e, engine::GameObject* parent, engine::Vec3 at, float textSize,
-                                     const std::string& layer, int order) {
+                                     engine::Layer layer, int order) {
   engine::GameObject& holder = e.create(kEarnLife, parent);
   holder.position = at;
   engine::GameObject& label = ui::label(e, kTimeRemaind, &holder, "", {0, 0, 0}, textSize, layer, order);
@@ -119,8 +119,7 @@ profile::EarnLife& addLivesCountdown(engine::Engine& e, engine::GameObject* pare
   return earn;
 }
 
-engine::GameObject& addMenuPager(engine::Engine& e, engine::Vec3 at, float height, const std::string& layer,
-                                 int order) {
+engine::GameObject& addMenuPager(engine::Engine& e, engine::Vec3 at, float height, engine::Layer layer, int order) {
   const float pageWidth = engine::kWorldWidth;
 
   // The scroll view over the strip: made first, so the strip is at its first page before the
@@ -144,7 +143,7 @@ engine::GameObject& addMenuPager(engine::Engine& e, engine::Vec3 at, float heigh
   // The default rate takes seconds to arrive; the menu wants a glide of about half a second.
   swiper.easing = 8.0f;
 
-  using PageFn = void (*)(engine::Engine&, engine::GameObject&, float, const std::string&, int);
+  using PageFn = void (*)(engine::Engine&, engine::GameObject&, float, engine::Layer, int);
   const PageFn fill[kPagerPages] = {howToPlayPage, planetsPage, creditsPage};
   for (int k = 0; k < kPagerPages; ++k) {
     engine::GameObject& page =
@@ -166,7 +165,7 @@ engine::GameObject& addMenuPager(engine::Engine& e, engine::Vec3 at, float heigh
 }
 
 engine::GameObject& addBlinkingGuide(engine::Engine& e, engine::GameObject* parent, engine::Vec3 at, float units,
-                                     const std::string& layer, int order, const std::string& name) {
+                                     engine::Layer layer, int order, const std::string& name) {
   const auto open = ui::image(e, sized("alien", units, 0), [=] { return art::alien(units, false); });
   const auto shut = ui::image(e, sized("alien", units, 1), [=] { return art::alien(units, true); });
   engine::GameObject& guide = ui::sprite(e, name, parent, open, at, layer, order);
@@ -191,7 +190,7 @@ engine::GameObject& addBlinkingGuide(engine::Engine& e, engine::GameObject* pare
 }
 
 engine::GameObject& addTurningRing(engine::Engine& e, engine::GameObject* parent, engine::Vec3 at, float radius,
-                                   float pieceUnits, const std::string& layer, int order, const std::string& name) {
+                                   float pieceUnits, engine::Layer layer, int order, const std::string& name) {
   engine::GameObject& ring = e.create(name, parent);
   ring.position = at;
   auto& turn = ring.add<::decor::movement>();

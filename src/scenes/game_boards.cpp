@@ -22,7 +22,7 @@ using engine::GameObject;
 using engine::Vec3;
 using namespace layout;
 
-constexpr const char* kBoardLayer = "Pattern";
+constexpr engine::Layer kBoardLayer = engine::Layer::Pattern;
 constexpr int kPlatformOrder = 0;
 constexpr int kCellOrder = 1;
 constexpr int kMarkOrder = 2;
@@ -30,7 +30,7 @@ constexpr int kPieceOrder = 3;
 constexpr int kArrowOrder = 5;
 // The tap areas have no image; their layer only puts them above the pieces and the tutorial's
 // shade (the tutorial lifts the pieces to "tutorial1" when it asks for a turn), below any panel.
-constexpr const char* kTapLayer = "tutorial1";
+constexpr engine::Layer kTapLayer = engine::Layer::Tutorial;
 constexpr int kTapOrder = 50;
 constexpr float kPi = 3.14159265f;
 

@@ -19,8 +19,8 @@ using engine::Vec3;
 using level::TutorialSpot;
 using namespace tutorialui;
 
-constexpr const char* kShadeLayer = "TutorialShade";
-constexpr const char* kHighlight = "tutorial1";
+constexpr engine::Layer kShadeLayer = engine::Layer::TutorialShade;
+constexpr engine::Layer kHighlight = engine::Layer::Tutorial;
 // Above the pieces and platforms that a step lifts onto the same layer.
 constexpr int kHaloOrder = -10;
 constexpr int kPanelOrder = 400;
@@ -71,7 +71,7 @@ GameObject* cover(engine::Engine& e, GameObject& root, GameObject* of) {
   c.position = of->worldPosition();
   c.scale = of->worldScale();
   c.sprite = *of->sprite;
-  c.sprite->layer = "UI";
+  c.sprite->layer = engine::Layer::UI;
   c.sprite->order = kCoverOrder;
   c.sprite->tint = engine::rgb(kShade >> 8, static_cast<float>(kShade & 0xFF) / 255.0f);
   return &c;

@@ -22,7 +22,7 @@ engine::ClipId clip(engine::Engine& e, const std::string& name, const std::funct
 }
 
 engine::GameObject& sprite(engine::Engine& e, const std::string& name, engine::GameObject* parent, engine::ImageId img,
-                           engine::Vec3 at, const std::string& layer, int order) {
+                           engine::Vec3 at, engine::Layer layer, int order) {
   engine::GameObject& o = e.create(name, parent);
   o.position = at;
   o.sprite.emplace();
@@ -33,7 +33,7 @@ engine::GameObject& sprite(engine::Engine& e, const std::string& name, engine::G
 }
 
 engine::GameObject& label(engine::Engine& e, const std::string& name, engine::GameObject* parent,
-                          const std::string& text, engine::Vec3 at, float size, const std::string& layer, int order) {
+                          const std::string& text, engine::Vec3 at, float size, engine::Layer layer, int order) {
   engine::GameObject& o = e.create(name, parent);
   o.position = at;
   o.label.emplace();
@@ -47,7 +47,7 @@ engine::GameObject& label(engine::Engine& e, const std::string& name, engine::Ga
 
 engine::GameObject& button(engine::Engine& e, const std::string& name, engine::GameObject* parent,
                            const std::string& caption, engine::Vec3 at, float width, float height,
-                           art::ButtonStyle style, const std::string& layer, int order) {
+                           art::ButtonStyle style, engine::Layer layer, int order) {
   const auto img = image(e, key("button", width, height, static_cast<int>(style)),
                          [=] { return art::button(width, height, style); });
   engine::GameObject& o = sprite(e, name, parent, img, at, layer, order);
@@ -66,7 +66,7 @@ engine::GameObject& button(engine::Engine& e, const std::string& name, engine::G
 }
 
 engine::GameObject& iconButton(engine::Engine& e, const std::string& name, engine::GameObject* parent, art::Icon icon,
-                               engine::Vec3 at, float diameter, art::ButtonStyle style, const std::string& layer,
+                               engine::Vec3 at, float diameter, art::ButtonStyle style, engine::Layer layer,
                                int order) {
   const auto bg =
       image(e, key("round", diameter, 0, static_cast<int>(style)), [=] { return art::roundButton(diameter, style); });
@@ -80,7 +80,7 @@ engine::GameObject& iconButton(engine::Engine& e, const std::string& name, engin
 }
 
 engine::GameObject& panel(engine::Engine& e, const std::string& name, engine::GameObject* parent, engine::Vec3 at,
-                          float width, float height, const std::string& layer, int order, bool blocking) {
+                          float width, float height, engine::Layer layer, int order, bool blocking) {
   const auto img = image(e, key("panel", width, height, 0), [=] { return art::panel(width, height); });
   engine::GameObject& o = sprite(e, name, parent, img, at, layer, order);
   if (blocking) o.hitArea = engine::Vec2{width / 2, height / 2};
@@ -94,7 +94,7 @@ engine::GameObject& backdrop(engine::Engine& e, const std::string& name, engine:
 }
 
 engine::GameObject& shade(engine::Engine& e, const std::string& name, engine::GameObject* parent, unsigned rgba,
-                          const std::string& layer, int order, bool blocking) {
+                          engine::Layer layer, int order, bool blocking) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "solid-%08x", rgba);
   const auto img = image(e, buf, [=] { return art::solid(8, 8, rgba); });

@@ -16,32 +16,31 @@ engine::ClipId clip(engine::Engine& e, const std::string& name, const std::funct
 
 // An object showing an image at a position (world units), on a layer.
 engine::GameObject& sprite(engine::Engine& e, const std::string& name, engine::GameObject* parent, engine::ImageId img,
-                           engine::Vec3 at, const std::string& layer = "Default", int order = 0);
+                           engine::Vec3 at, engine::Layer layer = "Default", int order = 0);
 
 // A text label. Sizes follow the art guide: titles 0.5, buttons and panels 0.3, small 0.22 at least.
 engine::GameObject& label(engine::Engine& e, const std::string& name, engine::GameObject* parent,
-                          const std::string& text, engine::Vec3 at, float size = 0.3f, const std::string& layer = "UI",
+                          const std::string& text, engine::Vec3 at, float size = 0.3f, engine::Layer layer = "UI",
                           int order = 10);
 
 // A rounded button with a caption; tappable over its whole image. Shrinks a moment when pressed.
 engine::GameObject& button(engine::Engine& e, const std::string& name, engine::GameObject* parent,
                            const std::string& caption, engine::Vec3 at, float width, float height,
-                           art::ButtonStyle style = art::ButtonStyle::Primary, const std::string& layer = "UI",
+                           art::ButtonStyle style = art::ButtonStyle::Primary, engine::Layer layer = "UI",
                            int order = 0);
 // A round button with a white icon.
 engine::GameObject& iconButton(engine::Engine& e, const std::string& name, engine::GameObject* parent, art::Icon icon,
                                engine::Vec3 at, float diameter = 0.9f,
-                               art::ButtonStyle style = art::ButtonStyle::Secondary, const std::string& layer = "UI",
+                               art::ButtonStyle style = art::ButtonStyle::Secondary, engine::Layer layer = "UI",
                                int order = 0);
 // A dark translucent panel; with `blocking` it also swallows taps meant for what lies beneath.
 engine::GameObject& panel(engine::Engine& e, const std::string& name, engine::GameObject* parent, engine::Vec3 at,
-                          float width, float height, const std::string& layer = "UI", int order = -10,
-                          bool blocking = true);
+                          float width, float height, engine::Layer layer = "UI", int order = -10, bool blocking = true);
 // A full-screen image on the "Background" layer.
 engine::GameObject& backdrop(engine::Engine& e, const std::string& name, engine::ImageId img);
 // A full-screen shade of one colour that swallows taps (loading overlays, fades).
 engine::GameObject& shade(engine::Engine& e, const std::string& name, engine::GameObject* parent, unsigned rgba,
-                          const std::string& layer, int order = 0, bool blocking = true);
+                          engine::Layer layer, int order = 0, bool blocking = true);
 
 // The click sound source, shared by the buttons of a scene.
 engine::SoundSource& clickSource(engine::Engine& e);

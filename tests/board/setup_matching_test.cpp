@@ -105,12 +105,12 @@ TEST_F(BoardTest, PatternOnLiftsBothBoardsAndPlatformsAndChangesNothingElse) {
   const auto before = tags();
   gm->patternOn();
   for (int k = 0; k < 19; ++k) {
-    EXPECT_EQ(gm->npcs[k]->layer(), "tutorial1");
-    EXPECT_EQ(gm->npcsR[k]->layer(), "tutorial1");
+    EXPECT_EQ(gm->npcs[k]->layer(), engine::Layer::Tutorial);
+    EXPECT_EQ(gm->npcsR[k]->layer(), engine::Layer::Tutorial);
     EXPECT_EQ(gm->npcs[k]->position, gm->npcA[k]);
   }
-  EXPECT_EQ(gm->plataformGame->layer(), "tutorial1");
-  EXPECT_EQ(gm->plataformPattern->layer(), "tutorial1");
+  EXPECT_EQ(gm->plataformGame->layer(), engine::Layer::Tutorial);
+  EXPECT_EQ(gm->plataformPattern->layer(), engine::Layer::Tutorial);
   EXPECT_EQ(tags(), before);
 }
 

@@ -111,7 +111,9 @@ TEST_F(LifecycleTest, SceneLoadReplacesEveryObjectExceptThoseKept) {
 
 TEST_F(LifecycleTest, TapReachesTheTopmostShownObject) {
   e.registerScene("A", [&](engine::Engine& en) {
-    for (auto [name, layer, order] : {std::tuple{"low", "Default", 0}, {"high", "UI", 0}, {"mid", "UI", -1}}) {
+    for (auto [name, layer, order] : {std::tuple{"low", engine::Layer{"Default"}, 0},
+                                      {"high", engine::Layer{"UI"}, 0},
+                                      {"mid", engine::Layer{"UI"}, -1}}) {
       auto& o = en.create(name);
       o.sprite.emplace();
       o.sprite->layer = layer;

@@ -48,12 +48,18 @@ class TutorialFlow : public leveltest::LevelFlow {
     return ::testing::AssertionSuccess();
   }
 
+  // The name of an object's draw layer; empty when it has neither image nor text.
+  static std::string layerName(const engine::GameObject* o) {
+    const auto layer = o->layer();
+    return layer ? std::string(layer->name()) : std::string();
+  }
+
   // The draw layer shared by the pieces now standing in these cells of the playing board
   // ("mixed" when they differ).
   std::string layerOf(const std::vector<engine::GameObject*>& cells, const std::vector<int>& which) const {
     std::string layer;
     for (int k : which) {
-      const std::string& l = cells.at(static_cast<std::size_t>(k))->layer();
+      const std::string l = layerName(cells.at(static_cast<std::size_t>(k)));
       if (layer.empty())
         layer = l;
       else if (l != layer)

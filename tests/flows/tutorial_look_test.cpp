@@ -136,7 +136,7 @@ TEST(TutorialLook, OnlyWhatIsExplainedIsAboveTheShade) {
   f.at(39.01 + kFrame);
   ASSERT_EQ(gm.tutorialStep, 5);
   EXPECT_TRUE(f.shown("tutorialShade"));
-  EXPECT_EQ(f.find("tutorialShade")->layer(), "TutorialShade");
+  EXPECT_EQ(f.find("tutorialShade")->layer(), engine::Layer::TutorialShade);
   EXPECT_FALSE(f.find("tutorialShade")->hitArea) << "taps reach the arrows beneath";
   for (const char* counter : {"movesPanelShade", "scorePanelShade", "progressBarShade"})
     EXPECT_TRUE(f.shown(counter)) << counter;

@@ -71,10 +71,10 @@ Seen seen(const TutorialFlow& f, const level::GameManager& gm) {
   s.inner = f.layerOf(gm.npcs, kInner);
   s.outer = f.layerOf(gm.npcs, kOuter);
   s.target = f.layerOf(gm.npcsR, kAll);
-  s.platG = gm.plataformGame->layer();
-  s.platP = gm.plataformPattern->layer();
-  s.arrowR = gm.tutorialArrowR->layer();
-  s.arrowL = gm.tutorialArrowL->layer();
+  s.platG = f.layerName(gm.plataformGame);
+  s.platP = f.layerName(gm.plataformPattern);
+  s.arrowR = f.layerName(gm.tutorialArrowR);
+  s.arrowL = f.layerName(gm.tutorialArrowL);
   s.leftMoves = f.arrowAnimated(gm.tutorialArrowL);
   s.toPattern = gm.tutorialArrowPattern->activeInHierarchy();
   s.toBar = gm.tutorialArrowPB->activeInHierarchy();
@@ -187,7 +187,7 @@ TEST_P(TutorialTurns, TurnArrowTurnLeadThroughStepsSixAndEightToTheFinish) {
   ASSERT_TRUE(f.turnByTap(kTurnRing));
   EXPECT_FALSE(gm.isRotatingToRight) << "step eight sets the direction back to left at once";
   EXPECT_TRUE(gm.gameHasFinished);
-  EXPECT_EQ(gm.tutorialArrowR->layer(), P);
+  EXPECT_EQ(f.layerName(gm.tutorialArrowR), P);
   EXPECT_EQ(gm.tutorialStep, 6) << "step eight's changes wait a tenth of a second";
   f.run(0.1 + kFrame);
   EXPECT_EQ(seen(f, gm), kStepEight);

@@ -172,16 +172,16 @@ void Engine::pointerMove(Vec2 at) { pointer_.push_back({PointerEvent::Kind::Move
 void Engine::pointerUp(Vec2 at) { pointer_.push_back({PointerEvent::Kind::Up, at}); }
 
 std::uint64_t Engine::drawKey(const GameObject& o) const {
-  const std::string* layer = nullptr;
+  Layer layer = Layer::UI;  // an object with neither sorts with the interface
   int order = 0;
   if (o.sprite) {
-    layer = &o.sprite->layer;
+    layer = o.sprite->layer;
     order = o.sprite->order;
   } else if (o.label) {
-    layer = &o.label->layer;
+    layer = o.label->layer;
     order = o.label->order;
   }
-  const std::uint64_t li = layer ? static_cast<std::uint64_t>(layerIndex(*layer)) : 5;
+  const std::uint64_t li = static_cast<std::uint64_t>(layer.index());
   const std::uint64_t ord = static_cast<std::uint64_t>(std::clamp(order, -32768, 32767) + 32768);
   return (li << 56) | (ord << 40) | (o.serial_ & ((1ull << 40) - 1));
 }
@@ -465,7 +465,7 @@ DrawList Engine::drawList() const {
       d.flipX = s.flipX != (ws.x < 0);
       d.color = s.tint.withAlpha(s.tint.a * opacity);
       if (d.size.x > 0 && d.size.y > 0 && d.color.a > 0.001f) {
-        const int li = layerIndex(s.layer);
+        const int li = s.layer.index();
         const std::uint64_t ord = static_cast<std::uint64_t>(std::clamp(s.order, -32768, 32767) + 32768);
         items.push_back({(static_cast<std::uint64_t>(li) << 56) | (ord << 40) | o.serial_, 0, std::move(d)});
       }
@@ -483,7 +483,7 @@ DrawList Engine::drawList() const {
       d.shadow = l.shadow;
       d.color = l.color.withAlpha(l.color.a * opacity);
       if (d.color.a > 0.001f && d.textSize > 0) {
-        const int li = layerIndex(l.layer);
+        const int li = l.layer.index();
         const std::uint64_t ord = static_cast<std::uint64_t>(std::clamp(l.order, -32768, 32767) + 32768);
         items.push_back({(static_cast<std::uint64_t>(li) << 56) | (ord << 40) | o.serial_, 1, std::move(d)});
       }

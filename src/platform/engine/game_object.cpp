@@ -8,12 +8,6 @@
 
 namespace engine {
 
-int layerIndex(const std::string& layer) {
-  for (int i = 0; i < static_cast<int>(std::size(kLayers)); ++i)
-    if (layer == kLayers[i]) return i;
-  return 1;
-}
-
 Engine& Component::engine() const { return object_->engine(); }
 
 void Component::start(Sequence sequence) { object_->engine().startSequence(*object_, std::move(sequence)); }
@@ -113,16 +107,15 @@ void GameObject::setImage(ImageId image) {
   sprite->image = image;
 }
 
-void GameObject::setLayer(const std::string& layer) {
+void GameObject::setLayer(Layer layer) {
   if (sprite) sprite->layer = layer;
   if (label) label->layer = layer;
 }
 
-const std::string& GameObject::layer() const {
-  static const std::string none;
+std::optional<Layer> GameObject::layer() const {
   if (sprite) return sprite->layer;
   if (label) return label->layer;
-  return none;
+  return std::nullopt;
 }
 
 }  // namespace engine

@@ -10,18 +10,14 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/images.h"
+#include "platform/engine/layer.h"
 #include "platform/engine/math.h"
 
 namespace engine {
 
-// Draw layers, back to front.
-inline constexpr const char* kLayers[] = {"Background", "Default", "Pattern", "TutorialShade",
-                                          "tutorial1",  "UI",      "Overlay"};
-int layerIndex(const std::string& layer);  // unknown names draw with "Default"
-
 struct Sprite {
   ImageId image;
-  std::string layer = "Default";
+  Layer layer = Layer::Default;
   int order = 0;
   bool flipX = false;  // mirrored left to right
   Color tint;          // multiplies the image; alpha is the opacity
@@ -38,7 +34,7 @@ struct Label {
   float wrapWidth = 0;  // world units; 0 = no wrapping ("\n" always breaks)
   bool bold = false;
   bool shadow = true;
-  std::string layer = "UI";
+  Layer layer = Layer::UI;
   int order = 0;
 };
 
@@ -95,8 +91,8 @@ class GameObject {
   void setText(std::string text);
   const std::string& text() const;
   void setImage(ImageId image);
-  void setLayer(const std::string& layer);
-  const std::string& layer() const;
+  void setLayer(Layer layer);
+  std::optional<Layer> layer() const;  // none without a sprite or label
 
   template <typename T, typename... Args>
   T& add(Args&&... args) {
