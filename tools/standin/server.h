@@ -5,7 +5,7 @@
 
 #include <httplib.h>
 
-#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -16,10 +16,13 @@
 namespace standin {
 
 struct Options {
-  int port = 0;           // 0: a free port, known after start()
-  std::string usersFile;  // seeds the cloud node "users" (a JSON object id -> record text); empty: none
-  std::string dataDir;    // where the stand-in keeps its own files; empty: nothing is kept
+  int port = 0;                   // 0: a free port, known after start()
+  std::string usersFile;          // seeds the cloud node "users" (a JSON object id -> record text); empty: none
+  std::string dataDir;            // where the stand-in keeps its own files (accounts.json); empty: nothing is kept
+  std::string appId = "hexspin";  // the one app the authorization page serves
 };
+
+using Clock = std::chrono::steady_clock;
 
 // A signed-in account of the social network.
 struct Account {
@@ -29,11 +32,39 @@ struct Account {
   std::string email;  // empty: the player did not share one
 };
 
+// An authorization page waiting for the player's answer.
+struct PendingAuthorization {
+  std::string redirectUri;
+  std::string state;
+  std::string challenge;
+  Clock::time_point expires;
+};
+
+// An authorization code, good for one exchange.
+struct Grant {
+  std::string accountId;
+  std::string redirectUri;
+  std::string challenge;
+  Clock::time_point expires;
+};
+
+struct AccessToken {
+  std::string accountId;
+  Clock::time_point expires;
+};
+
 // What the routes share. Every access holds `mutex`: httplib answers on a pool of threads.
 struct State {
   std::mutex mutex;
-  nlohmann::json users = nlohmann::json::object();  // the cloud node "users"
-  std::map<std::string, Account> accounts;          // by id
+  nlohmann::json users = nlohmann::json::object();      // the cloud node "users": id -> record text
+  std::map<std::string, Account> accounts;              // by id
+  std::map<std::string, PendingAuthorization> pending;  // by the page's request id
+  std::map<std::string, Grant> codes;                   // by code
+  std::map<std::string, AccessToken> tokens;            // by token
+
+  // The account whose bearer token authorises `request`; empty without one, or with an unknown or
+  // expired token. The caller holds `mutex`.
+  std::string bearerAccount(const httplib::Request& request);
 };
 
 class Server {
@@ -56,9 +87,13 @@ class Server {
 
   httplib::Server& http() { return http_; }
   State& state() { return state_; }
+  // Writes the accounts to accounts.json in the data directory (nothing without one). The caller
+  // holds the state's mutex.
+  void saveAccounts();
 
  private:
   bool loadUsers();
+  bool loadAccounts();
 
   Options options_;
   httplib::Server http_;
