@@ -1,11 +1,12 @@
 // Draw layers: their names, their order back to front, and moving an object between them.
+#include "platform/engine/layer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/engine_fixture.h"
-#include "platform/engine/layer.h"
 
 namespace {
 
