@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -90,11 +91,13 @@ class GameManagerBoard : public engine::Component {
   engine::GameObject* plataformPattern = nullptr;         // platform under the target board
   engine::GameObject* plataformGame = nullptr;            // platform under the playing board
   bool hasSawAdd = false;                                 // the more-moves video was used this level
-  bool IsEarned = false;                                  // a reward granted and not yet applied
-  std::vector<Chobi> gems;                                // target kinds, in their fixed order
-  std::vector<Chobi> relleno;                             // filler kinds, all tagged "relleno"
-  std::vector<Level> patternList;                         // the five patterns, in playing order
-  engine::GameObject* loadingScreen = nullptr;            // start-up overlay
+  // A reward granted and not yet applied; set by the video's reward event, which may come off the
+  // main loop, and taken by the next frame.
+  std::atomic<bool> IsEarned{false};
+  std::vector<Chobi> gems;                      // target kinds, in their fixed order
+  std::vector<Chobi> relleno;                   // filler kinds, all tagged "relleno"
+  std::vector<Level> patternList;               // the five patterns, in playing order
+  engine::GameObject* loadingScreen = nullptr;  // start-up overlay
 
   // Decoration of the target board, set by the scene: the glow under each target-board cell,
   // shown on the target cells of the pattern (the other cells are dimmed instead).

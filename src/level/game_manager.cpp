@@ -106,7 +106,19 @@ void GameManager::changeTheme() {
   }
 }
 
-void GameManager::loadAdd() {}
+void GameManager::loadAdd() {
+  ads::AdsNetwork* network = ads::network();
+  if (network == nullptr) {
+    engine().log().write("ads: no advertising network");
+    return;
+  }
+  network->Initialize([](const ads::InitializationStatus&) {});
+  rewardedAd = network->CreateRewardedAd(adUnitId);
+  // The ad belongs to this component and never calls after it is gone.
+  rewardedAd->OnUserEarnedReward(
+      [this](const void* sender, const ads::Reward& reward) { HandleUserEarnedReward(sender, reward); });
+  rewardedAd->LoadAd(ads::AdRequestBuilder().Build());
+}
 
 void GameManager::refuseLevel(const std::string& message) {
   recordProblem_ = message;
@@ -242,7 +254,7 @@ void GameManager::StopSoundBG() {
   if (audioSourceBackground) audioSourceBackground->stop();
 }
 
-void GameManager::HandleUserEarnedReward(const void* /*sender*/, const Reward& /*args*/) { IsEarned = true; }
+void GameManager::HandleUserEarnedReward(const void* /*sender*/, const ads::Reward& /*args*/) { IsEarned = true; }
 
 void GameManager::usePatterns(std::vector<board::Level> patterns) {
   if (patterns.empty()) return;

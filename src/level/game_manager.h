@@ -8,22 +8,18 @@
 // TutorialStepEight).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "board/game_manager_board.h"
 #include "board/level.h"
+#include "platform/ads/rewarded_ads.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/sequence.h"
 #include "profile/record_store.h"
 
 namespace level {
-
-// What the video service hands over with a granted reward; only its arrival matters.
-struct Reward {
-  std::string type;
-  double amount = 0;
-};
 
 class GameManager : public board::GameManagerBoard {
  public:
@@ -32,6 +28,10 @@ class GameManager : public board::GameManagerBoard {
   // without the planet or level being started); it carries a way back to the level map.
   engine::GameObject* problemPanel = nullptr;
   engine::GameObject* problemText = nullptr;  // the message on problemPanel
+  // The level's video for the more-moves offer, loaded at start-up; and its ad unit.
+  static constexpr const char* kAdUnitId = "hexspin-rewarded-level";
+  std::unique_ptr<ads::RewardedAd> rewardedAd;
+  std::string adUnitId = kAdUnitId;
 
   // ---- Start-up timeline. ----
   static constexpr double kFirstStepSeconds = 1.0;         // the first step's wait
@@ -65,8 +65,9 @@ class GameManager : public board::GameManagerBoard {
   // Background music on and off.
   void PlaySoundBG();
   void StopSoundBG();
-  // The video service granted the reward: only sets IsEarned (applied by the next frame).
-  void HandleUserEarnedReward(const void* sender, const Reward& args);
+  // The video's reward event: only sets IsEarned (applied by the next frame); it may come off
+  // the main loop.
+  void HandleUserEarnedReward(const void* sender, const ads::Reward& args);
 
   // A flying point of pattern `pattern` (0..4) has reached the bar. True exactly once per level:
   // for the arrival that completes the points of all five patterns, which in play is the point
@@ -95,7 +96,7 @@ class GameManager : public board::GameManagerBoard {
   profile::LoadedUser getUser();
   // The planet's background and platforms (themes reused cyclically past the drawn ones).
   void changeTheme();
-  // Requests the rewarded video for the more-moves offer (a hook until the video service exists).
+  // Requests the rewarded video for the more-moves offer; start-up needs no result from it.
   void loadAdd();
 
   // ---- Hooks of the board half. ----

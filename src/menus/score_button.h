@@ -1,4 +1,4 @@
-// The menu's leaderboard button: reloads "Menu"; the leaderboard screen joins it with game services.
+// scoreButton: a way back to the menu (it loads "Menu"); it sits on the travel map.
 #pragma once
 
 #include "platform/engine/component.h"

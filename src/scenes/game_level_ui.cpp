@@ -17,6 +17,7 @@
 #include "platform/engine/widgets.h"
 #include "profile/keys.h"
 #include "scenes/ui_kit.h"
+#include "services/win_movies.h"
 
 namespace scenes {
 
@@ -186,9 +187,12 @@ void buildOffer(engine::Engine& e, level::GameManager& gm) {
   auto [root, body] = modal(e, "WinMovesObject", 4.6f, "Out of moves", 60);
   text(e, "offerText", &body, "Watch a short video\nfor 5 more moves?", {0, 0.8f, 0}, kTextSize, false, 4.0f)
       .label->order = 70;
-  // The video button of the offer goes here when the rewarded video arrives.
-  GameObject& slot = e.create("winMoviesSlot", &body);
-  slot.position = {0, -0.35f, 0};
+  GameObject& video = ui::button(e, "WinMovies", &body, "Watch video", {0, -0.35f, 0}, 3.2f, kButtonHeight,
+                                 art::ButtonStyle::Gold, "UI", 70);
+  auto& winMovies = video.add<services::WinMovies>();
+  winMovies.gameManager = &gm;
+  winMovies.audio = &ui::clickSource(e);
+  winMovies.caption = &video;
   leaveButton(e, "GoHomeOffer", &body, "Level map", {0, -1.5f, 0}, 3.2f, art::ButtonStyle::Secondary, 70);
   gm.WinMovesObject = &root;
 }

@@ -1,10 +1,12 @@
-// The "Menu" scene, where the game opens: title, the guide, the pager, play, sign-in and scores.
+// The "Menu" scene, where the game opens: title, the guide, the pager, play, sign-in, the
+// leaderboard button and the game-services object.
 #include "menus/navigate_signup.h"
 #include "menus/play_script.h"
-#include "menus/score_button.h"
 #include "scenes/decor_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
+#include "services/google_play_game.h"
+#include "services/top_loader.h"
 
 namespace scenes {
 
@@ -29,8 +31,11 @@ void buildMenu(engine::Engine& e) {
   signIn.add<menus::NavigateSignup>();
 
   auto& scores =
-      ui::button(e, "scoreButton", nullptr, "Scores", {1.3f, -4.2f, 0}, 2.35f, 0.85f, art::ButtonStyle::Secondary);
-  scores.add<menus::scoreButton>();
+      ui::button(e, "topLoader", nullptr, "Scores", {1.3f, -4.2f, 0}, 2.35f, 0.85f, art::ButtonStyle::Secondary);
+  scores.add<services::topLoader>();
+
+  // The game-services object: the first one stays for the whole run, a later one goes.
+  e.create("GooglePlayGame").add<services::GooglePlayGame>();
 }
 
 }  // namespace scenes

@@ -6,6 +6,7 @@
 #include "menus/follow_the_path.h"
 #include "menus/go_home.h"
 #include "menus/planet_change_bg.h"
+#include "menus/score_button.h"
 #include "profile/keys.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
@@ -85,6 +86,9 @@ void buildProgress(engine::Engine& e) {
   auto& back = ui::button(e, "goBackButton", nullptr, "Continue", {0, -4.2f, 0}, 3.4f, 0.95f, art::ButtonStyle::Gold);
   back.add<menus::GoHome>().audio = &ui::clickSource(e);
   path.goBackButton = &back;
+
+  // A way back to the menu at any moment of the trip, clear of the path's last stops.
+  ui::iconButton(e, "scoreButton", nullptr, art::Icon::Home, {-2.1f, 3.35f, 0}, 0.8f).add<menus::scoreButton>();
 }
 
 }  // namespace scenes

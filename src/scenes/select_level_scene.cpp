@@ -15,6 +15,7 @@
 #include "scenes/decor_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
+#include "services/watch_video.h"
 
 namespace scenes {
 
@@ -86,20 +87,27 @@ void addLevelButton(engine::Engine& e, int level, engine::GameObject* moreLifes,
   view.recordProblem = problem;
 }
 
-// The out-of-lives panel: what happened, when lives come back, room for the lives video, a close.
+// The out-of-lives panel: what happened, when lives come back, the lives video, a close.
 engine::GameObject& addMoreLifes(engine::Engine& e) {
   auto& shade = ui::shade(e, "moreLifes", nullptr, 0x05081299, "Overlay", 0);
-  auto& panel = ui::panel(e, "moreLifesPanel", &shade, {0, 0.2f, 0}, 4.8f, 4.6f, "Overlay", 1);
-  auto& title = ui::label(e, "moreLifesTitle", &panel, "Out of lives", {0, 1.7f, 0}, 0.42f, "Overlay", 3);
+  auto& panel = ui::panel(e, "moreLifesPanel", &shade, {0, 0.2f, 0}, 4.8f, 5.8f, "Overlay", 1);
+  auto& title = ui::label(e, "moreLifesTitle", &panel, "Out of lives", {0, 2.3f, 0}, 0.42f, "Overlay", 3);
   title.label->bold = true;
   ui::sprite(e, "moreLifesHeart", &panel, ui::image(e, "heart-big", [] { return art::icon(art::Icon::Heart, 1.1f); }),
-             {0, 0.75f, 0}, "Overlay", 3);
-  auto& text =
-      ui::label(e, "moreLifesText", &panel, "A new life comes every hour.", {0, -0.3f, 0}, 0.28f, "Overlay", 3);
+             {0, 1.3f, 0}, "Overlay", 3);
+  auto& text = ui::label(e, "moreLifesText", &panel, "A new life comes every hour.", {0, 0.3f, 0}, 0.28f, "Overlay", 3);
   text.label->wrapWidth = 4.2f;
+  // The lives video: five lives at once; dimmed until its video has loaded.
+  auto& video = ui::button(e, "WatchVideo", &panel, "Watch a video", {0, -0.7f, 0}, 3.4f, 0.95f, art::ButtonStyle::Gold,
+                           "Overlay", 3);
+  auto& watch = video.add<services::WatchVideo>();
+  watch.audio = &ui::clickSource(e);
+  watch.caption = &video;
+  auto& perk = ui::label(e, "watchVideoText", &panel, "and get 5 lives now", {0, -1.4f, 0}, 0.24f, "Overlay", 3);
+  perk.label->color = engine::rgb(0xAEB9E0);
   auto& ok =
-      ui::button(e, "moreLifesOk", &panel, "OK", {0, -1.55f, 0}, 2.6f, 0.9f, art::ButtonStyle::Primary, "Overlay", 3);
-  auto& close = ui::iconButton(e, "closeMoreLifes", &panel, art::Icon::Close, {1.95f, 1.85f, 0}, 0.8f,
+      ui::button(e, "moreLifesOk", &panel, "OK", {0, -2.25f, 0}, 2.6f, 0.9f, art::ButtonStyle::Primary, "Overlay", 3);
+  auto& close = ui::iconButton(e, "closeMoreLifes", &panel, art::Icon::Close, {1.95f, 2.45f, 0}, 0.8f,
                                art::ButtonStyle::Danger, "Overlay", 4);
   for (auto* button : {&ok, &close}) {
     auto& c = button->add<menus::ClosePanel>();

@@ -1,0 +1,67 @@
+// GooglePlayGame: registration, sign-in at creation, and the static operations.
+#include "services/google_play_game.h"
+
+#include "platform/engine/engine.h"
+#include "platform/gameservices/games_platform.h"
+
+namespace services {
+
+GooglePlayGame* GooglePlayGame::instance = nullptr;
+
+namespace {
+void ignore(bool) {}
+}  // namespace
+
+GooglePlayGame::~GooglePlayGame() {
+  // The game ends (or a test's engine goes): nothing may point at a removed object.
+  if (instance == this) instance = nullptr;
+}
+
+void GooglePlayGame::onCreate() {
+  if (instance == nullptr)
+    instance = this;
+  else if (instance != this)
+    engine().remove(object());
+  object().keepOnLoad = true;
+  gameservices::GamesPlatform* p = gameservices::platformInstance();
+  if (p == nullptr) return;
+  p->InitializeInstance(gameservices::ClientConfigurationBuilder().Build());
+  p->Activate().Authenticate(ignore);
+}
+
+void GooglePlayGame::UnlockAchivment(const std::string& id) {
+  if (auto* p = gameservices::platformInstance()) p->ReportProgress(id, 100.0, ignore);
+}
+
+void GooglePlayGame::IncrementAchivment(const std::string& id, std::int32_t stopToIncrement) {
+  if (auto* p = gameservices::platformInstance()) p->IncrementAchievement(id, stopToIncrement, ignore);
+}
+
+void GooglePlayGame::ShowAchivmentsUI() {
+  if (auto* p = gameservices::platformInstance()) p->ShowAchievementsUI();
+}
+
+void GooglePlayGame::AddScoreToLeaderboard(const std::string& leaderboardId, std::int64_t score) {
+  if (auto* p = gameservices::platformInstance()) p->ReportScore(score, leaderboardId, ignore);
+}
+
+std::int64_t GooglePlayGame::timeScore(float time) {
+  const float ms = time * 1000.0f;  // in 32-bit float, as posted
+  return static_cast<std::int64_t>(ms);
+}
+
+void GooglePlayGame::AddTimeToLeaderboard(const std::string& leaderboardId, float time) {
+  auto* p = gameservices::platformInstance();
+  if (p == nullptr) return;
+  p->ReportScore(timeScore(time), leaderboardId, [](bool success) {
+    if (success) return;
+    // The platform may have gone by the time a late answer comes.
+    if (auto* now = gameservices::platformInstance()) now->log().write("Error posting to leaderboard_playtime");
+  });
+}
+
+void GooglePlayGame::ShowLeaderboardUI() {
+  if (auto* p = gameservices::platformInstance()) p->ShowLeaderboardUI();
+}
+
+}  // namespace services

@@ -1,0 +1,51 @@
+// WatchVideo: the lives video, from its load to the refilled lives.
+#include "services/watch_video.h"
+
+#include "platform/engine/engine.h"
+#include "profile/record_store.h"
+#include "services/video_button.h"
+
+namespace services {
+
+void WatchVideo::onCreate() {
+  profile::LoadedUser loaded = profile::loadUser(engine().store());
+  recordLoaded_ = loaded.ok();
+  user = std::move(loaded.user);
+  loadAdd();
+}
+
+void WatchVideo::loadAdd() {
+  ads::AdsNetwork* network = ads::network();
+  if (network == nullptr) {
+    engine().log().write("ads: no advertising network");
+    return;
+  }
+  network->Initialize([](const ads::InitializationStatus&) {});
+  rewardedAd = network->CreateRewardedAd(adUnitId);
+  // The ad is this component's own and never calls after it is gone.
+  rewardedAd->OnUserEarnedReward([this](const void* sender, const ads::Reward& r) { HandleUserEarnedReward(sender, r); });
+  rewardedAd->LoadAd(ads::AdRequestBuilder().Build());
+}
+
+void WatchVideo::HandleUserEarnedReward(const void* /*sender*/, const ads::Reward& /*args*/) { IsEarned = true; }
+
+void WatchVideo::onTap() {
+  if (audio != nullptr) audio->play();
+  if (rewardedAd && rewardedAd->IsLoaded()) rewardedAd->Show();
+}
+
+void WatchVideo::onFrame(float /*dt*/) {
+  showVideoState(object(), caption, rewardedAd.get(), "Watch a video");
+  if (!IsEarned.exchange(false)) return;
+  if (!recordLoaded_) {
+    // A record that could not be read is never replaced by a made-up one.
+    engine().log().write("watch video: no readable player record; lives not refilled");
+  } else {
+    user.lifes = kLives;
+    if (!profile::storeUser(engine().store(), user))
+      engine().log().write("watch video: the player record could not be written");
+  }
+  engine().loadScene("SelectLevel");
+}
+
+}  // namespace services
