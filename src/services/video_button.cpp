@@ -8,7 +8,7 @@ namespace services {
 namespace {
 constexpr float kDimmed = 0.45f;
 constexpr float kDimmedText = 0.75f;  // the caption stays readable
-}
+}  // namespace
 
 const char* videoCaption(const ads::RewardedAd* ad) {
   if (ad == nullptr) return "No video available";

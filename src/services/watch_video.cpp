@@ -23,7 +23,8 @@ void WatchVideo::loadAdd() {
   network->Initialize([](const ads::InitializationStatus&) {});
   rewardedAd = network->CreateRewardedAd(adUnitId);
   // The ad is this component's own and never calls after it is gone.
-  rewardedAd->OnUserEarnedReward([this](const void* sender, const ads::Reward& r) { HandleUserEarnedReward(sender, r); });
+  rewardedAd->OnUserEarnedReward(
+      [this](const void* sender, const ads::Reward& r) { HandleUserEarnedReward(sender, r); });
   rewardedAd->LoadAd(ads::AdRequestBuilder().Build());
 }
 

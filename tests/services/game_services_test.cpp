@@ -12,9 +12,9 @@
 
 namespace {
 
-using servicestest::FakeGames;
 using services::GooglePlayGame;
 using services::GPGSIds;
+using servicestest::FakeGames;
 
 struct Menu {
   Menu() : games(flow.log()) { flow.launch(); }
@@ -117,9 +117,12 @@ TEST(StaticOperations, PostToThePlatformAndOnlyAFailedTimePostIsLogged) {
   GooglePlayGame::AddTimeToLeaderboard(GPGSIds::leaderboard_leaderboard, 12.3456f);
   GooglePlayGame::ShowAchivmentsUI();
   GooglePlayGame::ShowLeaderboardUI();
-  const std::vector<std::string> expected = {
-      "progress hxs-ach-level-0001 100.000000", "increment hxs-ach-level-0003 2", "score hxs-lb-points-0001 4200",
-      "score hxs-lb-points-0001 12345",         "achievements screen",             "leaderboards screen"};
+  const std::vector<std::string> expected = {"progress hxs-ach-level-0001 100.000000",
+                                             "increment hxs-ach-level-0003 2",
+                                             "score hxs-lb-points-0001 4200",
+                                             "score hxs-lb-points-0001 12345",
+                                             "achievements screen",
+                                             "leaderboards screen"};
   EXPECT_EQ(games.calls, expected);
   EXPECT_FALSE(log.contains("Error posting to leaderboard_playtime"));
 
