@@ -42,6 +42,15 @@ class MemoryStore final : public platform::KeyValueStore {
     if (ints_.count(std::string(key)) > 0) return platform::StoredKind::Int;
     return texts_.count(std::string(key)) > 0 ? platform::StoredKind::Text : platform::StoredKind::None;
   }
+  bool commit(const platform::WriteBatch& batch) override {
+    for (const auto& write : batch.writes()) {
+      if (const auto* number = std::get_if<std::int32_t>(&write.value))
+        setInt(write.key, *number);
+      else
+        setText(write.key, std::get<std::string>(write.value));
+    }
+    return true;
+  }
 
  private:
   std::map<std::string, std::int32_t> ints_;

@@ -10,16 +10,23 @@
 #include <limits>
 #include <vector>
 
+#include "platform/store/store_schema.h"
+
 namespace platform {
 namespace {
 
-constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value)";
 constexpr const char* kSelect = "SELECT value FROM kv WHERE key = ?1";
 constexpr const char* kUpsert =
     "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
     "excluded.value";
-// Another process holding the file (a second copy of the game, a tool) is waited for this long.
-constexpr int kBusyTimeoutMs = 5000;
+// Another program holding the write lock (a second copy of the game, a tool) is waited for this
+// long at a write, on the main loop: long enough for another program's commit, short enough that a
+// tap never freezes the screen. A write still locked after it fails and the action says so.
+constexpr int kBusyTimeoutMs = 100;
+// Every refusal at opening ends so: nothing in the file was changed.
+constexpr const char* kLeftAsItWas = "; the file is left as it was";
+// Opening reads the whole file once; another program's commit is waited for longer there.
+constexpr int kOpenBusyTimeoutMs = 2000;
 
 // sqlite3_bind_text treats a null pointer as SQL NULL, but an empty view may carry one.
 const char* textData(std::string_view text) { return text.data() != nullptr ? text.data() : ""; }
@@ -82,6 +89,10 @@ std::string defaultStorePath() {
   return home + "/.local/share/hexspin/store.db";
 }
 
+std::vector<std::string> storeFiles(const std::string& path) {
+  return {path, path + "-wal", path + "-shm", path + "-journal"};
+}
+
 Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, Log& log) {
   if (path.empty()) return Error{"store: no file path given"};
   const std::filesystem::path file(path);
@@ -100,26 +111,46 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
     return Error{"store " + path +
                  ": cannot open: " + (store->db_ != nullptr ? sqlite3_errmsg(store->db_) : "out of memory")};
   }
-  sqlite3_extended_result_codes(store->db_, 1);
-  sqlite3_busy_timeout(store->db_, kBusyTimeoutMs);
+  sqlite3* db = store->db_;
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
 
   // Read the whole file before changing anything in it, so that a file which is not ours or
   // is damaged is reported and left exactly as it was.
   std::vector<std::string> rows;
   std::string error;
-  if (!runRows(store->db_, "PRAGMA quick_check", rows, error)) {
-    return Error{"store " + path + ": not a readable store: " + error};
+  if (!runRows(db, "PRAGMA quick_check", rows, error)) {
+    return Error{"store " + path + ": not a readable store: " + error + kLeftAsItWas};
   }
   if (rows.size() != 1 || rows.front() != "ok") {
-    return Error{"store " + path +
-                 ": the file is damaged: " + (rows.empty() ? std::string("no check result") : rows.front())};
+    return Error{"store " + path + ": the file is damaged: " +
+                 (rows.empty() ? std::string("no check result") : rows.front()) + kLeftAsItWas};
   }
-  if (sqlite3_db_readonly(store->db_, "main") == 1) {
-    return Error{"store " + path + ": the file cannot be written"};
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    return Error{"store " + path + ": the file cannot be written" + kLeftAsItWas};
+  }
+  const schema::Finding found = schema::inspect(db);
+  if (found.verdict == schema::Verdict::Refuse) {
+    return Error{"store " + path + ": " + found.why + kLeftAsItWas};
+  }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  if (found.verdict == schema::Verdict::Ours) {
+    // A kv that takes no writes (a STRICT type, a CHECK, a trigger) would let the game run and
+    // keep nothing. The test is rolled back, so the file does not change.
+    switch (schema::testWrites(db, error)) {
+      case schema::WriteTest::Passed:
+        break;
+      case schema::WriteTest::Busy:
+        log.write("store: " + path + " is being written by another program; the write test was skipped");
+        break;
+      case schema::WriteTest::Refused:
+        return Error{"store " + path + ": its kv table refuses writes (" + error + ")" + kLeftAsItWas};
+    }
   }
 
+  sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
   rows.clear();
-  if (!runRows(store->db_, "PRAGMA journal_mode=WAL", rows, error)) {
+  if (!runRows(db, "PRAGMA journal_mode=WAL", rows, error)) {
     return Error{"store " + path + ": cannot set the journal: " + error};
   }
   if (rows.empty() || rows.front() != "wal") {
@@ -128,16 +159,21 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
     log.write("store: " + path + " keeps journal mode " + (rows.empty() ? "?" : rows.front()));
   }
   rows.clear();
-  if (!runRows(store->db_, "PRAGMA synchronous=FULL", rows, error) || !runRows(store->db_, kCreateTable, rows, error) ||
+  if (!runRows(db, "PRAGMA synchronous=FULL", rows, error) ||
+      (found.verdict == schema::Verdict::Adopt && !runRows(db, schema::kCreateTable, rows, error)) ||
       !store->prepareAll(error)) {
     return Error{"store " + path + ": cannot prepare the store: " + error};
   }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
   return store;
 }
 
 bool SqliteStore::prepareAll(std::string& error) {
-  if (sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &select_, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK) {
+  const auto prepare = [this](const char* sql, sqlite3_stmt** out) {
+    return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
+  };
+  if (!prepare(kSelect, &select_) || !prepare(kUpsert, &upsert_) || !prepare("BEGIN IMMEDIATE", &begin_) ||
+      !prepare("COMMIT", &commit_) || !prepare("ROLLBACK", &rollback_)) {
     error = sqlite3_errmsg(db_);
     return false;
   }
@@ -145,8 +181,7 @@ bool SqliteStore::prepareAll(std::string& error) {
 }
 
 SqliteStore::~SqliteStore() {
-  sqlite3_finalize(select_);
-  sqlite3_finalize(upsert_);
+  for (sqlite3_stmt* statement : {select_, upsert_, begin_, commit_, rollback_}) sqlite3_finalize(statement);
   sqlite3_close_v2(db_);
 }
 
@@ -221,28 +256,59 @@ StoredKind SqliteStore::kindOf(std::string_view key) const {
   }
 }
 
-bool SqliteStore::setInt(std::string_view key, std::int32_t value) {
-  StatementUse use(upsert_);
-  if (sqlite3_bind_int64(upsert_, 2, value) != SQLITE_OK) {
-    logFailure("write", key);
-    return false;
-  }
-  return runWrite(key);
-}
+bool SqliteStore::setInt(std::string_view key, std::int32_t value) { return commit(WriteBatch().setInt(key, value)); }
 
 bool SqliteStore::setText(std::string_view key, std::string_view value) {
-  StatementUse use(upsert_);
-  if (sqlite3_bind_text64(upsert_, 2, textData(value), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK) {
-    logFailure("write", key);
-    return false;
-  }
-  return runWrite(key);
+  return commit(WriteBatch().setText(key, value));
 }
 
-bool SqliteStore::runWrite(std::string_view key) {
-  // Outside any explicit transaction, each statement commits on its own (and syncs, FULL).
-  if (!bindKey(upsert_, key) || sqlite3_step(upsert_) != SQLITE_DONE) {
-    logFailure("write", key);
+bool SqliteStore::runWrite(const WriteBatch::Write& write) {
+  StatementUse use(upsert_);
+  if (!bindKey(upsert_, write.key)) return false;
+  int bound = SQLITE_OK;
+  if (const auto* number = std::get_if<std::int32_t>(&write.value)) {
+    bound = sqlite3_bind_int64(upsert_, 2, *number);
+  } else {
+    const std::string& text = std::get<std::string>(write.value);
+    bound = sqlite3_bind_text64(upsert_, 2, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  }
+  return bound == SQLITE_OK && sqlite3_step(upsert_) == SQLITE_DONE;
+}
+
+void SqliteStore::rollback() {
+  // A failed statement may have rolled the transaction back already (a full disk does).
+  if (sqlite3_get_autocommit(db_) != 0) return;
+  sqlite3_step(rollback_);
+  sqlite3_reset(rollback_);
+}
+
+bool SqliteStore::commit(const WriteBatch& batch) {
+  if (batch.empty()) return true;
+  // IMMEDIATE takes the write lock first, so a store held by another program fails here, after
+  // the busy timeout, before anything is written.
+  const int begun = sqlite3_step(begin_);
+  sqlite3_reset(begin_);
+  if (begun != SQLITE_DONE) {
+    logFailure("write", batch.writes().front().key);
+    return false;
+  }
+  for (const WriteBatch::Write& write : batch.writes()) {
+    const bool written = runWrite(write);
+    if (!written || (writeHook_ && !writeHook_(write.key))) {
+      if (written)
+        log_.write("store: cannot write \"" + write.key + "\" in " + path_ + ": the write was refused");
+      else
+        logFailure("write", write.key);
+      rollback();
+      return false;
+    }
+  }
+  // Committed with a full sync (synchronous FULL): once this returns, every write has landed.
+  const int committed = sqlite3_step(commit_);
+  sqlite3_reset(commit_);
+  if (committed != SQLITE_DONE) {
+    logFailure("commit", batch.writes().back().key);
+    rollback();
     return false;
   }
   return true;

@@ -1,9 +1,11 @@
-// The key-value store kept in one SQLite file (table kv), one durable transaction a write.
+// The key-value store kept in one SQLite file (table kv), one durable transaction a write or batch.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/result.h"
@@ -18,11 +20,16 @@ namespace platform {
 // variable holds an absolute path, else ~/.local/share/hexspin/store.db.
 std::string defaultStorePath();
 
+// The files SQLite keeps beside the store: the file itself, its -wal, -shm and -journal.
+std::vector<std::string> storeFiles(const std::string& path);
+
 class SqliteStore final : public KeyValueStore {
  public:
-  // Opens or creates the store at `path` (its parent directories are made if missing). A file
-  // that is not a readable store (not a database, damaged, not writable) gives an Error naming
-  // the file; such a file is left exactly as it was. `log` must outlive the store.
+  // Opens or creates the store at `path` (its parent directories are made if missing). Nothing
+  // in the file changes until it has been read whole and found to be ours: a database with no
+  // tables is adopted; anything else (not a database, damaged, not writable, another program's
+  // tables without kv, a kv of another shape, a kv that refuses writes) gives an Error naming the
+  // file, and the file is left exactly as it was. `log` must outlive the store.
   static Result<std::unique_ptr<SqliteStore>> open(const std::string& path, Log& log);
 
   ~SqliteStore() override;
@@ -34,14 +41,22 @@ class SqliteStore final : public KeyValueStore {
   bool setInt(std::string_view key, std::int32_t value) override;
   bool setText(std::string_view key, std::string_view value) override;
   StoredKind kindOf(std::string_view key) const override;
+  bool commit(const WriteBatch& batch) override;
 
   const std::string& path() const { return path_; }
+
+  // For tests: called after each write of a transaction has run, before the commit. Returning
+  // false fails the transaction there, as a full disk would: it is rolled back, nothing lands.
+  // A test that kills the process from here sees what a crash between two writes leaves.
+  using WriteHook = std::function<bool(std::string_view key)>;
+  void setWriteHook(WriteHook hook) { writeHook_ = std::move(hook); }
 
  private:
   SqliteStore(std::string path, Log& log) : path_(std::move(path)), log_(log) {}
   bool prepareAll(std::string& error);
-  // Runs the upsert whose value (parameter 2) the caller has bound; logs a failure.
-  bool runWrite(std::string_view key);
+  // Steps the upsert with the key and value of `write` bound.
+  bool runWrite(const WriteBatch::Write& write);
+  void rollback();
   void logFailure(std::string_view what, std::string_view key) const;
 
   std::string path_;
@@ -49,6 +64,10 @@ class SqliteStore final : public KeyValueStore {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+  WriteHook writeHook_;
 };
 
 }  // namespace platform

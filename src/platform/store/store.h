@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <variant>
+#include <vector>
 
 #include "platform/store/key.h"
 
@@ -13,8 +15,34 @@ namespace platform {
 // What a key holds: nothing, an integer, a text, or a value of a kind this store never writes.
 enum class StoredKind { None, Int, Text, Other };
 
+// Several writes that belong together: a store commits them all in one transaction or none.
+class WriteBatch {
+ public:
+  struct Write {
+    std::string key;
+    std::variant<std::int32_t, std::string> value;
+  };
+
+  WriteBatch& set(const Key<std::int32_t>& key, std::int32_t value) { return setInt(key.name, value); }
+  WriteBatch& set(const Key<std::string>& key, std::string_view value) { return setText(key.name, value); }
+  WriteBatch& setInt(std::string_view key, std::int32_t value) {
+    writes_.push_back(Write{std::string(key), value});
+    return *this;
+  }
+  WriteBatch& setText(std::string_view key, std::string_view value) {
+    writes_.push_back(Write{std::string(key), std::string(value)});
+    return *this;
+  }
+  const std::vector<Write>& writes() const { return writes_; }
+  bool empty() const { return writes_.empty(); }
+
+ private:
+  std::vector<Write> writes_;
+};
+
 // A read of an absent key, or of a key that holds the other kind, gives the caller's default.
-// Each write is its own durable transaction; it returns false (and logs why) when it failed.
+// Each write, and each batch, is its own durable transaction; it returns false (and logs why)
+// when it failed, and then nothing of it is stored.
 // The game reads and writes through typed keys (get, set, has); the named operations serve callers
 // whose keys are only known at run time (the script runner) and the implementations.
 class KeyValueStore {
@@ -26,6 +54,8 @@ class KeyValueStore {
   virtual bool setText(std::string_view key, std::string_view value) = 0;
   // A read that fails gives None (and logs why).
   virtual StoredKind kindOf(std::string_view key) const = 0;
+  // Every write of `batch` lands, in order, or none does. An empty batch succeeds at once.
+  virtual bool commit(const WriteBatch& batch) = 0;
 
   // True when anything is stored under `key`, of any kind.
   bool has(std::string_view key) const { return kindOf(key) != StoredKind::None; }
