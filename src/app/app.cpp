@@ -2,6 +2,7 @@
 #include "app/app.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -51,6 +52,11 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
 
   std::ifstream scriptFile;
   if (!options.script.empty() && options.script != "-") {
+    std::error_code ec;
+    if (std::filesystem::is_directory(options.script, ec)) {
+      err << "hexspin: the script " << options.script << " is a directory, not a file\n";
+      return kExitCannotStart;
+    }
     scriptFile.open(options.script);
     if (!scriptFile) {
       err << "hexspin: cannot read the script " << options.script << "\n";
@@ -120,6 +126,7 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
     return kExitOk;
   }
   ScriptRunner runner(engine, *host, out);
+  runner.protect(platform::storeFiles((*store)->path()));
   const auto mode = options.script == "-" ? ScriptRunner::Mode::KeepGoing : ScriptRunner::Mode::StopAtFirstFail;
   return runner.run(script, mode) == 0 ? kExitOk : kExitScriptFailed;
 }

@@ -2,6 +2,7 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <filesystem>
 #include <sstream>
 
@@ -13,12 +14,14 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
   Options o;
   CLI::App cli{"hexspin: a hexagonal ring-turning puzzle.", "hexspin"};
   cli.add_flag("--headless", o.headless, "Run without a window: fixed frame time, silent audio, offscreen drawing");
-  cli.add_option("--store", o.store,
-                 "The store: a file ending in .db, or a directory that holds store.db "
-                 "(default: $XDG_DATA_HOME/hexspin/store.db or ~/.local/share/hexspin/store.db)");
-  std::uint64_t seed = 0;
-  auto* seedOption =
-      cli.add_option("--seed", seed, "Seed of the random generator (default: random in a window, 1 headless)");
+  auto* storeOption = cli.add_option("--store", o.store,
+                                     "The store: a file ending in .db, or a directory that holds store.db "
+                                     "(default: $XDG_DATA_HOME/hexspin/store.db or ~/.local/share/hexspin/store.db)");
+  // Read as text and checked here: a number type would take "-1" and wrap it round.
+  std::string seed;
+  auto* seedOption = cli.add_option("--seed", seed,
+                                    "Seed of the random generator, 0 to 18446744073709551615 (default: random in "
+                                    "a window, 1 headless)");
   cli.add_option("--scene", o.scene,
                  "Scene to open instead of the launch scene (Intro, Menu, SignUp, SelectLevel, Game, Progress)");
   cli.add_option("--script", o.script, "Run a script file, or '-' for commands on standard input (see docs/script.md)");
@@ -30,7 +33,20 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
     const int code = cli.exit(e, out, err);
     return code == 0 ? kExitOk : kExitCannotStart;
   }
-  if (seedOption->count() > 0) o.seed = seed;
+  if (seedOption->count() > 0) {
+    std::uint64_t value = 0;
+    const char* end = seed.data() + seed.size();
+    const auto [stop, ec] = std::from_chars(seed.data(), end, value);
+    if (seed.empty() || ec != std::errc() || stop != end) {
+      err << "--seed: " << seed << " is not a whole number from 0 to 18446744073709551615\n";
+      return kExitCannotStart;
+    }
+    o.seed = value;
+  }
+  if (storeOption->count() > 0 && o.store.empty()) {
+    err << "--store: the path is empty; leave the option out to use the default store\n";
+    return kExitCannotStart;
+  }
   return o;
 }
 

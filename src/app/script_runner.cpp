@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/screenshot_file.h"
 #include "app/script_text.h"
 #include "platform/engine/widgets.h"
 
@@ -293,7 +294,8 @@ ScriptRunner::Outcome ScriptRunner::screenshot(std::string_view args) {
   if (!path) return "screenshot: " + path.error();
   if (path->empty()) return "usage: screenshot FILE.png";
   std::string error;
-  if (!host_.screenshot(*path, error)) return "screenshot: " + error;
+  const auto write = [this](const std::string& file, std::string& why) { return host_.screenshot(file, why); };
+  if (!writeScreenshot(*path, protected_, write, error)) return "screenshot: " + error;
   return {};
 }
 

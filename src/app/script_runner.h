@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/script_host.h"
 #include "platform/engine/engine.h"
@@ -26,6 +28,8 @@ class ScriptRunner {
   // Runs every line of `in`; the exit code of the run: 0 when nothing failed, else 1.
   int run(std::istream& in, Mode mode);
   int failures() const { return failures_; }
+  // Files a screenshot must never replace: the store's.
+  void protect(std::vector<std::string> files) { protected_ = std::move(files); }
 
  private:
   // Each command writes its printed lines to out_ and returns "" when it passed, else the
@@ -51,6 +55,7 @@ class ScriptRunner {
   ScriptHost& host_;
   std::ostream& out_;
   int failures_ = 0;
+  std::vector<std::string> protected_;
 };
 
 }  // namespace app

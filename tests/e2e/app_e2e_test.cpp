@@ -121,6 +121,13 @@ TEST(GameBinary, OptionsAreCheckedBeforeAnythingRuns) {
       {{"--headless", "--store", dir.path().string(), "--scene", "Nowhere"}, 2},
       {{"--headless", "--store", dir.path().string(), "--script", dir.file("missing.script")}, 2},
       {{"--headless", "--store", dir.path().string(), "--fps", "30"}, 0},
+      {{"--headless", "--store", dir.path().string(), "--seed", "-1"}, 2},
+      {{"--headless", "--store", dir.path().string(), "--seed", "18446744073709551616"}, 2},
+      {{"--headless", "--store", dir.path().string(), "--seed", "99999999999999999999999"}, 2},
+      {{"--headless", "--store", dir.path().string(), "--seed", "+3"}, 2},
+      {{"--headless", "--store", dir.path().string(), "--seed", "18446744073709551615"}, 0},
+      {{"--headless", "--store", ""}, 2},
+      {{"--headless", "--store", dir.path().string(), "--script", dir.path().string()}, 2},
   };
   for (const auto& c : cases) {
     const auto run = e2e::run(c.args);

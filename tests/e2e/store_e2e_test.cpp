@@ -1,0 +1,122 @@
+// Damaged and foreign store files given to the game: it does not start, says why, and leaves them byte for byte.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "hexspin_process.h"
+#include "platform/temp_dir.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+std::map<std::string, std::string> filesIn(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    out[entry.path().filename().string()] = testing_support::readBytes(entry.path().string());
+  return out;
+}
+
+bool makeDatabase(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return ok;
+}
+
+// A store made by the game, with a page scribbled over.
+bool makeDamaged(const std::string& path) {
+  if (!makeDatabase(path, "PRAGMA page_size=4096; CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value)")) return false;
+  std::string rows = "BEGIN;";
+  for (int i = 0; i < 300; ++i) rows += "INSERT INTO kv VALUES('k" + std::to_string(i) + "', '" + std::string(200, 'v') + "');";
+  if (!makeDatabase(path, rows + "COMMIT")) return false;
+  std::string bytes = testing_support::readBytes(path);
+  if (bytes.size() < 3 * 4096) return false;
+  for (std::size_t i = 4096; i < 2 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
+  testing_support::writeBytes(path, bytes);
+  return true;
+}
+
+struct Case {
+  const char* name;
+  const char* sql;   // nullptr: not made with SQL (see the test)
+  const char* says;  // a piece of the one-line message on standard error
+};
+
+const Case kCases[] = {
+    {"a text file", nullptr, "not a readable store: file is not a database"},
+    {"a damaged store", nullptr, "not a readable store: database disk image is malformed"},
+    {"another program's database (contacts.db)", "CREATE TABLE contacts(name TEXT, phone TEXT)",
+     "it holds another program's tables (contacts) and no kv table"},
+    {"kv without a unique key", "CREATE TABLE kv(key TEXT, value)", "its kv table has no unique key on key"},
+    {"kv with other columns", "CREATE TABLE kv(name TEXT PRIMARY KEY, data)",
+     "its kv table has the columns (name, data), not (key, value)"},
+    {"kv as a view", "CREATE TABLE t(key TEXT PRIMARY KEY, value); CREATE VIEW kv AS SELECT * FROM t",
+     "its kv is a view, not a table"},
+    {"kv STRICT with integer values", "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER) STRICT",
+     "its kv table refuses writes (cannot store TEXT value in INTEGER column kv.value)"},
+    {"kv with a CHECK", "CREATE TABLE kv(key TEXT PRIMARY KEY, value CHECK(value IS NULL))",
+     "its kv table refuses writes (CHECK constraint failed: value IS NULL)"},
+    {"kv with a refusing trigger",
+     "CREATE TABLE kv(key TEXT PRIMARY KEY, value); CREATE TRIGGER no BEFORE INSERT ON kv BEGIN SELECT "
+     "RAISE(ABORT, 'read only'); END",
+     "its kv table refuses writes (read only)"},
+};
+
+TEST(StoreFiles, DamagedAndForeignStoresStopTheStartAndStayByteForByte) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string file = dir.file("store.db");
+    if (std::string(c.name) == "a text file")
+      testing_support::writeBytes(file, std::string(3000, 'x'));
+    else if (c.sql == nullptr)
+      ASSERT_TRUE(makeDamaged(file));
+    else
+      ASSERT_TRUE(makeDatabase(file, c.sql));
+    testing_support::writeBytes(dir.file("try.script"), "tap playScript\n");
+    const auto before = filesIn(dir.path());
+
+    const auto run = e2e::run({"--headless", "--store", file, "--script", dir.file("try.script")});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_EQ(run.out, "") << "no script line ran";
+    EXPECT_EQ(run.err, "hexspin: store " + file + ": " + c.says + "; the file is left as it was\n");
+    EXPECT_EQ(filesIn(dir.path()), before) << "every byte of every file";
+  }
+}
+
+// A database of another program that holds no table at all is taken on as the store.
+TEST(StoreFiles, ADatabaseWithoutTablesIsAdopted) {
+  TempDir dir;
+  const std::string file = dir.file("empty.db");
+  ASSERT_TRUE(makeDatabase(file, "PRAGMA user_version = 3"));
+  testing_support::writeBytes(dir.file("try.script"), "expect scene Menu\nprint text user\n");
+  const auto run = e2e::run({"--headless", "--store", file, "--script", dir.file("try.script")});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("user=\"{\\\"id\\\":"), std::string::npos) << "the first record is made: " << run.out;
+}
+
+// A script's screenshot never lands on the store, by its name or through a link.
+TEST(StoreFiles, AScreenshotIsNeverWrittenOverTheStore) {
+  TempDir dir;
+  const std::string file = dir.file("store.db");
+  std::filesystem::create_symlink(file, dir.file("shot.png"));
+  testing_support::writeBytes(dir.file("shots.script"), "screenshot " + file + "\n");
+  testing_support::writeBytes(dir.file("link.script"), "screenshot " + dir.file("shot.png") + "\n");
+  testing_support::writeBytes(dir.file("check.script"), "expect scene Menu\n");
+  for (const char* script : {"shots.script", "link.script"}) {
+    SCOPED_TRACE(script);
+    const auto run = e2e::run({"--headless", "--store", file, "--script", dir.file(script)});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("fail: line 1: screenshot: "), std::string::npos) << run.out;
+    const auto again = e2e::run({"--headless", "--store", file, "--script", dir.file("check.script")});
+    EXPECT_EQ(again.exitCode, 0) << "the store still opens: " << again.err;
+  }
+}
+
+}  // namespace
