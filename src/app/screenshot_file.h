@@ -13,7 +13,6 @@ namespace app {
 // followed. Refused: a name not ending in ".png", a directory, and any of `protectedFiles` (the
 // store's files), also when reached through links. False with the reason in `error`.
 bool writeScreenshot(const std::string& path, const std::vector<std::string>& protectedFiles,
-                     const std::function<bool(const std::string& file, std::string& error)>& write,
-                     std::string& error);
+                     const std::function<bool(const std::string& file, std::string& error)>& write, std::string& error);
 
 }  // namespace app

@@ -33,7 +33,8 @@ bool makeDatabase(const std::string& path, const std::string& sql) {
 bool makeDamaged(const std::string& path) {
   if (!makeDatabase(path, "PRAGMA page_size=4096; CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value)")) return false;
   std::string rows = "BEGIN;";
-  for (int i = 0; i < 300; ++i) rows += "INSERT INTO kv VALUES('k" + std::to_string(i) + "', '" + std::string(200, 'v') + "');";
+  for (int i = 0; i < 300; ++i)
+    rows += "INSERT INTO kv VALUES('k" + std::to_string(i) + "', '" + std::string(200, 'v') + "');";
   if (!makeDatabase(path, rows + "COMMIT")) return false;
   std::string bytes = testing_support::readBytes(path);
   if (bytes.size() < 3 * 4096) return false;

@@ -40,7 +40,8 @@ struct Refused {
 // Files that are not a store this game can keep its keys in. Each is refused before anything
 // in it changes: the journal mode, the header, the tables.
 const Refused kRefused[] = {
-    {"another program's database", "CREATE TABLE contacts(name TEXT, phone TEXT); INSERT INTO contacts VALUES('Ana', '1')",
+    {"another program's database",
+     "CREATE TABLE contacts(name TEXT, phone TEXT); INSERT INTO contacts VALUES('Ana', '1')",
      "another program's tables (contacts) and no kv table"},
     {"kv without a unique key", "CREATE TABLE kv(key TEXT, value)", "no unique key on key"},
     {"kv with a key unique only with the value", "CREATE TABLE kv(key TEXT, value, PRIMARY KEY(key, value))",
@@ -49,8 +50,7 @@ const Refused kRefused[] = {
      "no unique key on key"},
     {"kv with other columns", "CREATE TABLE kv(name TEXT PRIMARY KEY, data)", "the columns (name, data)"},
     {"kv with a column more", "CREATE TABLE kv(key TEXT PRIMARY KEY, value, stamp)", "the columns (key, value, stamp)"},
-    {"kv as a view", "CREATE TABLE t(key TEXT PRIMARY KEY, value); CREATE VIEW kv AS SELECT * FROM t",
-     "kv is a view"},
+    {"kv as a view", "CREATE TABLE t(key TEXT PRIMARY KEY, value); CREATE VIEW kv AS SELECT * FROM t", "kv is a view"},
     {"kv STRICT with integer values", "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER) STRICT", "refuses writes"},
     {"kv with a CHECK", "CREATE TABLE kv(key TEXT PRIMARY KEY, value CHECK(value IS NULL))", "refuses writes"},
     {"kv with a trigger",

@@ -77,7 +77,10 @@ Finding inspect(sqlite3* db) {
   std::string error;
   if (!eachRow(
           db, "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name",
-          [&](sqlite3_stmt* s) { objects.push_back({column(s, 0), column(s, 1)}); }, error))
+          [&](sqlite3_stmt* s) {
+            objects.push_back({column(s, 0), column(s, 1)});
+          },
+          error))
     return {Verdict::Refuse, "cannot read its tables: " + error};
   if (objects.empty()) return {Verdict::Adopt, {}};
 
@@ -90,8 +93,8 @@ Finding inspect(sqlite3* db) {
       if (o.type != "table") continue;
       names += (names.empty() ? "" : ", ") + o.name;
     }
-    return {Verdict::Refuse, "it holds another program's tables (" + (names.empty() ? "no tables" : names) +
-                                 ") and no kv table"};
+    return {Verdict::Refuse,
+            "it holds another program's tables (" + (names.empty() ? "no tables" : names) + ") and no kv table"};
   }
   if (kv->type != "table") return {Verdict::Refuse, "its kv is a " + kv->type + ", not a table"};
 
@@ -108,8 +111,8 @@ Finding inspect(sqlite3* db) {
           },
           error))
     return {Verdict::Refuse, "cannot read its kv table: " + error};
-  const bool twoColumns = names.size() == 2 && ((names[0] == "key" && names[1] == "value") ||
-                                                (names[0] == "value" && names[1] == "key"));
+  const bool twoColumns =
+      names.size() == 2 && ((names[0] == "key" && names[1] == "value") || (names[0] == "value" && names[1] == "key"));
   if (!twoColumns) {
     std::string list;
     for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
