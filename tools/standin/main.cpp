@@ -11,6 +11,11 @@ int main(int argc, char** argv) {
   cli.add_option("--port", options.port, "Port to listen on; 0 picks a free one")->check(CLI::Range(0, 65535));
   cli.add_option("--users", options.usersFile, "JSON object that seeds the \"users\" node: id -> record text");
   cli.add_option("--data", options.dataDir, "Directory for the stand-in's own files");
+  cli.add_option("--player-name", options.playerName, "Display name of the device's game-services player");
+  cli.add_option("--ad-fault", options.adFaults, "UNIT=nofill|fail|slow: how the ad server answers for a unit")
+      ->delimiter(',');
+  cli.add_option("--slow-seconds", options.slowSeconds, "How long a slow ad answer takes")
+      ->check(CLI::Range(0.0, 30.0));
   CLI11_PARSE(cli, argc, argv);
 
   // Block the stop signals before any thread starts, so that only sigwait below takes them.

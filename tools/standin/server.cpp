@@ -17,6 +17,8 @@ Server::Server(Options options) : options_(std::move(options)) {
   http_.set_payload_max_length(1 << 20);
   addSocialRoutes(*this);
   addCloudRoutes(*this);
+  addGamesRoutes(*this);
+  addAdsRoutes(*this);
 }
 
 Server::~Server() { stop(); }

@@ -20,6 +20,9 @@ struct Options {
   std::string usersFile;          // seeds the cloud node "users" (a JSON object id -> record text); empty: none
   std::string dataDir;            // where the stand-in keeps its own files (accounts.json); empty: nothing is kept
   std::string appId = "hexspin";  // the one app the authorization page serves
+  std::string playerName = "Traveller";           // the device's local player of the game services
+  std::map<std::string, std::string> adFaults{};  // ad unit -> "nofill", "fail" or "slow"
+  double slowSeconds = 4;                         // how long a slow ad answer takes
 };
 
 using Clock = std::chrono::steady_clock;
@@ -107,5 +110,7 @@ class Server {
 // The routes of each service, one file each.
 void addSocialRoutes(Server& server);  // OAuth authorization and token, graph queries, pictures
 void addCloudRoutes(Server& server);   // the "users" node over REST
+void addGamesRoutes(Server& server);   // game services: local player, achievements, leaderboard
+void addAdsRoutes(Server& server);     // rewarded house ads, with faults by unit
 
 }  // namespace standin
