@@ -8,6 +8,7 @@
 #include "board/pattern_generator.h"
 #include "board/pattern_match.h"
 #include "board/ring_rotation.h"
+#include "board/tutorial_steps.h"
 #include "platform/engine/engine.h"
 #include "profile/keys.h"
 
@@ -65,9 +66,10 @@ void GameManagerBoard::onFrame(float dt) {
 
   // The tutorial hears of the move before the pattern is tested.
   if (tutorialOn) {
-    if (tutorialStep == 6 || tutorialStep == 7)
+    namespace step = tutorial_step;
+    if (tutorialStep == step::kChangeDirection || tutorialStep == step::kNeverSetSeven)
       start(TutorialStepEight());
-    else if (tutorialStep == 5)
+    else if (tutorialStep == step::kFirstTurn)
       start(TutorialStepSix());
   }
   hasFinished();

@@ -41,7 +41,7 @@ class GameManagerBoard : public engine::Component {
   engine::GameObject* tutorialArrowL = nullptr;        // the left-hand (anticlockwise) direction arrow
   engine::GameObject* tutorialBar = nullptr;           // nothing reads it
   bool tutorialOn = false;                             // the tutorial runs in this scene
-  int tutorialStep = 0;                                // 0 before the tutorial starts
+  int tutorialStep = 0;                                // board/tutorial_steps.h; 0 before it starts
   profile::User user;                                  // player record read at start-up
   std::vector<engine::ImageId> backgroundsList;        // scene background per planet
   std::vector<engine::ImageId> plataformList;          // platform image per planet

@@ -3,6 +3,7 @@
 #include "board/rotate_direction.h"
 
 #include "board/game_manager_board.h"
+#include "board/tutorial_steps.h"
 #include "platform/engine/game_object.h"
 
 namespace board {
@@ -13,7 +14,7 @@ void rotateDirection::onStart() {
 
 void rotateDirection::onTap() {
   if (gameManager == nullptr) return;
-  if (gameManager->tutorialOn && gameManager->tutorialStep == 6) {
+  if (gameManager->tutorialOn && gameManager->tutorialStep == tutorial_step::kChangeDirection) {
     gameManager->isRotatingToRight = right;
     gameManager->gameHasFinished = false;
   } else {

@@ -14,6 +14,7 @@
 
 #include "board/game_manager_board.h"
 #include "board/level.h"
+#include "level/tutorial_layout.h"
 #include "platform/ads/rewarded_ads.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/sequence.h"
@@ -138,6 +139,12 @@ class GameManager : public board::GameManagerBoard {
   bool levelEnded_ = false;
   int storeCount_ = 0;
   int endCount_ = 0;
+
+  // The tutorial's table of steps (tutorial.cpp): plays step `row`, and tells the overlay's view
+  // when what the steps put forward has changed since `before`.
+  engine::Sequence playTutorial(std::size_t row);
+  void tellTutorialFocus(const TutorialFocus& before);
+  TutorialFocus tutorialFocus_;
 };
 
 }  // namespace level

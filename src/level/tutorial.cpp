@@ -1,11 +1,14 @@
-// The tutorial's sequences over the first level played: a chain of timed steps that explain the
-// goal, the cells, the arrows and the progress bar, lift what they explain above the shade, and
-// lock the board except when the player is asked to act.
+// The tutorial over the first level played, as a table of steps that one routine plays: each step
+// waits, then sets the step number and the board lock, shows or hides the pointers, lifts what it
+// explains above the shade and puts the rest back, moves the panel and the character and changes
+// the text; then it starts the next step, or waits for the player's turn, or ends the tutorial.
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "board/rings.h"
 #include "board/rotate_direction.h"
+#include "board/tutorial_steps.h"
 #include "level/game_manager.h"
 #include "level/tutorial_layout.h"
 #include "platform/engine/animator.h"
@@ -16,32 +19,153 @@ namespace level {
 
 namespace {
 
+namespace step = board::tutorial_step;
+
 // "Pattern" is where the boards are drawn in normal play; "tutorial1" lies above the shade.
-constexpr engine::Layer kNormal = engine::Layer::Pattern;
-constexpr engine::Layer kHighlight = engine::Layer::Tutorial;
+constexpr engine::Layer N = engine::Layer::Pattern;
+constexpr engine::Layer H = engine::Layer::Tutorial;
 
 constexpr double kInitSeconds = 0.01;
 constexpr double kWelcomeSeconds = 4;
 constexpr double kReadSeconds = 7;
-constexpr double kAfterMoveSeconds = 0.1;
+constexpr double kAfterTurnSeconds = 0.1;
 
-void onLayer(engine::GameObject* o, engine::Layer layer) {
-  if (o) o->setLayer(layer);
+// What a step moves between the layers.
+enum class Part {
+  Panel,
+  Alien,
+  Pieces,        // every piece of the playing board
+  InnerPieces,   // the pieces in the seven inner cells, the centres of the rings
+  OuterPieces,   // the twelve around them
+  TargetPieces,  // every piece of the target board
+  TargetMarks,   // the glow of the target cells
+  GamePlatform,
+  PatternPlatform,
+  ArrowR,
+  ArrowL,
+};
+struct Lift {
+  Part part;
+  engine::Layer layer;
+};
+
+enum class Then {
+  Next,        // start the next step of the table
+  PlayerTurn,  // the end of the player's turn starts the next step (step six or eight)
+  End,         // the tutorial is over: hide it, store that it was seen, start the music
+};
+
+struct Step {
+  // At once, as the step starts.
+  bool lockAtOnce = false;
+  bool leftDirectionAtOnce = false;
+  std::vector<Lift> liftsAtOnce{};
+  // After the wait, in this order.
+  double wait = 0;
+  std::optional<int> number{};   // tutorialStep
+  std::optional<bool> locked{};  // gameHasFinished
+  std::optional<bool> patternPointer{}, barPointer{};
+  std::optional<bool> leftArrowMoves{};  // the left arrow's animation: its direction is on
+  bool highlightBoards = false;          // patternOn: both boards and their platforms lifted
+  std::vector<Lift> lifts{};
+  std::optional<TutorialSpot> place{};
+  bool mirrorAlien = false;  // the character faces the panel from now on
+  const char* text = nullptr;
+  Then then = Then::Next;
+};
+
+// The steps in the order they play. The overlay's root carries no image of its own: its shade
+// stays beneath the highlight layer, and the panel and the character go up onto it.
+enum Row : std::size_t { Init, Zero, One, Two, Three, Four, Five, Six, Eight, Nine, Ten, Finish };
+const std::vector<Step>& script() {
+  static const std::vector<Step> kSteps = {
+      // Init: welcome.
+      {.wait = kInitSeconds,
+       .leftArrowMoves = false,
+       .lifts = {{Part::Panel, H}, {Part::Alien, H}},
+       .place = TutorialSpot::Welcome,
+       .text = "Welcome to the \ntutorial"},
+      // Zero: the goal, with both boards lifted and the target cells' glow with them.
+      {.wait = kWelcomeSeconds,
+       .patternPointer = true,
+       .highlightBoards = true,
+       .lifts = {{Part::Panel, H}, {Part::Alien, H}, {Part::TargetMarks, H}},
+       .place = TutorialSpot::Pattern,
+       .text = "Your objective is \nto match the pattern\u2026"},
+      // One: only the inner cells stay lifted.
+      {.wait = kReadSeconds,
+       .number = step::kTappableCells,
+       .patternPointer = false,
+       .lifts = {{Part::TargetPieces, N}, {Part::TargetMarks, N}, {Part::PatternPlatform, N}, {Part::OuterPieces, N}},
+       .place = TutorialSpot::InnerCells,
+       .text = "You only can tap on \nthose positions"},
+      // Two: only the outer cells are lifted.
+      {.wait = kReadSeconds,
+       .number = step::kBlockedCells,
+       .lifts = {{Part::Pieces, H}, {Part::InnerPieces, N}},
+       .place = TutorialSpot::OuterCells,
+       .text = "These positions are \nblocked to tap"},
+      // Three: the board goes back, the arrows come up.
+      {.wait = kReadSeconds,
+       .number = step::kArrows,
+       .lifts = {{Part::GamePlatform, N}, {Part::Pieces, N}, {Part::ArrowR, H}, {Part::ArrowL, H}},
+       .place = TutorialSpot::Arrows,
+       .text = "Use arrows to change \nthe rotation direction"},
+      // Four: the left direction is on, so the left arrow moves.
+      {.wait = kReadSeconds,
+       .number = step::kArrowOn,
+       .leftArrowMoves = true,
+       .lifts = {{Part::ArrowR, N}},
+       .place = TutorialSpot::ArrowOn,
+       .text = "If the arrow is moving \n it is ON"},
+      // Five: the board opens for the first turn, whose end starts step six.
+      {.wait = kReadSeconds,
+       .number = step::kFirstTurn,
+       .locked = false,
+       .lifts = {{Part::Pieces, H}, {Part::GamePlatform, H}},
+       .text = "Left Direction is on \n check it out! ",
+       .then = Then::PlayerTurn},
+      // Six: locked at once as well as after the wait, or a ring tapped within that tenth of a
+      // second would end at step six and skip the direction change. A direction arrow opens the
+      // board again, and the end of the second turn starts step eight.
+      {.lockAtOnce = true,
+       .wait = kAfterTurnSeconds,
+       .number = step::kChangeDirection,
+       .locked = true,
+       .leftArrowMoves = false,
+       .lifts = {{Part::GamePlatform, H}, {Part::ArrowL, N}, {Part::ArrowR, H}},
+       .place = TutorialSpot::ChangeDirection,
+       .mirrorAlien = true,
+       .text = "Good! Change Direction\n and check it out again! ",
+       .then = Then::PlayerTurn},
+      // Eight: the direction back to left and the board locked at once.
+      {.lockAtOnce = true,
+       .leftDirectionAtOnce = true,
+       .liftsAtOnce = {{Part::ArrowR, N}},
+       .wait = kAfterTurnSeconds,
+       .number = step::kProgressBar,
+       .barPointer = true,
+       .lifts = {{Part::Pieces, N}, {Part::GamePlatform, N}},
+       .place = TutorialSpot::ProgressBar,
+       .text = "Completing a pattern \nthe bar will be filled"},
+      // Nine.
+      {.wait = kReadSeconds,
+       .number = step::kPatternsPerLevel,
+       .barPointer = false,
+       .text = "Each level consists of\n 5 patterns."},
+      // Ten.
+      {.wait = kReadSeconds,
+       .number = step::kCongratulations,
+       .place = TutorialSpot::Congratulations,
+       .text = "Congratulations!\nYou have finished \nthe tutorial"},
+      // Finish: normal play begins.
+      {.wait = kReadSeconds, .locked = false, .leftArrowMoves = true, .then = Then::End},
+  };
+  return kSteps;
 }
 
 void show(engine::GameObject* o, bool shown) {
   if (o) o->setActive(shown);
-}
-
-void onLayer(const std::vector<engine::GameObject*>& cells, engine::Layer layer) {
-  for (engine::GameObject* o : cells) onLayer(o, layer);
-}
-
-// The pieces standing in the inner cells (the centres of the rings), or in the twelve around them.
-enum class Cells { Inner, Outer };
-void onLayer(const std::vector<engine::GameObject*>& cells, Cells which, engine::Layer layer) {
-  for (std::size_t k = 0; k < cells.size(); ++k)
-    if (board::isInner(static_cast<int>(k)) == (which == Cells::Inner)) onLayer(cells[k], layer);
 }
 
 // The animation of a direction arrow: the one its rotateDirection drives, else its own animator.
@@ -49,10 +173,6 @@ engine::Animator* arrowAnimation(engine::GameObject* arrow) {
   if (arrow == nullptr) return nullptr;
   if (auto* dir = arrow->get<board::rotateDirection>(); dir && dir->anim) return dir->anim;
   return arrow->get<engine::Animator>();
-}
-
-void animate(engine::GameObject* arrow, bool on) {
-  if (engine::Animator* a = arrowAnimation(arrow)) a->setEnabled(on);
 }
 
 // Panel and character to the place the scene chose for this moment (the script's own places
@@ -71,148 +191,123 @@ void place(engine::GameObject* tutorial, engine::GameObject* panel, engine::Game
   }
 }
 
+// Puts a part of the scene on a layer, and keeps the focus in step with the arrows.
+void lift(GameManager& gm, const Lift& l, TutorialFocus& focus) {
+  auto onLayer = [&](engine::GameObject* o) {
+    if (o) o->setLayer(l.layer);
+  };
+  auto cells = [&](const auto& list, auto which) {
+    for (std::size_t k = 0; k < list.size(); ++k)
+      if (which(static_cast<int>(k))) onLayer(list[k]);
+  };
+  const auto all = [](int) { return true; };
+  const auto outer = [](int k) { return !board::isInner(k); };
+  switch (l.part) {
+    case Part::Panel:
+      onLayer(gm.tutorialPanel);
+      break;
+    case Part::Alien:
+      onLayer(gm.tutorialAlien);
+      break;
+    case Part::Pieces:
+      cells(gm.npcs, all);
+      break;
+    case Part::InnerPieces:
+      cells(gm.npcs, board::isInner);
+      break;
+    case Part::OuterPieces:
+      cells(gm.npcs, outer);
+      break;
+    case Part::TargetPieces:
+      cells(gm.npcsR, all);
+      break;
+    case Part::TargetMarks:
+      cells(gm.targetMark, all);
+      break;
+    case Part::GamePlatform:
+      onLayer(gm.plataformGame);
+      break;
+    case Part::PatternPlatform:
+      onLayer(gm.plataformPattern);
+      break;
+    case Part::ArrowR:
+      onLayer(gm.tutorialArrowR);
+      focus.rightArrow = l.layer == H;
+      break;
+    case Part::ArrowL:
+      onLayer(gm.tutorialArrowL);
+      focus.leftArrow = l.layer == H;
+      break;
+  }
+}
+
 }  // namespace
 
 void GameManager::isTutorial() {
-  if (tutorialStep != 0) return;
-  tutorialStep = 1;
+  if (tutorialStep != step::kNotStarted) return;
+  tutorialStep = step::kTappableCells;
   start(TutorialInit());
 }
 
-engine::Sequence GameManager::TutorialInit() {
-  co_await engine::wait(kInitSeconds);
-  animate(tutorialArrowL, false);
-  // The overlay's root carries no image of its own: its shade stays beneath the highlight layer,
-  // and the panel and the character go up onto it.
-  onLayer(tutorialPanel, kHighlight);
-  if (tutorialText) tutorialText->setText("Welcome to the \ntutorial");
-  place(tutorial, tutorialPanel, tutorialAlien, TutorialSpot::Welcome);
-  onLayer(tutorialAlien, kHighlight);
-  start(TutorialStepZero());
+void GameManager::tellTutorialFocus(const TutorialFocus& before) {
+  if (tutorialFocus_ == before || tutorial == nullptr) return;
+  if (auto* view = tutorial->get<TutorialView>()) view->focus(tutorialFocus_);
 }
 
-engine::Sequence GameManager::TutorialStepZero() {
-  co_await engine::wait(kWelcomeSeconds);
-  show(tutorialArrowPattern, true);
-  onLayer(tutorialPanel, kHighlight);
-  if (tutorialText) tutorialText->setText("Your objective is \nto match the pattern\u2026");
-  place(tutorial, tutorialPanel, tutorialAlien, TutorialSpot::Pattern);
-  onLayer(tutorialAlien, kHighlight);
-  patternOn();
-  // The glow of the target cells is part of the pattern being explained.
-  for (engine::GameObject* mark : targetMark) onLayer(mark, kHighlight);
-  start(TutorialStepOne());
+engine::Sequence GameManager::playTutorial(std::size_t row) {
+  const Step& s = script().at(row);
+  TutorialFocus before = tutorialFocus_;
+  if (s.lockAtOnce) gameHasFinished = true;
+  if (s.leftDirectionAtOnce) isRotatingToRight = false;
+  for (const Lift& l : s.liftsAtOnce) lift(*this, l, tutorialFocus_);
+  tellTutorialFocus(before);
+
+  co_await engine::wait(s.wait);
+  before = tutorialFocus_;
+  if (s.number) tutorialStep = *s.number;
+  if (s.locked) gameHasFinished = *s.locked;
+  if (s.patternPointer) show(tutorialArrowPattern, *s.patternPointer);
+  if (s.barPointer) {
+    show(tutorialArrowPB, *s.barPointer);
+    tutorialFocus_.progressBar = *s.barPointer;
+  }
+  if (s.leftArrowMoves)
+    if (engine::Animator* a = arrowAnimation(tutorialArrowL)) a->setEnabled(*s.leftArrowMoves);
+  if (s.highlightBoards) patternOn();
+  for (const Lift& l : s.lifts) lift(*this, l, tutorialFocus_);
+  if (s.place) place(tutorial, tutorialPanel, tutorialAlien, *s.place);
+  if (s.mirrorAlien && tutorialAlien && tutorialAlien->sprite) tutorialAlien->sprite->flipX = true;
+  if (s.text && tutorialText) tutorialText->setText(s.text);
+  tellTutorialFocus(before);
+
+  switch (s.then) {
+    case Then::Next:
+      start(playTutorial(row + 1));
+      break;
+    case Then::PlayerTurn:
+      break;
+    case Then::End: {
+      show(tutorial, false);
+      platform::KeyValueStore& store = engine().store();
+      namespace keys = profile::keys;
+      if (!store.set(keys::kHasTutorial, 1)) engine().log().write("tutorial: \"hasTutorial\" could not be stored");
+      if (store.get(keys::kSoundOn) == 1) PlaySoundBG();
+      break;
+    }
+  }
 }
 
-engine::Sequence GameManager::TutorialStepOne() {
-  co_await engine::wait(kReadSeconds);
-  tutorialStep = 1;
-  show(tutorialArrowPattern, false);
-  onLayer(npcsR, kNormal);
-  for (engine::GameObject* mark : targetMark) onLayer(mark, kNormal);
-  onLayer(plataformPattern, kNormal);
-  place(tutorial, tutorialPanel, tutorialAlien, TutorialSpot::InnerCells);
-  onLayer(npcs, Cells::Outer, kNormal);
-  if (tutorialText) tutorialText->setText("You only can tap on \nthose positions");
-  start(TutorialStepTwo());
-}
-
-engine::Sequence GameManager::TutorialStepTwo() {
-  co_await engine::wait(kReadSeconds);
-  tutorialStep = 2;
-  place(tutorial, tutorialPanel, tutorialAlien, TutorialSpot::OuterCells);
-  onLayer(npcs, kHighlight);
-  onLayer(npcs, Cells::Inner, kNormal);
-  if (tutorialText) tutorialText->setText("These positions are \nblocked to tap");
-  start(TutorialStepThree());
-}
-
-engine::Sequence GameManager::TutorialStepThree() {
-  co_await engine::wait(kReadSeconds);
-  tutorialStep = 3;
-  onLayer(plataformGame, kNormal);
-  place(tutorial, tutorialPanel, tutorialAlien, TutorialSpot::Arrows);
-  onLayer(npcs, kNormal);
-  if (tutorialText) tutorialText->setText("Use arrows to change \nthe rotation direction");
-  onLayer(tutorialArrowR, kHighlight);
-  onLayer(tutorialArrowL, kHighlight);
-  start(TutorialStepFour());
-}
-
-engine::Sequence GameManager::TutorialStepFour() {
-  co_await engine::wait(kReadSeconds);
-  animate(tutorialArrowL, true);  // the left direction is on, so the left arrow moves
-  tutorialStep = 4;
-  place(tutorial, tutorialPanel, tutorialAlien, TutorialSpot::ArrowOn);
-  if (tutorialText) tutorialText->setText("If the arrow is moving \n it is ON");
-  onLayer(tutorialArrowR, kNormal);
-  start(TutorialStepFive());
-}
-
-engine::Sequence GameManager::TutorialStepFive() {
-  co_await engine::wait(kReadSeconds);
-  tutorialStep = 5;
-  onLayer(npcs, kHighlight);
-  onLayer(plataformGame, kHighlight);
-  gameHasFinished = false;  // the player rotates a ring; its end starts step six
-  if (tutorialText) tutorialText->setText("Left Direction is on \n check it out! ");
-}
-
-engine::Sequence GameManager::TutorialStepSix() {
-  // Locked at once as well as after the wait: otherwise a ring tapped within that tenth of a
-  // second would end at step six and skip the direction change.
-  gameHasFinished = true;
-  co_await engine::wait(kAfterMoveSeconds);
-  tutorialStep = 6;
-  gameHasFinished = true;  // a direction arrow opens it again
-  place(tutorial, tutorialPanel, tutorialAlien, TutorialSpot::ChangeDirection);
-  animate(tutorialArrowL, false);
-  onLayer(plataformGame, kHighlight);
-  if (tutorialAlien && tutorialAlien->sprite) tutorialAlien->sprite->flipX = true;  // faces the panel from now on
-  onLayer(tutorialArrowL, kNormal);
-  onLayer(tutorialArrowR, kHighlight);
-  if (tutorialText) tutorialText->setText("Good! Change Direction\n and check it out again! ");
-}
-
-engine::Sequence GameManager::TutorialStepEight() {
-  isRotatingToRight = false;
-  gameHasFinished = true;
-  onLayer(tutorialArrowR, kNormal);
-  co_await engine::wait(kAfterMoveSeconds);
-  tutorialStep = 8;
-  onLayer(npcs, kNormal);
-  onLayer(plataformGame, kNormal);
-  place(tutorial, tutorialPanel, tutorialAlien, TutorialSpot::ProgressBar);
-  show(tutorialArrowPB, true);
-  if (tutorialText) tutorialText->setText("Completing a pattern \nthe bar will be filled");
-  start(TutorialStepNine());
-}
-
-engine::Sequence GameManager::TutorialStepNine() {
-  co_await engine::wait(kReadSeconds);
-  show(tutorialArrowPB, false);
-  tutorialStep = 9;
-  if (tutorialText) tutorialText->setText("Each level consists of\n 5 patterns.");
-  start(TutorialStepTen());
-}
-
-engine::Sequence GameManager::TutorialStepTen() {
-  co_await engine::wait(kReadSeconds);
-  tutorialStep = 10;
-  place(tutorial, tutorialPanel, tutorialAlien, TutorialSpot::Congratulations);
-  if (tutorialText) tutorialText->setText("Congratulations!\nYou have finished \nthe tutorial");
-  start(TutorialFinish());
-}
-
-engine::Sequence GameManager::TutorialFinish() {
-  co_await engine::wait(kReadSeconds);
-  animate(tutorialArrowL, true);
-  show(tutorial, false);
-  gameHasFinished = false;
-  platform::KeyValueStore& store = engine().store();
-  namespace keys = profile::keys;
-  if (!store.set(keys::kHasTutorial, 1)) engine().log().write("tutorial: \"hasTutorial\" could not be stored");
-  if (store.get(keys::kSoundOn) == 1) PlaySoundBG();
-}
+engine::Sequence GameManager::TutorialInit() { return playTutorial(Init); }
+engine::Sequence GameManager::TutorialStepZero() { return playTutorial(Zero); }
+engine::Sequence GameManager::TutorialStepOne() { return playTutorial(One); }
+engine::Sequence GameManager::TutorialStepTwo() { return playTutorial(Two); }
+engine::Sequence GameManager::TutorialStepThree() { return playTutorial(Three); }
+engine::Sequence GameManager::TutorialStepFour() { return playTutorial(Four); }
+engine::Sequence GameManager::TutorialStepFive() { return playTutorial(Five); }
+engine::Sequence GameManager::TutorialStepSix() { return playTutorial(Six); }
+engine::Sequence GameManager::TutorialStepEight() { return playTutorial(Eight); }
+engine::Sequence GameManager::TutorialStepNine() { return playTutorial(Nine); }
+engine::Sequence GameManager::TutorialStepTen() { return playTutorial(Ten); }
+engine::Sequence GameManager::TutorialFinish() { return playTutorial(Finish); }
 
 }  // namespace level

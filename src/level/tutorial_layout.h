@@ -1,4 +1,4 @@
-// Where the tutorial's speech panel and guide character stand at each step that moves them.
+// Where the tutorial's speech panel and guide character stand at each step, and what the scene is told.
 //
 // Scene data on the overlay's root object: the scene builder sets the places that fit its layout,
 // so the panel never covers what a step explains. The defaults are the tutorial's own script.
@@ -50,6 +50,21 @@ class TutorialLayout : public engine::Component {
 
   const TutorialPlace& at(TutorialSpot spot) const { return places[static_cast<std::size_t>(spot)]; }
   TutorialPlace& at(TutorialSpot spot) { return places[static_cast<std::size_t>(spot)]; }
+};
+
+// What the steps have put forward, told to the scene as each step plays.
+struct TutorialFocus {
+  bool progressBar = false;  // the bar's pointer is shown
+  bool leftArrow = false;    // tutorialArrowL is lifted above the shade
+  bool rightArrow = false;   // tutorialArrowR is lifted above the shade
+  friend bool operator==(const TutorialFocus&, const TutorialFocus&) = default;
+};
+
+// Scene data on the overlay's root object, like the layout: the scene's own touches that follow
+// the steps (halos, covers). Told once by each step that changes the focus.
+class TutorialView : public engine::Component {
+ public:
+  virtual void focus(const TutorialFocus& now) = 0;
 };
 
 }  // namespace level

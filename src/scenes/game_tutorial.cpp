@@ -2,6 +2,7 @@
 #include "scenes/game_tutorial.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "art/art.h"
@@ -29,29 +30,26 @@ constexpr int kPointerOrder = 420;
 // Over the counters and their labels, under the flying point and the modal panels.
 constexpr int kCoverOrder = 30;
 
-// Keeps the overlay's extras in step with the tutorial: the progress bar comes out of the shade
-// and glows while its pointer is shown, and a halo glows behind each direction arrow that is
-// lifted.
-class TutorialLook : public engine::Component {
+// Keeps the overlay's extras in step with what the steps put forward: the progress bar comes out
+// of the shade and glows while its pointer is shown, and a halo glows behind each direction arrow
+// that is lifted. Built as the focus before the first step: the bar shaded, no halo.
+class TutorialLook : public level::TutorialView {
  public:
   GameObject* barCover = nullptr;
   GameObject* barHalo = nullptr;
-  GameObject* barPointer = nullptr;
-  struct Halo {
-    GameObject* arrow;
-    GameObject* glow;
-  };
-  std::vector<Halo> halos;
+  GameObject* leftHalo = nullptr;
+  GameObject* rightHalo = nullptr;
 
-  void onFrame(float) override {
-    if (barCover && barPointer) set(*barCover, !barPointer->activeSelf());
-    if (barHalo && barPointer) set(*barHalo, barPointer->activeSelf());
-    for (const Halo& h : halos) set(*h.glow, h.arrow->layer() == kHighlight);
+  void focus(const level::TutorialFocus& now) override {
+    set(barCover, !now.progressBar);
+    set(barHalo, now.progressBar);
+    set(leftHalo, now.leftArrow);
+    set(rightHalo, now.rightArrow);
   }
 
  private:
-  static void set(GameObject& o, bool shown) {
-    if (o.activeSelf() != shown) o.setActive(shown);
+  static void set(GameObject* o, bool shown) {
+    if (o && o->activeSelf() != shown) o->setActive(shown);
   }
 };
 
@@ -138,7 +136,6 @@ void buildTutorial(engine::Engine& e, level::GameManager& gm) {
   GameObject& toPattern = pointer(e, "tutorialArrowPattern", &root, {target.x + 1.55f, target.y + 0.85f, 0}, -35);
   const Vec3 bar = gm.progressBar ? gm.progressBar->object().worldPosition() : Vec3{0, levelui::kBarY, 0};
   GameObject& toBar = pointer(e, "tutorialArrowPB", &root, {bar.x, bar.y - 0.6f, 0}, 180);
-  look.barPointer = &toBar;
   const Vec3 left = gm.tutorialArrowL ? gm.tutorialArrowL->worldPosition() : Vec3{-layout::kArrowX, layout::kArrowY, 0};
   GameObject& toArrows = pointer(e, "tutorialArrowRotate", &root, {left.x, left.y + 0.8f, 0}, 0);
   GameObject& unusedBar = e.create("tutorialBar", &root);
@@ -149,12 +146,12 @@ void buildTutorial(engine::Engine& e, level::GameManager& gm) {
   barGlow.sprite->size = {levelui::kBarWidth + 0.9f, levelui::kBarHeight + 0.9f};
   barGlow.setActive(false);
   look.barHalo = &barGlow;
-  for (GameObject* arrow : {gm.tutorialArrowL, gm.tutorialArrowR}) {
+  for (auto [arrow, halo] : {std::pair{gm.tutorialArrowL, &look.leftHalo}, {gm.tutorialArrowR, &look.rightHalo}}) {
     if (arrow == nullptr) continue;
     GameObject& glow =
         ui::sprite(e, arrow->name + "Halo", &root, haloImg, arrow->worldPosition(), kHighlight, kHaloOrder);
     glow.setActive(false);
-    look.halos.push_back({arrow, &glow});
+    *halo = &glow;
   }
 
   gm.tutorial = &root;
