@@ -138,12 +138,14 @@ const std::vector<Step>& script() {
        .mirrorAlien = true,
        .text = "Good! Change Direction\n and check it out again! ",
        .then = Then::PlayerTurn},
-      // Eight: the direction back to left and the board locked at once.
+      // Eight: the direction back to left and the board locked at once; locked again after the
+      // wait, since until then the step is still six, where an arrow tap opens the board.
       {.lockAtOnce = true,
        .leftDirectionAtOnce = true,
        .liftsAtOnce = {{Part::ArrowR, N}},
        .wait = kAfterTurnSeconds,
        .number = step::kProgressBar,
+       .locked = true,
        .barPointer = true,
        .lifts = {{Part::Pieces, N}, {Part::GamePlatform, N}},
        .place = TutorialSpot::ProgressBar,

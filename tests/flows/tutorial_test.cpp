@@ -214,6 +214,31 @@ INSTANTIATE_TEST_SUITE_P(Arrows, TutorialTurns,
                                            Turns{"RightAtFiveRightAtSix", "tutorialArrowR", "tutorialArrowR", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Between the end of the second turn and step eight the step is still six, where a direction arrow
+// opens the board; step eight locks it again, so no turn is taken while the tutorial reads on.
+TEST(TutorialLock, AnArrowTappedJustAfterTheSecondTurnLeavesTheReadingLocked) {
+  TutorialFlow f;
+  auto& gm = f.begin();
+  f.at(39.01 + kFrame + 0.001);
+  ASSERT_TRUE(f.turnByTap(kTurnRing));
+  f.run(0.1 + kFrame);
+  ASSERT_TRUE(f.tap("tutorialArrowR"));
+  ASSERT_TRUE(f.turnByTap(kTurnRing));
+  ASSERT_EQ(gm.tutorialStep, 6);
+  ASSERT_TRUE(f.tap("tutorialArrowR"));
+  ASSERT_EQ(gm.tutorialStep, 6) << "tapped within the tenth of a second before step eight";
+  f.run(0.1 + kFrame);
+  ASSERT_EQ(gm.tutorialStep, 8);
+  for (int step : {8, 9, 10}) {
+    ASSERT_TRUE(f.runUntil([&] { return gm.tutorialStep == step; }, 8));
+    EXPECT_TRUE(gm.gameHasFinished) << "step " << step;
+    EXPECT_FALSE(f.tap("rotate" + std::to_string(kTurnRing)) && gm.isTranslating) << "step " << step;
+  }
+  EXPECT_EQ(gm.cantMoves, tutorialtest::kBudget - 2);
+  ASSERT_TRUE(f.runUntil([&] { return !f.shown("tutorial"); }, 8));
+  EXPECT_FALSE(gm.gameHasFinished) << "the finish opens the board";
+}
+
 // Runs the whole tutorial with its two turns; returns the seconds from the overlay's close to
 // the finish.
 double finish(TutorialFlow& f, level::GameManager& gm) {
