@@ -4,6 +4,10 @@
 namespace app {
 
 void HeadlessHost::step() {
+  // Frames run as fast as they can, except while another thread owes the game an answer: then
+  // each frame waits up to its own length in real time for it, so a script's `wait` gives a
+  // real request the time it says.
+  if (engine_.answers()->outstanding() > 0 && engine_.answers()->empty()) engine_.answers()->waitFor(frameTime_);
   time_.advance(frameTime_);
   engine_.frame(static_cast<float>(frameTime_));
 }

@@ -49,6 +49,12 @@ int runWindow(engine::Engine& engine, platform::Window& window, int fps, const F
   engine::DrawList list;
   bool redraw = true, presented = false;
   Clock::time_point last = Clock::now();
+  // Answers posted from other threads wake the wait for events; cleared before the window goes.
+  struct Wake {
+    engine::AnswerQueue& queue;
+    ~Wake() { queue.setWake(nullptr); }
+  } wake{*engine.answers()};
+  engine.answers()->setWake([&window] { window.wake(); });
   while (true) {
     const Clock::time_point frameStart = Clock::now();
     if (!deliver(engine, window, redraw)) return 0;
@@ -66,12 +72,10 @@ int runWindow(engine::Engine& engine, platform::Window& window, int fps, const F
       if (spent < minFrame) std::this_thread::sleep_for(std::chrono::duration<double>(minFrame - spent));
       continue;
     }
-    // Nothing to show: sleep until input, or until the next sequence is due in real seconds.
+    // Nothing to show: sleep until input, an answer from another thread (its post wakes the
+    // window), or the next sequence is due in real seconds.
     double wait = kIdleWait;
-    if (const auto due = engine.nextDueIn()) {
-      const double scale = engine.time().timeScale;
-      if (scale > 0) wait = std::min(wait, *due / scale);
-    }
+    if (const auto due = engine.nextDueIn()) wait = std::min(wait, *due);
     wait = std::max(wait, minFrame) - secondsSince(frameStart);
     if (wait > 0) window.waitForEvent(wait);
   }

@@ -37,9 +37,10 @@ class Component {
 
   GameObject& object() const { return *object_; }
   Engine& engine() const;
-  // Starts a sequence owned by this component's object: it runs now up to its first wait and
-  // ends when the object is removed.
-  void start(Sequence sequence);
+  // Starts a sequence: it runs now up to its first wait. It belongs to the component it is a
+  // member of (this one, if it is no component's member) and ends when that component's object
+  // is removed, or when the handle stops it.
+  SequenceHandle start(Sequence sequence);
 
   // Copy for spawning a template; components that can be spawned derive from Cloneable.
   virtual std::unique_ptr<Component> clone() const { return nullptr; }

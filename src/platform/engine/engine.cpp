@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 namespace engine {
 
@@ -16,17 +17,43 @@ constexpr float kDragStartPixels = 10.0f;
 
 void WaitSeconds::await_suspend(Sequence::Handle h) const {
   auto& p = h.promise();
-  p.engine->scheduleWait(h, p.root, seconds);
+  p.engine->schedule(h, p.root, Engine::WaitClock::Game, seconds);
+}
+
+void WaitUnscaled::await_suspend(Sequence::Handle h) const {
+  auto& p = h.promise();
+  p.engine->schedule(h, p.root, Engine::WaitClock::Real, seconds);
 }
 
 void NextFrame::await_suspend(Sequence::Handle h) const {
   auto& p = h.promise();
-  p.engine->scheduleFrame(h, p.root);
+  p.engine->schedule(h, p.root, Engine::WaitClock::Frame, 0);
+}
+
+void SequenceHandle::stop() {
+  if (engine_) engine_->stopRoot(root_);
+}
+
+bool SequenceHandle::running() const {
+  if (!engine_) return false;
+  auto it = engine_->roots_.find(root_);
+  return it != engine_->roots_.end() && !it->second.stopped;
+}
+
+void detail::resumeAwaiting(Sequence::Handle h) {
+  auto& p = h.promise();
+  if (p.engine) p.engine->resumeRoot(p.root, h);
+}
+
+void detail::endAwaiting(Sequence::Handle h) {
+  auto& p = h.promise();
+  if (p.engine) p.engine->stopRoot(p.root);
 }
 
 Engine::Engine(Services services, std::uint64_t seed) : services_(services), random_(seed) {}
 
 Engine::~Engine() {
+  answers_->setWake(nullptr);
   roots_.clear();
   waiting_.clear();
   // Children first, so that no component outlives the objects it points at for long.
@@ -134,6 +161,7 @@ void Engine::frame(float dt) {
   if (services_.audio) services_.audio->update(dt);
 
   runInput();
+  runAnswers();
 
   const std::size_t count = objects_.size();
   for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
@@ -257,49 +285,102 @@ void Engine::runInput() {
 
 // ---- sequences ----
 
-void Engine::startSequence(GameObject& owner, Sequence sequence) {
-  if (!sequence.h_ || sequence.h_.done()) return;
+SequenceHandle Engine::startSequence(Component& starter, Sequence sequence) {
+  if (!sequence.h_ || sequence.h_.done()) return {};
   const std::uint64_t id = nextRoot_++;
   auto h = sequence.h_;
   h.promise().engine = this;
   h.promise().root = id;
-  roots_.emplace(id, Root{&owner, std::move(sequence)});
+  if (!h.promise().owner) h.promise().owner = &starter;
+  roots_.emplace(id, Root{std::move(sequence)});
+  resumeRoot(id, h);
+  return SequenceHandle{this, id};
+}
+
+void Engine::schedule(std::coroutine_handle<> h, std::uint64_t root, WaitClock clock, double seconds) {
+  const double now = clock == WaitClock::Real ? time_.realtime : time_.time;
+  waiting_.push_back({h, root, clock, now + std::max(0.0, seconds), time_.frameCount});
+}
+
+void Engine::resumeRoot(std::uint64_t root, std::coroutine_handle<> h) {
+  auto it = roots_.find(root);
+  if (it == roots_.end() || it->second.stopped) return;
+  runningRoots_.push_back(root);
   h.resume();
-  finishRootIfDone(id);
+  runningRoots_.pop_back();
+  finishRootIfDone(root);
 }
 
-void Engine::scheduleWait(std::coroutine_handle<> h, std::uint64_t root, double seconds) {
-  waiting_.push_back({h, root, time_.time + std::max(0.0, seconds), time_.frameCount});
-}
-
-void Engine::scheduleFrame(std::coroutine_handle<> h, std::uint64_t root) {
-  waiting_.push_back({h, root, -1.0, time_.frameCount});
+void Engine::stopRoot(std::uint64_t root) {
+  auto it = roots_.find(root);
+  if (it == roots_.end()) return;
+  // A frame cannot be destroyed while it runs: one that stops itself (or is stopped by a
+  // sequence it started) goes when control comes back to resumeRoot.
+  if (std::find(runningRoots_.begin(), runningRoots_.end(), root) != runningRoots_.end()) {
+    it->second.stopped = true;
+    return;
+  }
+  dropRoot(root);
 }
 
 void Engine::finishRootIfDone(std::uint64_t root) {
   auto it = roots_.find(root);
-  if (it != roots_.end() && it->second.sequence.done()) roots_.erase(it);
+  if (it != roots_.end() && (it->second.sequence.done() || it->second.stopped)) dropRoot(root);
+}
+
+void Engine::dropRoot(std::uint64_t root) {
+  auto it = roots_.find(root);
+  if (it == roots_.end()) return;
+  // Out of the tables first: destroying the frames runs their locals' destructors, which may
+  // stop other sequences.
+  Sequence dead = std::move(it->second.sequence);
+  roots_.erase(it);
+  waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [root](const Waiting& w) { return w.root == root; }),
+                 waiting_.end());
+}
+
+void Engine::runAnswers() {
+  for (AnswerQueue::Work& work : answers_->take()) work();
 }
 
 void Engine::runDueSequences() {
   std::vector<Waiting> due, later;
   for (const Waiting& w : waiting_) {
-    const bool isDue = w.resumeAt < 0 ? w.frame < time_.frameCount : w.resumeAt <= time_.time + kDueSlack;
+    bool isDue = false;
+    switch (w.clock) {
+      case WaitClock::Frame:
+        isDue = w.frame < time_.frameCount;
+        break;
+      case WaitClock::Game:
+        isDue = w.resumeAt <= time_.time + kDueSlack;
+        break;
+      case WaitClock::Real:
+        isDue = w.resumeAt <= time_.realtime + kDueSlack;
+        break;
+    }
     (isDue ? due : later).push_back(w);
   }
   waiting_ = std::move(later);
-  std::stable_sort(due.begin(), due.end(), [](const Waiting& a, const Waiting& b) { return a.resumeAt < b.resumeAt; });
-  for (const Waiting& w : due) {
-    if (!roots_.count(w.root)) continue;
-    w.handle.resume();
-    finishRootIfDone(w.root);
-  }
+  // Earliest first: next-frame waits, then by how late they are.
+  auto lateness = [this](const Waiting& w) {
+    if (w.clock == WaitClock::Frame) return -1e300;
+    return w.resumeAt - (w.clock == WaitClock::Real ? time_.realtime : time_.time);
+  };
+  std::stable_sort(due.begin(), due.end(),
+                   [&](const Waiting& a, const Waiting& b) { return lateness(a) < lateness(b); });
+  for (const Waiting& w : due) resumeRoot(w.root, w.handle);
 }
 
 std::optional<double> Engine::nextDueIn() const {
   std::optional<double> best;
   for (const Waiting& w : waiting_) {
-    const double in = w.resumeAt < 0 ? 0.0 : std::max(0.0, w.resumeAt - time_.time);
+    double in = 0;
+    if (w.clock == WaitClock::Real) {
+      in = std::max(0.0, w.resumeAt - time_.realtime);
+    } else if (w.clock == WaitClock::Game) {
+      if (time_.timeScale <= 0) continue;
+      in = std::max(0.0, w.resumeAt - time_.time) / time_.timeScale;
+    }
     if (!best || in < *best) best = in;
   }
   return best;
@@ -342,37 +423,48 @@ void Engine::runContacts() {
 
 // ---- removal and scene loads ----
 
-void Engine::destroyObject(GameObject* object) {
-  std::vector<GameObject*> tree{object};
-  for (std::size_t i = 0; i < tree.size(); ++i)
-    for (GameObject* c : tree[i]->children_) tree.push_back(c);
-  std::set<GameObject*> dying(tree.begin(), tree.end());
-  for (auto it = roots_.begin(); it != roots_.end();) {
-    if (dying.count(it->second.owner)) {
-      const std::uint64_t id = it->first;
-      waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [id](const Waiting& w) { return w.root == id; }),
-                     waiting_.end());
-      it = roots_.erase(it);
-    } else {
-      ++it;
+void Engine::destroyObjects(const std::vector<GameObject*>& roots) {
+  std::unordered_set<const GameObject*> dying;
+  std::vector<GameObject*> tree;
+  for (GameObject* root : roots) {
+    if (!dying.insert(root).second) continue;
+    tree.assign(1, root);
+    for (std::size_t i = 0; i < tree.size(); ++i)
+      for (GameObject* c : tree[i]->children_)
+        if (dying.insert(c).second) tree.push_back(c);
+  }
+  if (dying.empty()) return;
+  std::unordered_set<const Component*> going;
+  for (const GameObject* o : dying)
+    for (auto& c : o->components_) going.insert(c.get());
+  // Every started sequence with a frame that belongs to a going component ends, with all it
+  // awaits and everything awaiting it, while those components still exist.
+  std::vector<std::uint64_t> ended;
+  for (auto& [id, root] : roots_) {
+    for (Sequence::Handle f = root.sequence.h_; f; f = f.promise().callee) {
+      if (going.count(f.promise().owner)) {
+        ended.push_back(id);
+        break;
+      }
     }
   }
+  for (std::uint64_t id : ended) stopRoot(id);
   if (dying.count(pressTarget_)) pressTarget_ = nullptr;
   if (dying.count(dragTarget_)) dragTarget_ = nullptr;
-  if (object->parent_ && !dying.count(object->parent_)) object->setParent(nullptr);
+  for (const GameObject* o : dying)
+    if (o->parent_ && !dying.count(o->parent_)) const_cast<GameObject*>(o)->setParent(nullptr);
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [&](const std::unique_ptr<GameObject>& o) { return dying.count(o.get()) > 0; }),
                  objects_.end());
 }
 
 void Engine::flushRemovals() {
+  // remove() marks whole trees at once and an object is destroyed only here, so every object in
+  // a batch still exists when the batch starts; destruction may queue more.
   while (!removals_.empty()) {
     auto batch = std::move(removals_);
     removals_.clear();
-    for (GameObject* o : batch) {
-      const bool alive = std::any_of(objects_.begin(), objects_.end(), [o](auto& up) { return up.get() == o; });
-      if (alive) destroyObject(o);
-    }
+    destroyObjects(batch);
   }
 }
 
@@ -390,7 +482,7 @@ void Engine::applySceneLoad(const std::string& name) {
     while (root->parent_) root = root->parent_;
     if (!root->keepOnLoad && !o->parent_) leaving.push_back(o.get());
   }
-  for (GameObject* o : leaving) destroyObject(o);
+  destroyObjects(leaving);
   printers_.clear();
   touching_.clear();
   pointer_.clear();

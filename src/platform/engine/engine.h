@@ -1,7 +1,9 @@
 // The engine: one scene of objects, the frame loop, time, random, input, contacts and sequences.
 //
-// Frame order: input (taps, drags) -> onStart of new components -> onFrame -> sequences that are
-// due -> contacts -> removals and a pending scene load. Drawing reads drawList() afterwards.
+// Frame order: input (taps, drags) -> answers from other threads (the answer queue is drained
+// here, and the sequences awaiting them resume) -> onStart of new components -> onFrame ->
+// sequences that are due -> contacts -> removals and a pending scene load. Drawing reads
+// drawList() afterwards.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/engine/answers.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/draw_list.h"
 #include "platform/engine/game_object.h"
@@ -68,6 +71,8 @@ class Engine {
   GameObject& create(std::string name, GameObject* parent = nullptr);
   // A copy of a template object with its children and components, placed at a world position.
   GameObject& spawn(const GameObject& original, Vec3 worldPosition, GameObject* parent = nullptr);
+  // Spawned objects are live at once: a shown copy's onCreate and onShow run before spawn returns,
+  // its onStart in the next frame's start phase.
   // Removed at the end of the frame, with its children and sequences.
   void remove(GameObject& object);
   // By name, shown objects first.
@@ -85,11 +90,17 @@ class Engine {
   GameObject* hitTest(Vec2 at, bool draggableOnly = false) const;
   Vec2 screenCenter(const GameObject& object) const;
 
-  // Sequences.
-  void startSequence(GameObject& owner, Sequence sequence);
-  // Seconds of game time until the earliest waiting sequence is due (nullopt: none waits).
+  // Sequences. Component::start is the way in: it names the starter, which owns a sequence that
+  // is no component's member.
+  SequenceHandle startSequence(Component& starter, Sequence sequence);
+  // Real seconds until the earliest waiting sequence is due (nullopt: none waits on a clock that
+  // moves; game-time waits do not move while the time scale is 0).
   std::optional<double> nextDueIn() const;
   int runningSequences() const { return static_cast<int>(roots_.size()); }
+
+  // Where other threads hand work and answers to the main loop (see answers.h); drained in the
+  // answers phase of each frame. Producers keep the pointer, so it may outlive the engine.
+  const std::shared_ptr<AnswerQueue>& answers() const { return answers_; }
 
   // What the frame shows, and whether it differs from the list last taken.
   DrawList drawList() const;
@@ -113,33 +124,43 @@ class Engine {
 
  private:
   friend struct WaitSeconds;
+  friend struct WaitUnscaled;
   friend struct NextFrame;
   friend class GameObject;
+  friend class SequenceHandle;
+  friend void detail::resumeAwaiting(Sequence::Handle h);
+  friend void detail::endAwaiting(Sequence::Handle h);
+  enum class WaitClock { Game, Real, Frame };
   struct Waiting {
     std::coroutine_handle<> handle;
     std::uint64_t root;
-    double resumeAt;  // game time; < 0 for "next frame"
+    WaitClock clock;
+    double resumeAt;  // game or real time; unused for Frame
     std::uint64_t frame;
   };
   struct Root {
-    GameObject* owner;
     Sequence sequence;
+    bool stopped = false;  // stopped while it ran; destroyed when it next suspends
   };
   struct PointerEvent {
     enum class Kind { Down, Move, Up } kind;
     Vec2 at;
   };
 
-  void scheduleWait(std::coroutine_handle<> h, std::uint64_t root, double seconds);
-  void scheduleFrame(std::coroutine_handle<> h, std::uint64_t root);
+  void schedule(std::coroutine_handle<> h, std::uint64_t root, WaitClock clock, double seconds);
+  // Resumes a suspended frame of a started sequence, unless that sequence has ended.
+  void resumeRoot(std::uint64_t root, std::coroutine_handle<> h);
+  void stopRoot(std::uint64_t root);
+  void dropRoot(std::uint64_t root);
   void finishRootIfDone(std::uint64_t root);
   void runInput();
+  void runAnswers();
   void runDueSequences();
   void runContacts();
   void flushRemovals();
-  void destroyObject(GameObject* object);
+  // Removes these objects and everything under them, with every sequence their components own.
+  void destroyObjects(const std::vector<GameObject*>& roots);
   void applySceneLoad(const std::string& name);
-  void activateAll();
   std::unique_ptr<GameObject> cloneTree(const GameObject& original, GameObject* parent);
   std::uint64_t drawKey(const GameObject& o) const;
 
@@ -156,7 +177,9 @@ class Engine {
   std::uint64_t nextSerial_ = 1;
   std::vector<GameObject*> removals_;
   std::unordered_map<std::uint64_t, Root> roots_;
+  std::vector<std::uint64_t> runningRoots_;  // started sequences resumed at this moment, innermost last
   std::uint64_t nextRoot_ = 1;
+  std::shared_ptr<AnswerQueue> answers_ = std::make_shared<AnswerQueue>();
   std::vector<Waiting> waiting_;
   std::vector<PointerEvent> pointer_;
   std::optional<Vec2> pressAt_;

@@ -10,7 +10,9 @@ namespace engine {
 
 Engine& Component::engine() const { return object_->engine(); }
 
-void Component::start(Sequence sequence) { object_->engine().startSequence(*object_, std::move(sequence)); }
+SequenceHandle Component::start(Sequence sequence) {
+  return object_->engine().startSequence(*this, std::move(sequence));
+}
 
 GameObject::GameObject(Engine& engine, std::string n, std::uint64_t serial)
     : name(std::move(n)), engine_(&engine), serial_(serial) {}

@@ -183,6 +183,12 @@ void Window::waitForEvent(double seconds) {
   if (SDL_WaitEventTimeout(&e, ms)) impl_->pending.push_back(e);
 }
 
+void Window::wake() {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  SDL_PushEvent(&e);
+}
+
 bool Window::vsync() const { return impl_->vsync; }
 
 }  // namespace platform

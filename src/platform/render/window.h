@@ -37,6 +37,8 @@ class Window final : public engine::Renderer {
   std::vector<InputEvent> poll();
   // Sleeps until an event arrives or `seconds` have passed, whichever is first.
   void waitForEvent(double seconds);
+  // Ends a waitForEvent now; safe from any thread.
+  void wake();
   // Whether presenting waits for the display's refresh (otherwise the caller paces frames).
   bool vsync() const;
 
