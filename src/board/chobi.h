@@ -20,7 +20,6 @@ struct Chobi {
   Chobi(std::string pTag, engine::ImageId pSprite) : tag(std::move(pTag)), sprite(pSprite) {}
 
   bool isFiller() const { return tag == kFillerTag; }
-  bool sameKind(const Chobi& other) const { return tag == other.tag; }
 };
 
 }  // namespace board

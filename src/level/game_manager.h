@@ -76,10 +76,6 @@ class GameManager : public board::GameManagerBoard {
   // never ends the level, and a second arrival never stores it twice.
   bool pointArrived(int pattern);
 
-  // Replaces the level's patterns and sets up again the one in play (fixtures and scripted runs;
-  // meant for right after start-up). The budget of the pattern it replaces leaves totMoves.
-  void usePatterns(std::vector<board::Level> patterns);
-
   // ---- State of the level half. ----
   bool startupDone() const { return startupDone_; }
   // Why the level cannot be played ("" while it can).
@@ -87,8 +83,6 @@ class GameManager : public board::GameManagerBoard {
   int pointsArrived() const { return pointsArrived_; }
   bool progressStored() const { return progressStored_; }
   bool levelEnded() const { return levelEnded_; }
-  int storeCount() const { return storeCount_; }
-  int endCount() const { return endCount_; }
 
  protected:
   // ---- Start-up. ----
@@ -137,8 +131,13 @@ class GameManager : public board::GameManagerBoard {
   unsigned arrivedPatterns_ = 0;  // one bit per pattern whose point has arrived
   bool progressStored_ = false;
   bool levelEnded_ = false;
-  int storeCount_ = 0;
-  int endCount_ = 0;
+  // Seen only through the test seam (level/game_manager_test_seam.h).
+  friend class GameManagerTestSeam;
+  int storeCount_ = 0;  // times the won level was stored
+  int endCount_ = 0;    // times the end panel was opened
+  // Replaces the level's patterns and sets up again the one in play (right after start-up). The
+  // budget of the pattern it replaces leaves totMoves.
+  void usePatterns(std::vector<board::Level> patterns);
 
   // The tutorial's table of steps (tutorial.cpp): plays step `row`, and tells the overlay's view
   // when what the steps put forward has changed since `before`.

@@ -12,6 +12,7 @@
 #include "flows/flow_fixture.h"
 #include "flows/records.h"
 #include "level/game_manager.h"
+#include "level/game_manager_test_seam.h"
 #include "level/getting_point.h"
 #include "level/point_flight.h"
 #include "profile/record_store.h"
@@ -79,7 +80,7 @@ class LevelFlow : public flowtest::Flow {
   void useOneTurnPatterns(const std::vector<int>& budgets) {
     std::vector<board::Level> list;
     for (int b : budgets) list.push_back(pattern(1, b));
-    gm_->usePatterns(list);
+    level::GameManagerTestSeam::usePatterns(*gm_, list);
   }
 
   // Turns a ring as a tap on its handler does, and runs until the movement has ended.

@@ -55,7 +55,7 @@ TEST(LevelRace, ALatePointOfTheFourthPatternWaitsForTheFifth) {
 
   ASSERT_TRUE(f.runUntil([&] { return gm.levelEnded(); }, 5));
   EXPECT_EQ(gm.pointsArrived(), 5);
-  EXPECT_EQ(gm.storeCount(), 1);
+  EXPECT_EQ(level::GameManagerTestSeam::storeCount(gm), 1);
   EXPECT_EQ(f.storedUser().points, gm.point) << "the stored total includes the fifth point";
 }
 
@@ -78,8 +78,8 @@ TEST(LevelRace, TwoPointsInFlightAtTheFifthSolveStoreTheLevelOnce) {
   f.run(0.5);
 
   EXPECT_TRUE(gm.levelEnded());
-  EXPECT_EQ(gm.storeCount(), 1);
-  EXPECT_EQ(gm.endCount(), 1);
+  EXPECT_EQ(level::GameManagerTestSeam::storeCount(gm), 1);
+  EXPECT_EQ(level::GameManagerTestSeam::endCount(gm), 1);
   const profile::User stored = f.storedUser();
   EXPECT_EQ(stored.lifes, 3) << "one life back, not two";
   EXPECT_EQ(stored.points, gm.point) << "points added once";
@@ -90,8 +90,8 @@ TEST(LevelRace, TwoPointsInFlightAtTheFifthSolveStoreTheLevelOnce) {
 
   // A later call from a scene control changes nothing either.
   gm.winGame();
-  EXPECT_EQ(gm.storeCount(), 1);
-  EXPECT_EQ(gm.endCount(), 1);
+  EXPECT_EQ(level::GameManagerTestSeam::storeCount(gm), 1);
+  EXPECT_EQ(level::GameManagerTestSeam::endCount(gm), 1);
   EXPECT_EQ(f.storedUser(), stored);
 }
 

@@ -9,6 +9,7 @@
 
 #include "flows/level_flow.h"
 #include "level/game_manager.h"
+#include "level/game_manager_test_seam.h"
 #include "platform/engine/animator.h"
 
 namespace tutorialtest {
@@ -27,7 +28,7 @@ class TutorialFlow : public leveltest::LevelFlow {
     closedAt_ = engine().time().time;
     std::vector<board::Level> list;
     for (int k = 0; k < 5; ++k) list.push_back(pattern(2, kBudget));
-    g.usePatterns(list);
+    level::GameManagerTestSeam::usePatterns(g, list);
     return g;
   }
   // Runs until `seconds` after the overlay closed (the first frame at or past it).

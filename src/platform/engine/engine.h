@@ -65,7 +65,6 @@ class Engine {
   // Loads at once (launch, tests).
   void loadSceneNow(const std::string& name);
   const std::string& sceneName() const { return sceneName_; }
-  const std::string& pendingScene() const { return pendingScene_; }
 
   // Objects of the current scene.
   GameObject& create(std::string name, GameObject* parent = nullptr);

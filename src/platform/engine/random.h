@@ -9,7 +9,6 @@ namespace engine {
 class Random {
  public:
   explicit Random(std::uint64_t seed = 1) : gen_(seed) {}
-  void reseed(std::uint64_t seed) { gen_.seed(seed); }
 
   // Uniform integer in [a, b): includes a, excludes b. Gives a when the range is empty.
   int rangeInt(int a, int b);
