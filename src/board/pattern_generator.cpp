@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "board/pattern_match.h"
 #include "platform/engine/random.h"
 
 namespace board {
@@ -125,25 +126,12 @@ bool placeStart(StartCells& starts, int piece, RandomSource& random, GenerationS
   return starts.place(piece, visited);
 }
 
-Level generateOne(const GenerationInput& input, int patternNumber, int n, const std::vector<Chobi>& kinds,
-                  const std::vector<Chobi>& relleno, RandomSource& random, GenerationStats* stats) {
-  Level level;
-  level.maxMoves = maxMovesFor(input.budgetPlanet, input.level, patternNumber);
-
-  for (int j = 0; j < n; ++j)
-    level.patternToReachIndex.push_back(drawTargetCell(level.patternToReachIndex, random, stats));
-
-  for (int cell = 0; cell < kCells; ++cell) {
-    const Chobi& f = relleno[random.rangeInt(0, static_cast<int>(relleno.size()))];
-    level.currentPattern.push_back(f);
-    level.patternToReach.push_back(f);
-  }
-
+// Draws the start cell of each piece in list order and writes the kinds into currentPattern.
+void placeStarts(Level& level, int n, const std::vector<Chobi>& kinds, RandomSource& random, GenerationStats* stats) {
   StartCells starts;
   starts.targetOf = level.patternToReachIndex;
   for (int j = 0; j < n; ++j) {
     const int t = level.patternToReachIndex[j];
-    level.patternToReach[t] = kinds[j];
     if (!placeStart(starts, j, random, stats)) {
       // Unreachable with the region table; keep the invariants that can be kept: a free cell
       // outside the target's row, else any free cell (there is one: fewer than 19 are placed).
@@ -159,6 +147,40 @@ Level generateOne(const GenerationInput& input, int patternNumber, int n, const 
   // writing each piece as it lands.
   for (int cell = 0; cell < kCells; ++cell)
     if (starts.taken(cell)) level.currentPattern[cell] = kinds[starts.holder[cell]];
+}
+
+bool startsSolved(const Level& level) {
+  return patternSolved([&](int cell) -> const std::string& { return level.currentPattern[cell].tag; },
+                       level.patternToReach, level.patternToReachIndex);
+}
+
+Level generateOne(const GenerationInput& input, int patternNumber, int n, const std::vector<Chobi>& kinds,
+                  const std::vector<Chobi>& relleno, RandomSource& random, GenerationStats* stats) {
+  Level level;
+  level.maxMoves = maxMovesFor(input.budgetPlanet, input.level, patternNumber);
+
+  for (int j = 0; j < n; ++j)
+    level.patternToReachIndex.push_back(drawTargetCell(level.patternToReachIndex, random, stats));
+
+  for (int cell = 0; cell < kCells; ++cell) {
+    const Chobi& f = relleno[random.rangeInt(0, static_cast<int>(relleno.size()))];
+    level.currentPattern.push_back(f);
+    level.patternToReach.push_back(f);
+  }
+
+  for (int j = 0; j < n; ++j) level.patternToReach[level.patternToReachIndex[j]] = kinds[j];
+
+  // A start layout that already satisfies the target would be won before the first move, and the
+  // test only runs after a move: such a layout is drawn again (the start cells only; target cells,
+  // kinds and fillers stay). Only when every layout satisfies it (one kind on every cell) does the
+  // last draw stand.
+  std::vector<Chobi> fillers = level.currentPattern;
+  for (int draw = 0; draw < kMaxDraws; ++draw) {
+    level.currentPattern = fillers;
+    placeStarts(level, n, kinds, random, stats);
+    if (!startsSolved(level)) break;
+    if (stats) ++stats->solvedRedraws;
+  }
   return level;
 }
 

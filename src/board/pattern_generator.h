@@ -67,6 +67,7 @@ struct GenerationStats {
   int targetFallbacks = 0;  // target cell chosen among the cells still free
   int startFallbacks = 0;   // start cell chosen among the free cells of its region
   int reassignments = 0;    // region full: earlier start pieces moved along an exchange chain
+  int solvedRedraws = 0;    // start cells drawn again because the start layout was already solved
 };
 
 // The five patterns of a level, in playing order. The kinds of the level are drawn once from the
@@ -82,6 +83,9 @@ struct GenerationStats {
 //    (augmenting path) moves earlier pieces to other free cells of their own regions so that one
 //    cell of the region comes free. Such a chain always exists: all 19 cells can be target cells
 //    at once with distinct start cells in their regions, so any set of targets has an assignment.
+//
+// A start layout that already satisfies its target (possible when pieces of one kind start on
+// each other's target cells) has its start cells drawn again, at most kMaxDraws times.
 std::vector<Level> generatePatterns(const GenerationInput& input, const std::vector<Chobi>& gems,
                                     const std::vector<Chobi>& relleno, RandomSource& random,
                                     GenerationStats* stats = nullptr);

@@ -17,7 +17,7 @@ constexpr Ring movementOrder(const Ring& ring, bool clockwise) {
 // A layout of 19 cells after one movement in the given order (a vector or an array of anything);
 // the centre and every cell off the ring keep what they hold.
 template <typename Layout>
-Layout afterMovement(Layout layout, const Ring& order) {
+constexpr Layout afterMovement(Layout layout, const Ring& order) {
   const auto last = layout[order[kRingSize - 1]];
   for (int k = kRingSize - 1; k > 0; --k) layout[order[k]] = layout[order[k - 1]];
   layout[order[0]] = last;
@@ -25,7 +25,7 @@ Layout afterMovement(Layout layout, const Ring& order) {
 }
 
 template <typename Layout>
-Layout afterTurn(const Layout& layout, const Ring& ring, bool clockwise) {
+constexpr Layout afterTurn(const Layout& layout, const Ring& ring, bool clockwise) {
   return afterMovement(layout, movementOrder(ring, clockwise));
 }
 

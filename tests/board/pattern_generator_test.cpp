@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "board/pattern_match.h"
 #include "platform/engine/random.h"
 
 namespace {
@@ -288,3 +289,38 @@ TEST(PatternGeneration, LookupHelpers) {
 }
 
 }  // namespace
+
+bool solvedAtSetUp(const Level& p) {
+  return board::patternSolved([&](int cell) -> const std::string& { return p.currentPattern[cell].tag; },
+                              p.patternToReach, p.patternToReachIndex);
+}
+
+// Two pieces of one kind can start on each other's target cells; before the start cells were drawn
+// again in that case, these seeds gave such a pattern (the one at `pattern`).
+TEST(PatternGeneration, NoPatternIsSolvedBeforeTheFirstMove) {
+  struct Case {
+    std::uint64_t seed;
+    int level, pattern;
+  };
+  for (const Case& c : std::vector<Case>{{14, 0, 2}, {16, 0, 2}, {37, 0, 3}, {40, 2, 2}, {87, 0, 4}}) {
+    engine::Random random(c.seed);
+    board::EngineRandomSource source(random);
+    board::GenerationStats stats;
+    const auto patterns = board::generatePatterns({0, c.level, 0}, makeGems(), makeFillers(), source, &stats);
+    const std::string where = "seed " + std::to_string(c.seed) + " level " + std::to_string(c.level);
+    expectInvariants(patterns, 0, c.level, where);
+    EXPECT_EQ(stats.solvedRedraws, 1) << where;
+    for (const Level& p : patterns) EXPECT_FALSE(solvedAtSetUp(p)) << where;
+  }
+
+  // About 1 in 500 patterns of the first planet needed it; none is solved now.
+  board::GenerationStats stats;
+  for (std::uint64_t seed = 1; seed <= 300; ++seed)
+    for (int level = 0; level <= 9; ++level) {
+      engine::Random random(seed);
+      board::EngineRandomSource source(random);
+      for (const Level& p : board::generatePatterns({0, level, 0}, makeGems(), makeFillers(), source, &stats))
+        ASSERT_FALSE(solvedAtSetUp(p)) << "seed " << seed << " level " << level;
+    }
+  EXPECT_GT(stats.solvedRedraws, 0);
+}

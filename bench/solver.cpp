@@ -1,0 +1,94 @@
+// The solver on generated patterns at planets 0, 5, 10, 20 and 30: the first hint of a pattern
+// (its tables built and a plan searched) and the exact optimum, as a median and a 99th percentile
+// over a fixed set of patterns of every level.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "board/pattern_generator.h"
+#include "board/solver.h"
+#include "platform/engine/random.h"
+
+namespace {
+
+struct Case {
+  board::SolverProblem problem;
+  int budget;
+};
+
+std::vector<Case> cases(int planet, int count) {
+  std::vector<board::Chobi> gems;
+  for (int i = 0; i < 8; ++i) gems.emplace_back("gem" + std::to_string(i), engine::ImageId{i});
+  const std::vector<board::Chobi> fillers{board::Chobi("relleno", {10}), board::Chobi("relleno", {11})};
+  engine::Random random(99);
+  board::EngineRandomSource source(random);
+  std::vector<Case> out;
+  for (int i = 0; i < count; ++i) {
+    const auto level = board::generatePatterns({planet, i % 10, planet}, gems, fillers, source)[i % 5];
+    std::vector<std::string> tags;
+    for (const auto& c : level.currentPattern) tags.push_back(c.tag);
+    out.push_back({*board::solverProblem(tags, level.patternToReach, level.patternToReachIndex), level.maxMoves});
+  }
+  return out;
+}
+
+// Times each case once per iteration; reports the median and the 99th percentile in ms.
+template <typename Run>
+void timeCases(benchmark::State& state, const std::vector<Case>& all, Run run) {
+  std::vector<double> ms;
+  for (auto _ : state)
+    for (const Case& c : all) {
+      const auto t0 = std::chrono::steady_clock::now();
+      run(c);
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  state.counters["max_ms"] = ms.back();
+}
+
+void FirstHint(benchmark::State& state) {
+  const auto all = cases(static_cast<int>(state.range(0)), 200);
+  std::vector<double> lengths;
+  timeCases(state, all, [&](const Case& c) {
+    board::HintPlanner hints(c.problem.goal);
+    benchmark::DoNotOptimize(hints.next(c.problem.start, c.budget));
+    lengths.push_back(static_cast<double>(hints.plan().size() + 1));
+  });
+  std::sort(lengths.begin(), lengths.end());
+  state.counters["plan_median"] = lengths[lengths.size() / 2];
+}
+
+void ExactOptimum(benchmark::State& state) {
+  const auto all = cases(static_cast<int>(state.range(0)), 20);
+  std::vector<double> optimum;
+  int unproven = 0;
+  timeCases(state, all, [&](const Case& c) {
+    board::SolveLimits limits;
+    limits.wanted = c.budget;
+    const auto r = board::solveOptimal(c.problem, limits);
+    optimum.push_back(static_cast<double>(r.moves.size()));
+    unproven += r.proven ? 0 : 1;
+  });
+  std::sort(optimum.begin(), optimum.end());
+  state.counters["optimum_median"] = optimum[optimum.size() / 2];
+  state.counters["optimum_max"] = optimum.back();
+  state.counters["unproven"] = unproven;
+}
+
+BENCHMARK(FirstHint)->ArgName("planet")->Arg(0)->Arg(5)->Arg(10)->Arg(20)->Arg(30)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExactOptimum)
+    ->ArgName("planet")
+    ->Arg(0)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(30)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

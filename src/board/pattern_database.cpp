@@ -1,0 +1,126 @@
+// Building the distance tables: grouping the kinds, indexing positions, one search per group.
+#include "board/pattern_database.h"
+
+#include <algorithm>
+
+namespace board {
+
+namespace {
+
+// binom[n][k] for n, k up to 19.
+struct Binomials {
+  std::array<std::array<std::uint32_t, kCells + 1>, kCells + 1> c{};
+  constexpr Binomials() {
+    for (int n = 0; n <= kCells; ++n) {
+      c[n][0] = 1;
+      for (int k = 1; k <= n; ++k) c[n][k] = c[n - 1][k - 1] + (k <= n - 1 ? c[n - 1][k] : 0);
+    }
+  }
+};
+constexpr Binomials kBinom{};
+
+// The cells of each kind, in increasing order, ranked in the combinatorial number system:
+// sum over the i-th cell c (from 0) of C(c, i + 1), a number in [0, C(19, count)).
+constexpr std::uint32_t term(int cell, int occurrence) { return kBinom.c[cell][occurrence + 1]; }
+
+}  // namespace
+
+PatternDatabase::PatternDatabase(const KindLayout& goal, std::size_t maxEntries) {
+  groupOf_.fill(-1);
+  std::array<int, kMaxKinds> count{};
+  for (std::uint8_t k : goal)
+    if (k != 0 && k < kMaxKinds) ++count[k];
+
+  // First fit, largest tables first: few, large groups give the strongest bound.
+  std::vector<int> kinds;
+  for (int k = 1; k < kMaxKinds; ++k)
+    if (count[k] > 0) kinds.push_back(k);
+  std::stable_sort(kinds.begin(), kinds.end(), [&](int a, int b) { return count[a] > count[b]; });
+  std::vector<std::size_t> sizes;
+  for (int k : kinds) {
+    const std::size_t own = kBinom.c[kCells][count[k]];
+    std::size_t g = 0;
+    while (g < groups_.size() && sizes[g] * own > maxEntries) ++g;
+    if (g == groups_.size()) {
+      groups_.emplace_back();
+      sizes.push_back(1);
+    }
+    mult_[k] = static_cast<std::uint32_t>(sizes[g]);
+    sizes[g] *= own;
+    groupOf_[k] = static_cast<std::int8_t>(g);
+    groups_[g].kinds.push_back(static_cast<std::uint8_t>(k));
+    groups_[g].counts.push_back(static_cast<std::uint8_t>(count[k]));
+  }
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    groups_[g].dist.assign(sizes[g], 0xFF);
+    build(groups_[g], goal);
+  }
+}
+
+void PatternDatabase::build(Group& group, const KindLayout& goal) const {
+  // A state is the cells of the group's pieces: kind by kind, each kind's cells in increasing
+  // order. Slot j of the state adds weight[j][cell] to its index. The queue holds the states of
+  // one depth after another, flat, `width` bytes a state.
+  int width = 0;
+  std::array<int, kCells + 1> runEnd{};  // slot after the last of each kind's run
+  std::array<std::array<std::uint32_t, kCells>, kCells> weight{};
+  for (std::size_t i = 0; i < group.kinds.size(); ++i) {
+    for (int occ = 0; occ < group.counts[i]; ++occ, ++width)
+      for (int c = 0; c < kCells; ++c) weight[width][c] = mult_[group.kinds[i]] * term(c, occ);
+    runEnd[i] = width;
+  }
+  const std::size_t runs = group.kinds.size();
+  auto indexOf = [&](const std::uint8_t* cells) {
+    std::uint32_t index = 0;
+    for (int j = 0; j < width; ++j) index += weight[j][cells[j]];
+    return index;
+  };
+
+  std::vector<std::uint8_t> queue;
+  queue.reserve(group.dist.size() * width);
+  for (std::size_t i = 0; i < runs; ++i)
+    for (int c = 0; c < kCells; ++c)
+      if (goal[c] == group.kinds[i]) queue.push_back(static_cast<std::uint8_t>(c));
+  group.dist[indexOf(queue.data())] = 0;
+
+  std::array<std::uint8_t, kCells> next{};
+  std::size_t head = 0;
+  for (std::uint8_t depth = 1; head < queue.size() && depth < 0xFF; ++depth) {
+    const std::size_t layerEnd = queue.size();
+    for (; head < layerEnd; head += width) {
+      for (int m = 0; m < kMoveCount; ++m) {
+        const auto& dest = kMoveTables.dest[m];
+        for (int j = 0; j < width; ++j) next[j] = dest[queue[head + j]];
+        // Each kind's run back in increasing order (runs are short: insertion sort).
+        for (std::size_t i = 0, from = 0; i < runs; from = runEnd[i++])
+          for (int a = static_cast<int>(from) + 1; a < runEnd[i]; ++a)
+            for (int b = a; b > static_cast<int>(from) && next[b - 1] > next[b]; --b) std::swap(next[b - 1], next[b]);
+        std::uint8_t& slot = group.dist[indexOf(next.data())];
+        if (slot != 0xFF) continue;
+        slot = depth;
+        queue.insert(queue.end(), next.begin(), next.begin() + width);
+      }
+    }
+  }
+}
+
+int PatternDatabase::lowerBound(const KindLayout& layout) const {
+  std::array<std::uint32_t, kMaxKinds> index{};
+  std::array<std::uint8_t, kMaxKinds> seen{};
+  for (int c = 0; c < kCells; ++c) {
+    const std::uint8_t k = layout[c];
+    if (k == 0) continue;
+    index[groupOf_[k]] += mult_[k] * term(c, seen[k]++);
+  }
+  int best = 0;
+  for (std::size_t g = 0; g < groups_.size(); ++g) best = std::max<int>(best, groups_[g].dist[index[g]]);
+  return best;
+}
+
+std::size_t PatternDatabase::bytes() const {
+  std::size_t total = 0;
+  for (const Group& g : groups_) total += g.dist.size();
+  return total;
+}
+
+}  // namespace board

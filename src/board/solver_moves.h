@@ -1,0 +1,61 @@
+// The fourteen moves a solver tries (seven rings, two directions) and layouts of piece kinds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "board/ring_rotation.h"
+#include "board/rings.h"
+
+namespace board {
+
+inline constexpr int kMoveCount = 2 * kInnerCount;
+
+// One ring turned one step. Changing the direction arrows is free, so it is not a move.
+struct Move {
+  int centre = 0;  // the inner cell whose ring turns
+  bool clockwise = false;
+  bool operator==(const Move&) const = default;
+};
+
+// The layout a solver works on: a small kind number per cell. Kind 0 is "any piece": the fillers
+// and every kind no target cell asks for, which are all interchangeable.
+using KindLayout = std::array<std::uint8_t, kCells>;
+
+// Moves are numbered 0..13: ring kRings[m / 2], anticlockwise when m is even.
+constexpr Move moveAt(int m) { return {kRings[m / 2].centre, m % 2 == 1}; }
+constexpr int moveIndex(const Move& move) {
+  for (int r = 0; r < kInnerCount; ++r)
+    if (kRings[r].centre == move.centre) return 2 * r + (move.clockwise ? 1 : 0);
+  return -1;
+}
+constexpr int inverseMove(int m) { return m ^ 1; }
+
+// Where each move takes the piece of each cell, worked out with the rules' own turn.
+struct MoveTables {
+  std::array<std::array<std::uint8_t, kCells>, kMoveCount> dest{};
+  std::array<Ring, kMoveCount> order{};  // movement order: slot k's piece goes to slot k + 1
+
+  constexpr MoveTables() {
+    for (int m = 0; m < kMoveCount; ++m) {
+      const Move move = moveAt(m);
+      std::array<int, kCells> identity{};
+      for (int c = 0; c < kCells; ++c) identity[c] = c;
+      const auto after = afterTurn(identity, kRings[m / 2].ring, move.clockwise);
+      for (int cell = 0; cell < kCells; ++cell) dest[m][after[cell]] = static_cast<std::uint8_t>(cell);
+      order[m] = movementOrder(kRings[m / 2].ring, move.clockwise);
+    }
+  }
+};
+
+inline constexpr MoveTables kMoveTables{};
+
+// The layout after move m, in place.
+inline void applyMove(KindLayout& layout, int m) {
+  const Ring& o = kMoveTables.order[m];
+  const std::uint8_t last = layout[o[kRingSize - 1]];
+  for (int k = kRingSize - 1; k > 0; --k) layout[o[k]] = layout[o[k - 1]];
+  layout[o[0]] = last;
+}
+
+}  // namespace board

@@ -1,0 +1,237 @@
+// The solver: generated patterns of planets 0 to 30 solved and replayed through the rules' own turn
+// and pattern test, optima against a plain breadth-first search, the bounded search, and hints.
+#include "board/solver.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <queue>
+#include <unordered_map>
+#include <string>
+#include <vector>
+
+#include "board/pattern_generator.h"
+#include "board/pattern_match.h"
+#include "board/ring_rotation.h"
+#include "platform/engine/random.h"
+
+namespace {
+
+using board::Chobi;
+using board::Level;
+
+std::vector<Chobi> gems() {
+  std::vector<Chobi> out;
+  for (int i = 0; i < 8; ++i) out.emplace_back("gem" + std::to_string(i), engine::ImageId{100 + i});
+  return out;
+}
+std::vector<Chobi> fillers() { return {Chobi("relleno", {200}), Chobi("relleno", {201})}; }
+
+std::vector<std::string> tagsOf(const std::vector<Chobi>& layout) {
+  std::vector<std::string> tags;
+  for (const Chobi& c : layout) tags.push_back(c.tag);
+  return tags;
+}
+
+// One pattern of each of the given levels of a planet (all ten by default), each drawn with a seed
+// of its own.
+std::vector<Level> sample(int planet, std::uint64_t seed, std::vector<int> levels = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+  std::vector<Level> out;
+  for (int level : levels) {
+    engine::Random random(seed * 1000 + planet * 10 + level);
+    board::EngineRandomSource source(random);
+    out.push_back(board::generatePatterns({planet, level, planet}, gems(), fillers(), source)[level % 5]);
+  }
+  return out;
+}
+
+// The moves played on the pattern's own tags with the rules' turn; then the rules' pattern test.
+bool replaySolves(const Level& p, const std::vector<board::Move>& moves) {
+  std::vector<std::string> tags = tagsOf(p.currentPattern);
+  for (const board::Move& m : moves) {
+    const board::Ring* ring = board::ringOf(m.centre);
+    if (!ring) return false;
+    tags = board::afterTurn(tags, *ring, m.clockwise);
+  }
+  return board::patternSolved([&](int c) -> const std::string& { return tags[c]; }, p.patternToReach,
+                              p.patternToReachIndex);
+}
+
+// Fewest moves by plain breadth-first search with the rules' turn and test, over layouts written
+// one letter a tag.
+int bfsOptimum(const Level& p) {
+  std::map<std::string, char> letter;
+  std::string start;
+  for (const Chobi& c : p.currentPattern) start += letter.try_emplace(c.tag, 'a' + letter.size()).first->second;
+  std::vector<Chobi> want;
+  for (const Chobi& c : p.patternToReach) {
+    const auto it = letter.find(c.tag);
+    want.emplace_back(it == letter.end() ? std::string("?") : std::string(1, it->second), engine::ImageId{});
+  }
+  auto solved = [&](const std::string& t) {
+    return board::patternSolved([&](int c) { return std::string(1, t[c]); }, want, p.patternToReachIndex);
+  };
+  std::unordered_map<std::string, int> depth{{start, 0}};
+  std::queue<std::string> todo;
+  todo.push(start);
+  while (!todo.empty()) {
+    const std::string t = todo.front();
+    todo.pop();
+    if (solved(t)) return depth[t];
+    for (const auto& r : board::kRings)
+      for (bool cw : {false, true}) {
+        std::string next = board::afterTurn(t, r.ring, cw);
+        if (depth.emplace(next, depth[t] + 1).second) todo.push(std::move(next));
+      }
+  }
+  return -1;
+}
+
+board::SolverProblem problemOf(const Level& p) {
+  auto problem = board::solverProblem(tagsOf(p.currentPattern), p.patternToReach, p.patternToReachIndex);
+  EXPECT_TRUE(problem.has_value());
+  return problem.value_or(board::SolverProblem{});
+}
+
+TEST(SolverMoves, EachMoveIsTheRulesTurnOfItsRing) {
+  for (int m = 0; m < board::kMoveCount; ++m) {
+    const board::Move move = board::moveAt(m);
+    EXPECT_EQ(board::moveIndex(move), m);
+    board::KindLayout layout{};
+    for (int c = 0; c < board::kCells; ++c) layout[c] = static_cast<std::uint8_t>(c);
+    const auto expected = board::afterTurn(layout, *board::ringOf(move.centre), move.clockwise);
+    board::applyMove(layout, m);
+    EXPECT_EQ(layout, expected) << "move " << m;
+    board::applyMove(layout, board::inverseMove(m));
+    for (int c = 0; c < board::kCells; ++c) EXPECT_EQ(layout[c], c) << "move " << m << " undone";
+  }
+}
+
+TEST(SolverProblem, KindsByTargetAndEveryOtherPieceAlike) {
+  Level p;
+  p.patternToReachIndex = {0, 7, 18};
+  for (int c = 0; c < board::kCells; ++c) {
+    p.patternToReach.emplace_back("relleno", engine::ImageId{200});
+    p.currentPattern.emplace_back(c % 2 ? "relleno" : "stray", engine::ImageId{201});
+  }
+  p.patternToReach[0] = p.patternToReach[7] = Chobi("gem0", {100});
+  p.patternToReach[18] = Chobi("gem1", {101});
+  p.currentPattern[3] = p.currentPattern[5] = Chobi("gem0", {100});
+  p.currentPattern[9] = Chobi("gem1", {101});
+  const auto problem = board::solverProblem(tagsOf(p.currentPattern), p.patternToReach, p.patternToReachIndex);
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem->goal[0], problem->goal[7]);
+  EXPECT_NE(problem->goal[0], problem->goal[18]);
+  EXPECT_EQ(problem->goal[1], 0);
+  EXPECT_EQ(problem->start[3], problem->goal[0]);
+  EXPECT_EQ(problem->start[9], problem->goal[18]);
+  EXPECT_EQ(problem->start[0], 0) << "a kind no target asks for is any piece";
+
+  // A missing piece, or one too many of a wanted kind: not a pattern the generator makes.
+  auto tags = tagsOf(p.currentPattern);
+  tags[9] = "relleno";
+  EXPECT_FALSE(board::solverProblem(tags, p.patternToReach, p.patternToReachIndex));
+  tags[9] = "gem0";
+  EXPECT_FALSE(board::solverProblem(tags, p.patternToReach, p.patternToReachIndex));
+  EXPECT_FALSE(board::solverProblem(tagsOf(p.currentPattern), p.patternToReach, {0, 0}));
+}
+
+// Planets 0 and 1 are small enough for a plain search: the optimum must be its answer exactly.
+TEST(SolverOptimum, MatchesAPlainSearchOnTheFirstPlanets) {
+  for (int planet = 0; planet <= 1; ++planet)
+    for (const Level& p : sample(planet, 1)) {
+      const auto problem = problemOf(p);
+      const board::SolveResult r = board::solveOptimal(problem);
+      ASSERT_TRUE(r.proven);
+      EXPECT_EQ(static_cast<int>(r.moves.size()), bfsOptimum(p)) << "planet " << planet;
+      EXPECT_LE(board::PatternDatabase(problem.goal, 20000).lowerBound(problem.start), r.lowerBound);
+      EXPECT_TRUE(replaySolves(p, r.moves));
+    }
+}
+
+// Every planet, two levels each (every level over the planets): a solution the rules accept, within the budget, never shorter than its
+// bound. Limits are small here (the property, not the speed, is under test).
+TEST(SolverOptimum, EveryPlanetAndLevelSolvedWithinTheBudget) {
+  board::SolveLimits limits;
+  limits.maxNodes = 40000;
+  limits.maxTableEntries = 60000;
+  int proven = 0, total = 0;
+  for (int planet = 0; planet <= 30; ++planet)
+    for (const Level& p : sample(planet, 2, {planet % 10, (planet + 5) % 10})) {
+      limits.wanted = p.maxMoves;
+      const board::SolveResult r = board::solveOptimal(problemOf(p), limits);
+      const std::string where = "planet " + std::to_string(planet) + " budget " + std::to_string(p.maxMoves);
+      ASSERT_FALSE(r.moves.empty()) << where;
+      EXPECT_TRUE(replaySolves(p, r.moves)) << where;
+      EXPECT_LE(static_cast<int>(r.moves.size()), p.maxMoves) << where;
+      EXPECT_LE(r.lowerBound, static_cast<int>(r.moves.size())) << where;
+      EXPECT_EQ(r.proven, r.lowerBound == static_cast<int>(r.moves.size())) << where;
+      proven += r.proven;
+      ++total;
+    }
+  EXPECT_GT(proven, total / 10) << "the first planets are proven even with small limits";
+}
+
+TEST(SolverOptimum, ABudgetTooSmallGivesABoundBelowTheSolution) {
+  const Level p = sample(6, 3)[4];
+  const auto problem = problemOf(p);
+  const board::SolveResult full = board::solveOptimal(problem);
+  ASSERT_TRUE(full.proven);
+  board::SolveLimits tight;
+  tight.maxNodes = 1;
+  const board::SolveResult cut = board::solveOptimal(problem, tight);
+  EXPECT_FALSE(cut.proven);
+  EXPECT_TRUE(replaySolves(p, cut.moves));
+  EXPECT_LE(cut.lowerBound, static_cast<int>(full.moves.size()));
+  EXPECT_GE(cut.moves.size(), full.moves.size());
+}
+
+TEST(SolverOptimum, ASolvedLayoutNeedsNoMove) {
+  const Level p = sample(3, 4)[0];
+  auto problem = problemOf(p);
+  problem.start = problem.goal;
+  const board::SolveResult r = board::solveOptimal(problem);
+  EXPECT_TRUE(r.proven);
+  EXPECT_TRUE(r.moves.empty());
+  EXPECT_EQ(r.lowerBound, 0);
+}
+
+// Following every hint solves the pattern within its budget; straying from the plan gets a new
+// one from where the player is.
+TEST(Hints, FollowingHintsSolvesEveryPlanetWithinTheBudget) {
+  for (int planet : {0, 1, 2, 5, 10, 20, 30})
+    for (const Level& p : sample(planet, 5, {0, 3, 6, 9})) {
+      const auto problem = problemOf(p);
+      board::HintPlanner hints(problem.goal);
+      board::KindLayout now = problem.start;
+      std::vector<board::Move> played;
+      while (auto move = hints.next(now, p.maxMoves - static_cast<int>(played.size()))) {
+        played.push_back(*move);
+        board::applyMove(now, board::moveIndex(*move));
+        ASSERT_LE(static_cast<int>(played.size()), p.maxMoves) << "planet " << planet;
+      }
+      EXPECT_EQ(now, problem.goal);
+      EXPECT_TRUE(replaySolves(p, played)) << "planet " << planet;
+    }
+}
+
+TEST(Hints, AStrayMoveGetsANewPlanAndTheGoalGetsNone) {
+  const Level p = sample(2, 6)[3];
+  const auto problem = problemOf(p);
+  board::HintPlanner hints(problem.goal);
+  board::KindLayout now = problem.start;
+  const auto first = hints.next(now);
+  ASSERT_TRUE(first);
+  const int stray = board::inverseMove(board::moveIndex(*first)) ^ 2;  // another ring
+  board::applyMove(now, stray);
+  std::vector<board::Move> played{board::moveAt(stray)};
+  while (auto move = hints.next(now)) {
+    played.push_back(*move);
+    board::applyMove(now, board::moveIndex(*move));
+    ASSERT_LT(played.size(), 40u);
+  }
+  EXPECT_TRUE(replaySolves(p, played));
+  EXPECT_FALSE(hints.next(problem.goal));
+}
+
+}  // namespace
