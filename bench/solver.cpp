@@ -1,6 +1,8 @@
 // The solver on generated patterns at planets 0, 5, 10, 20 and 30: the first hint of a pattern
 // (its tables built and a plan searched) and the exact optimum, as a median and a 99th percentile
 // over a fixed set of patterns of every level.
+#include "board/solver.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "board/pattern_generator.h"
-#include "board/solver.h"
 #include "platform/engine/random.h"
 
 namespace {
@@ -80,7 +81,8 @@ void ExactOptimum(benchmark::State& state) {
   state.counters["unproven"] = unproven;
 }
 
-BENCHMARK(FirstHint)->ArgName("planet")->Arg(0)->Arg(5)->Arg(10)->Arg(20)->Arg(30)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstHint)->ArgName("planet")->Arg(0)->Arg(5)->Arg(10)->Arg(20)->Arg(30)->Iterations(1)->Unit(
+    benchmark::kMillisecond);
 BENCHMARK(ExactOptimum)
     ->ArgName("planet")
     ->Arg(0)

@@ -137,7 +137,8 @@ std::vector<Move> quickSearch(const KindLayout& start, const KindLayout& goal, c
     std::uint64_t nodes;
   };
   constexpr std::array<Attempt, 3> kFirst{{{1, 1, 15000}, {3, 1, 30000}, {6, 1, 50000000}}};
-  constexpr std::array<Attempt, 5> kShorter{{{4, 1, 60000}, {3, 1, 100000}, {2, 1, 200000}, {3, 2, 200000}, {3, 2, 2000000}}};
+  constexpr std::array<Attempt, 5> kShorter{
+      {{4, 1, 60000}, {3, 1, 100000}, {2, 1, 200000}, {3, 2, 200000}, {3, 2, 2000000}}};
   std::vector<int> best;
   for (const Attempt& a : kFirst) {
     Deepening search(tables, a.num, a.den, a.nodes);

@@ -38,10 +38,10 @@ struct SolveLimits {
 };
 
 struct SolveResult {
-  std::vector<Move> moves;   // the shortest solution found
-  int lowerBound = 0;        // no solution is shorter than this
-  bool proven = false;       // moves.size() == lowerBound: the optimum
-  std::uint64_t nodes = 0;   // layouts looked at
+  std::vector<Move> moves;  // the shortest solution found
+  int lowerBound = 0;       // no solution is shorter than this
+  bool proven = false;      // moves.size() == lowerBound: the optimum
+  std::uint64_t nodes = 0;  // layouts looked at
   std::size_t tableBytes = 0;
 };
 
@@ -72,7 +72,7 @@ class HintPlanner {
  private:
   KindLayout goal_;
   std::unique_ptr<PatternDatabase> tables_;
-  bool strong_ = false;  // tables_ are the large ones
+  bool strong_ = false;     // tables_ are the large ones
   std::vector<Move> plan_;  // from `expected_` on
   KindLayout expected_{};
 };

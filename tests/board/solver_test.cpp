@@ -6,8 +6,8 @@
 
 #include <map>
 #include <queue>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "board/pattern_generator.h"
@@ -149,8 +149,8 @@ TEST(SolverOptimum, MatchesAPlainSearchOnTheFirstPlanets) {
     }
 }
 
-// Every planet, two levels each (every level over the planets): a solution the rules accept, within the budget, never shorter than its
-// bound. Limits are small here (the property, not the speed, is under test).
+// Every planet, two levels each (every level over the planets): a solution the rules accept, within the budget, never
+// shorter than its bound. Limits are small here (the property, not the speed, is under test).
 TEST(SolverOptimum, EveryPlanetAndLevelSolvedWithinTheBudget) {
   board::SolveLimits limits;
   limits.maxNodes = 40000;
