@@ -1,0 +1,121 @@
+// The rewarded-video network over HTTP and its ad handles.
+#include "platform/ads/http_ads.h"
+
+#include <cctype>
+
+#include "platform/ads/ad_core.h"
+#include "platform/ads/video_player.h"
+
+namespace ads {
+
+struct HttpAdsNetwork::Core {
+  Core(engine::Engine& e, platform::Log& l, platform::HttpTransport& h, platform::MainLoopPost p, HttpAdsSettings s)
+      : engine(e),
+        log(l),
+        http(h),
+        post(std::move(p)),
+        settings(std::move(s)),
+        rewards(std::make_shared<RewardThread>()) {}
+  engine::Engine& engine;
+  platform::Log& log;
+  platform::HttpTransport& http;
+  platform::MainLoopPost post;
+  HttpAdsSettings settings;
+  std::shared_ptr<RewardThread> rewards;
+  bool initialised = false;
+};
+
+namespace {
+
+bool plainUnit(const std::string& unit) {
+  if (unit.empty() || unit.size() > 64) return false;
+  for (unsigned char c : unit)
+    if (!std::isalnum(c) && c != '-' && c != '_' && c != '.') return false;
+  return true;
+}
+
+class HttpRewardedAd final : public RewardedAd {
+ public:
+  HttpRewardedAd(std::shared_ptr<HttpAdsNetwork::Core> network, const std::string& unit)
+      : network_(std::move(network)), core_(std::make_shared<AdCore>(unit, network_->rewards)) {}
+  ~HttpRewardedAd() override { core_->detach(); }
+
+  void OnUserEarnedReward(RewardHandler handler) override { core_->subscribe(std::move(handler), this); }
+
+  void LoadAd(const AdRequest&) override {
+    if (core_->state != AdState::Idle) return;  // one video per handle
+    HttpAdsNetwork::Core& n = *network_;
+    if (!plainUnit(core_->unit)) {
+      n.log.write("ads: the unit id \"" + core_->unit + "\" cannot be asked for");
+      core_->state = AdState::Failed;
+      return;
+    }
+    core_->state = AdState::Loading;
+    std::weak_ptr<AdCore> weak = core_;
+    platform::HttpCall call{
+        "GET", n.settings.baseUrl + "/ads/rewarded/" + core_->unit, "", {}, n.settings.loadTimeoutSeconds};
+    platform::Log* log = &n.log;
+    n.http.send(std::move(call), [weak, post = n.post, log](platform::HttpReply reply) {
+      post([weak, log, reply = std::move(reply)] {
+        auto core = weak.lock();
+        if (!core) return;  // the ad went while it loaded
+        if (reply.status == 204) {
+          log->write("ads: no video for " + core->unit);
+          core->state = AdState::NoFill;
+          return;
+        }
+        if (!reply.ok()) {
+          log->write("ads: the video for " + core->unit +
+                     " failed to load: " + (reply.status == 0 ? reply.error : "HTTP " + std::to_string(reply.status)));
+          core->state = AdState::Failed;
+          return;
+        }
+        auto ad = parseHouseAd(reply.body);
+        if (!ad) {
+          log->write("ads: the video for " + core->unit + " is unreadable: " + ad.error());
+          core->state = AdState::Failed;
+          return;
+        }
+        core->ad = std::move(ad).value();
+        core->state = AdState::Loaded;
+      });
+    });
+  }
+
+  bool IsLoaded() const override { return core_->state == AdState::Loaded; }
+
+  void Show() override {
+    if (core_->state != AdState::Loaded) return;
+    core_->state = AdState::Showing;
+    VideoPlayer::play(network_->engine, core_);
+  }
+
+  AdState state() const override { return core_->state; }
+
+ private:
+  std::shared_ptr<HttpAdsNetwork::Core> network_;
+  std::shared_ptr<AdCore> core_;
+};
+
+}  // namespace
+
+HttpAdsNetwork::HttpAdsNetwork(engine::Engine& engine, platform::Log& log, platform::HttpTransport& http,
+                               platform::MainLoopPost post, HttpAdsSettings settings)
+    : core_(std::make_shared<Core>(engine, log, http, std::move(post), std::move(settings))) {}
+
+HttpAdsNetwork::~HttpAdsNetwork() = default;
+
+void HttpAdsNetwork::Initialize(std::function<void(const InitializationStatus&)> done) {
+  core_->initialised = true;
+  if (!done) return;
+  std::weak_ptr<Core> weak = core_;
+  core_->post([weak, done = std::move(done)] {
+    if (weak.lock()) done(InitializationStatus{true});
+  });
+}
+
+std::unique_ptr<RewardedAd> HttpAdsNetwork::CreateRewardedAd(const std::string& adUnitId) {
+  return std::make_unique<HttpRewardedAd>(core_, adUnitId);
+}
+
+}  // namespace ads

@@ -1,0 +1,35 @@
+// The rewarded-video network over HTTP: a load asks the ads part of hexspin-services (or a real
+// server speaking the same) for a house ad of the unit, and show plays it over the game.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ads/rewarded_ads.h"
+#include "platform/engine/engine.h"
+#include "platform/log.h"
+#include "platform/service_link.h"
+
+namespace ads {
+
+struct HttpAdsSettings {
+  std::string baseUrl;             // the routes live under /ads/
+  double loadTimeoutSeconds = 10;  // a slower answer counts as a failed load
+};
+
+class HttpAdsNetwork final : public AdsNetwork {
+ public:
+  HttpAdsNetwork(engine::Engine& engine, platform::Log& log, platform::HttpTransport& http, platform::MainLoopPost post,
+                 HttpAdsSettings settings);
+  ~HttpAdsNetwork() override;
+
+  void Initialize(std::function<void(const InitializationStatus&)> done) override;
+  std::unique_ptr<RewardedAd> CreateRewardedAd(const std::string& adUnitId) override;
+
+  struct Core;
+
+ private:
+  std::shared_ptr<Core> core_;
+};
+
+}  // namespace ads

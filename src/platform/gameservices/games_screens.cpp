@@ -1,0 +1,246 @@
+// The game-services screens: a shade, a dark panel with a title, rows, a message and a close button.
+#include "platform/gameservices/games_screens.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include "platform/overlay_paint.h"
+
+namespace gameservices {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+
+constexpr int kOrder = 1000;  // above every scene's own overlays
+constexpr std::uint32_t kPanel = 0x101626E6;
+constexpr std::uint32_t kBorder = 0xFFFFFF40;
+constexpr float kPanelWidth = 5.2f, kPanelHeight = 8.8f, kPanelY = -0.05f;
+constexpr float kRowTop = 2.15f, kRowStep = 0.56f;
+const engine::Color kDim = engine::rgb(0xAEB9E0);
+const engine::Color kGold = engine::rgb(0xFFC83D);
+
+// Taps on the screens' own buttons; does nothing once the screens are gone.
+class ScreenTap : public engine::Component {
+ public:
+  ScreenTap(std::weak_ptr<GamesScreens*> screens, std::function<void(GamesScreens&)> act)
+      : screens_(std::move(screens)), act_(std::move(act)) {}
+  void onTap() override {
+    if (auto s = screens_.lock(); s && *s) act_(**s);
+  }
+
+ private:
+  std::weak_ptr<GamesScreens*> screens_;
+  std::function<void(GamesScreens&)> act_;
+};
+
+// Takes its object away after a while of real time.
+class Expire : public engine::Component {
+ public:
+  explicit Expire(double seconds) : left_(seconds) {}
+  void onFrame(float) override {
+    left_ -= engine().time().unscaledDeltaTime;
+    if (left_ <= 0) engine().remove(object());
+  }
+
+ private:
+  double left_;
+};
+
+}  // namespace
+
+GamesScreens::GamesScreens(engine::Engine& engine) : engine_(engine), self_(std::make_shared<GamesScreens*>(this)) {}
+
+GamesScreens::~GamesScreens() { *self_ = nullptr; }
+
+engine::ImageId GamesScreens::image(const std::string& name, float w, float h, float radius, std::uint32_t fill,
+                                    std::uint32_t border) {
+  char key[96];
+  std::snprintf(key, sizeof key, "gs-%s-%.2f-%.2f-%08x", name.c_str(), w, h, fill);
+  return engine_.images().get(key, [=] { return platform::roundedPanel(w, h, radius, fill, border); });
+}
+
+GameObject& GamesScreens::text(const std::string& name, GameObject* parent, const std::string& s, Vec3 at, float size,
+                               int order) {
+  GameObject& o = engine_.create(name, parent);
+  o.position = at;
+  o.label.emplace();
+  o.label->text = s;
+  o.label->size = size;
+  o.label->layer = engine::Layer::Overlay;
+  o.label->order = order;
+  return o;
+}
+
+bool GamesScreens::isOpen() const { return root_ != nullptr && !root_->removed(); }
+
+void GamesScreens::close() {
+  if (isOpen()) engine_.remove(*root_);
+  root_ = body_ = message_ = nullptr;
+}
+
+GameObject& GamesScreens::open(Kind kind, const std::string& title, const std::string& message) {
+  close();
+  kind_ = kind;
+  GameObject& root = engine_.create("gamesScreen");
+  root.keepOnLoad = true;
+  root.sprite.emplace();
+  root.sprite->image =
+      engine_.images().get("gs-shade", [] { return platform::roundedPanel(0.1f, 0.1f, 0, 0x050812C0, 0); });
+  root.sprite->size = {engine::kWorldWidth + 0.02f, engine::kWorldHeight + 0.02f};
+  root.sprite->layer = engine::Layer::Overlay;
+  root.sprite->order = kOrder;
+  root.hitArea = engine::Vec2{engine::kWorldWidth / 2, engine::kWorldHeight / 2};  // the scene beneath waits
+
+  GameObject& body = engine_.create("gamesScreenPanel", &root);
+  body.position = {0, kPanelY, 0};
+  body.sprite.emplace();
+  body.sprite->image = image("panel", kPanelWidth, kPanelHeight, 0.28f, kPanel, kBorder);
+  body.sprite->layer = engine::Layer::Overlay;
+  body.sprite->order = kOrder + 1;
+  text("gamesScreenTitle", &body, title, {0, kPanelHeight / 2 - 0.6f, 0}, 0.5f, kOrder + 3).label->bold = true;
+
+  GameObject& msg = text("gamesScreenMessage", &body, message, {0, 0.3f, 0}, 0.3f, kOrder + 3);
+  msg.label->wrapWidth = kPanelWidth - 0.8f;
+  msg.label->color = kDim;
+
+  GameObject& closeButton = engine_.create("gamesScreenClose", &body);
+  closeButton.position = {0, -kPanelHeight / 2 + 0.75f, 0};
+  closeButton.sprite.emplace();
+  closeButton.sprite->image = image("button", 3.2f, 0.9f, 0.45f, 0x3D5AFEFF, 0xFFFFFF66);
+  closeButton.sprite->layer = engine::Layer::Overlay;
+  closeButton.sprite->order = kOrder + 3;
+  closeButton.label.emplace();
+  closeButton.label->text = "Close";
+  closeButton.label->bold = true;
+  closeButton.label->layer = engine::Layer::Overlay;
+  closeButton.label->order = kOrder + 4;
+  closeButton.hitArea = engine::Vec2{1.6f, 0.45f};
+  closeButton.add<ScreenTap>(self_, [](GamesScreens& s) { s.close(); });
+
+  root_ = &root;
+  body_ = &body;
+  message_ = &msg;
+  return body;
+}
+
+void GamesScreens::openLeaderboard(const std::string& message) { open(Kind::Leaderboard, "Leaderboard", message); }
+
+void GamesScreens::openAchievements(const std::string& message) { open(Kind::Achievements, "Achievements", message); }
+
+void GamesScreens::showMessage(const std::string& message) {
+  if (!isOpen()) return;
+  message_->setText(message);
+}
+
+void GamesScreens::fillLeaderboard(const std::string& name, const std::vector<LeaderboardRow>& rows) {
+  if (!isOpen() || kind_ != Kind::Leaderboard) return;
+  GameObject& sub = text("gamesScreenBoard", body_, name, {0, kPanelHeight / 2 - 1.2f, 0}, 0.3f, kOrder + 3);
+  sub.label->color = kDim;
+  if (rows.empty()) {
+    message_->setText("No scores yet");
+    return;
+  }
+  message_->setText("");
+  const float header = kRowTop + 0.5f;
+  for (auto [label, x, align] :
+       {std::tuple{"RANK", -2.2f, engine::Align::Left}, std::tuple{"PLAYER", -1.3f, engine::Align::Left},
+        std::tuple{"SCORE", 2.2f, engine::Align::Right}}) {
+    GameObject& h = text(std::string("gamesHeader") + label, body_, label, {x, header, 0}, 0.22f, kOrder + 3);
+    h.label->align = align;
+    h.label->color = kDim;
+  }
+  // The top rows; the player's own row takes the last place when it ranks below them.
+  std::vector<LeaderboardRow> visible(rows.begin(),
+                                      rows.begin() + std::min<std::size_t>(rows.size(), kLeaderboardRows));
+  const auto own = std::find_if(rows.begin(), rows.end(), [](const LeaderboardRow& r) { return r.own; });
+  if (own != rows.end() && std::none_of(visible.begin(), visible.end(), [](const LeaderboardRow& r) { return r.own; }))
+    visible.back() = *own;
+  for (std::size_t i = 0; i < visible.size(); ++i) {
+    const LeaderboardRow& row = visible[i];
+    const std::string k = std::to_string(i);
+    const float y = kRowTop - static_cast<float>(i) * kRowStep;
+    GameObject& line = engine_.create("gamesRow" + k, body_);
+    line.position = {0, y, 0};
+    if (row.own) {
+      line.sprite.emplace();
+      line.sprite->image = image("own", kPanelWidth - 0.4f, 0.5f, 0.12f, 0xFFC83D38, 0xFFC83D90);
+      line.sprite->layer = engine::Layer::Overlay;
+      line.sprite->order = kOrder + 2;
+    }
+    GameObject& rank = text("gamesRank" + k, &line, std::to_string(row.rank), {-2.2f, 0, 0}, 0.3f, kOrder + 3);
+    rank.label->align = engine::Align::Left;
+    rank.label->bold = true;
+    GameObject& who =
+        text("gamesName" + k, &line, row.own ? row.name + " (you)" : row.name, {-1.3f, 0, 0}, 0.3f, kOrder + 3);
+    who.label->align = engine::Align::Left;
+    GameObject& score = text("gamesScore" + k, &line, std::to_string(row.score), {2.2f, 0, 0}, 0.3f, kOrder + 3);
+    score.label->align = engine::Align::Right;
+    score.label->bold = true;
+    if (row.own) {
+      for (GameObject* o : {&rank, &who, &score}) o->label->color = kGold;
+    }
+  }
+}
+
+void GamesScreens::fillAchievements(const std::vector<AchievementRow>& rows) {
+  if (!isOpen() || kind_ != Kind::Achievements) return;
+  if (rows.empty()) {
+    message_->setText("No achievements yet");
+    return;
+  }
+  message_->setText("");
+  for (std::size_t i = 0; i < rows.size() && i < 6; ++i) {
+    const AchievementRow& a = rows[i];
+    const std::string k = std::to_string(i);
+    const float y = kRowTop + 0.2f - static_cast<float>(i) * 1.25f;
+    GameObject& card = engine_.create("gamesAchievement" + k, body_);
+    card.position = {0, y, 0};
+    card.sprite.emplace();
+    card.sprite->image = image("card", kPanelWidth - 0.4f, 1.05f, 0.18f, a.unlocked ? 0x2A3A66FF : 0x1A2238FF,
+                               a.unlocked ? 0xFFC83DA0 : 0xFFFFFF30);
+    card.sprite->layer = engine::Layer::Overlay;
+    card.sprite->order = kOrder + 2;
+    GameObject& badge = engine_.create("gamesBadge" + k, &card);
+    badge.position = {-1.95f, 0, 0};
+    badge.sprite.emplace();
+    badge.sprite->image = engine_.images().get(a.unlocked ? "gs-badge-on" : "gs-badge-off", [on = a.unlocked] {
+      return platform::disc(0.62f, on ? 0xFFC83DFF : 0x4A5568FF);
+    });
+    badge.sprite->layer = engine::Layer::Overlay;
+    badge.sprite->order = kOrder + 3;
+    GameObject& mark = text("gamesBadgeMark" + k, &badge, a.unlocked ? "\u2713" : "?", {0, 0, 0}, 0.34f, kOrder + 4);
+    mark.label->bold = true;
+    mark.label->color = a.unlocked ? engine::rgb(0x3A2600) : kDim;
+    GameObject& name = text("gamesAchievementName" + k, &card, a.name, {-1.45f, 0.2f, 0}, 0.3f, kOrder + 3);
+    name.label->align = engine::Align::Left;
+    name.label->bold = true;
+    std::string state = a.unlocked ? "Unlocked" : "Locked";
+    if (!a.unlocked && a.totalSteps > 1 && a.steps > 0)
+      state = "Locked \u00b7 " + std::to_string(a.steps) + " of " + std::to_string(a.totalSteps);
+    GameObject& status = text("gamesAchievementState" + k, &card, state, {-1.45f, -0.22f, 0}, 0.24f, kOrder + 3);
+    status.label->align = engine::Align::Left;
+    status.label->color = a.unlocked ? kGold : kDim;
+  }
+}
+
+void GamesScreens::banner(const std::string& s) {
+  if (GameObject* old = engine_.find("gamesBanner"); old && !old->removed()) engine_.remove(*old);
+  GameObject& b = engine_.create("gamesBanner");
+  b.keepOnLoad = true;
+  b.position = {0, 4.3f, 0};
+  b.sprite.emplace();
+  b.sprite->image = image("banner", 4.6f, 0.8f, 0.4f, kPanel, kBorder);
+  b.sprite->layer = engine::Layer::Overlay;
+  b.sprite->order = kOrder + 10;
+  b.label.emplace();
+  b.label->text = s;
+  b.label->size = 0.28f;
+  b.label->layer = engine::Layer::Overlay;
+  b.label->order = kOrder + 11;
+  b.add<Expire>(kBannerSeconds);
+}
+
+}  // namespace gameservices

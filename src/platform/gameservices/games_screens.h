@@ -1,0 +1,69 @@
+// The platform's own screens, drawn over whatever scene is open and kept across loads: the
+// leaderboard, the achievements, and a short banner such as "Signed in as NAME".
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+
+namespace gameservices {
+
+struct LeaderboardRow {
+  int rank = 0;
+  std::string name;
+  std::int64_t score = 0;
+  bool own = false;  // the signed-in player's row
+};
+
+struct AchievementRow {
+  std::string name;
+  std::string description;
+  int steps = 0;
+  int totalSteps = 1;
+  bool unlocked = false;
+};
+
+class GamesScreens {
+ public:
+  explicit GamesScreens(engine::Engine& engine);
+  ~GamesScreens();
+  GamesScreens(const GamesScreens&) = delete;
+  GamesScreens& operator=(const GamesScreens&) = delete;
+
+  // A screen opens at once with `message` ("Loading…") and is filled when its answer comes.
+  void openLeaderboard(const std::string& message);
+  void fillLeaderboard(const std::string& name, const std::vector<LeaderboardRow>& rows);
+  void openAchievements(const std::string& message);
+  void fillAchievements(const std::vector<AchievementRow>& rows);
+  // Replaces what the open screen shows by a message (a failed read).
+  void showMessage(const std::string& message);
+  // Closes the open screen (its own button, Esc); nothing when none is open.
+  void close();
+  bool isOpen() const;
+  // A banner at the top for a few seconds.
+  void banner(const std::string& text);
+
+  static constexpr int kLeaderboardRows = 10;
+  static constexpr double kBannerSeconds = 2.5;
+
+ private:
+  enum class Kind { Leaderboard, Achievements };
+  engine::GameObject& open(Kind kind, const std::string& title, const std::string& message);
+  engine::GameObject& text(const std::string& name, engine::GameObject* parent, const std::string& s, engine::Vec3 at,
+                           float size, int order);
+  engine::ImageId image(const std::string& name, float w, float h, float radius, std::uint32_t fill,
+                        std::uint32_t border);
+
+  engine::Engine& engine_;
+  engine::GameObject* root_ = nullptr;  // the open screen
+  engine::GameObject* body_ = nullptr;
+  engine::GameObject* message_ = nullptr;
+  Kind kind_ = Kind::Leaderboard;
+  // Tells the screens' own components whether these screens still exist.
+  std::shared_ptr<GamesScreens*> self_;
+};
+
+}  // namespace gameservices

@@ -1,0 +1,52 @@
+// The game-services platform over HTTP: the local player's sign-in, achievements and the
+// leaderboard from the game-services part of hexspin-services (or a real service speaking the
+// same), with the platform's own screens over the game.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/gameservices/games_platform.h"
+#include "platform/gameservices/games_screens.h"
+#include "platform/log.h"
+#include "platform/service_link.h"
+
+namespace gameservices {
+
+struct HttpGamesSettings {
+  std::string baseUrl;        // e.g. http://127.0.0.1:8765 ; the routes live under /games/
+  std::string leaderboardId;  // the game's leaderboard, the one its screen shows
+};
+
+class HttpGamesPlatform final : public GamesPlatform {
+ public:
+  HttpGamesPlatform(engine::Engine& engine, platform::Log& log, platform::HttpTransport& http,
+                    platform::MainLoopPost post, HttpGamesSettings settings);
+  ~HttpGamesPlatform() override;
+
+  void DebugLogEnabled(bool on) override;
+  void InitializeInstance(const ClientConfiguration& config) override;
+  GamesPlatform& Activate() override { return *this; }
+  void Authenticate(Done done) override;
+  bool IsAuthenticated() const override;
+  void ReportProgress(const std::string& achievementId, double progress, Done done) override;
+  void IncrementAchievement(const std::string& achievementId, std::int32_t steps, Done done) override;
+  void ReportScore(std::int64_t score, const std::string& leaderboardId, Done done) override;
+  void ShowAchievementsUI() override;
+  void ShowLeaderboardUI() override;
+  platform::Log& log() override;
+
+  // The open screen, for its Esc key and for scripts.
+  GamesScreens& screens();
+  // The signed-in player's name ("" before the sign-in).
+  std::string playerName() const;
+  // Calls sent and not yet answered.
+  int inFlight() const;
+
+ private:
+  struct Core;
+  std::shared_ptr<Core> core_;
+};
+
+}  // namespace gameservices

@@ -1,0 +1,17 @@
+// Plain shapes for the platform's own screens (game services, the video): rounded panels and discs.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/engine/pixmap.h"
+
+namespace platform {
+
+// A rounded rectangle of w x h world units filling the image, with a 2 px border; colours are
+// 0xRRGGBBAA. Edges are smoothed over one pixel.
+engine::Pixmap roundedPanel(float widthUnits, float heightUnits, float radiusUnits, std::uint32_t fill,
+                            std::uint32_t border);
+// A filled disc of that diameter.
+engine::Pixmap disc(float diameterUnits, std::uint32_t fill);
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+// The game with both SDK layers over HTTP, against the stand-in on a free loopback port started
+// by the test, with a real store in a temporary directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "flows/level_flow.h"
+#include "platform/ads/http_ads.h"
+#include "platform/ads/video_player.h"
+#include "platform/gameservices/http_games_platform.h"
+#include "services/thread_transport.h"
+#include "services/top_loader.h"
+#include "standin/server.h"
+
+namespace servicestest {
+
+class Online {
+ public:
+  explicit Online(standin::Options options = {}, double adTimeout = 10) : server_(std::move(options)) {
+    EXPECT_TRUE(server_.start()) << server_.error();
+    open(server_.baseUrl(), adTimeout);
+  }
+  // Against another address (a port that never answers, or nothing at all).
+  Online(const std::string& baseUrl, double adTimeout) : server_(standin::Options{}) { open(baseUrl, adTimeout); }
+  ~Online() {
+    ads::install(nullptr);
+    gameservices::install(nullptr);
+    services::topLoader::platform = nullptr;
+  }
+
+  leveltest::LevelFlow& flow() { return flow_; }
+  gameservices::HttpGamesPlatform& games() { return *games_; }
+  ads::HttpAdsNetwork& network() { return *ads_; }
+  standin::Server& server() { return server_; }
+  ThreadTransport& http() { return http_; }
+
+  // Frames (and the answers they take in) until `done`, for at most `seconds` of real time.
+  template <typename Pred>
+  bool pump(Pred done, double seconds = 10) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      flow_.engine().answers()->waitFor(0.002);
+      flow_.frame();
+    }
+    return true;
+  }
+  bool signIn() {
+    games_->Authenticate(nullptr);
+    return pump([&] { return games_->IsAuthenticated(); });
+  }
+
+ private:
+  void open(const std::string& baseUrl, double adTimeout) {
+    auto queue = flow_.engine().answers();
+    platform::MainLoopPost post = [queue](std::function<void()> work) { queue->post(std::move(work)); };
+    games_ = std::make_unique<gameservices::HttpGamesPlatform>(
+        flow_.engine(), flow_.log(), http_, post, gameservices::HttpGamesSettings{baseUrl, "hxs-lb-points-0001"});
+    ads_ = std::make_unique<ads::HttpAdsNetwork>(flow_.engine(), flow_.log(), http_, post,
+                                                 ads::HttpAdsSettings{baseUrl, adTimeout});
+    gameservices::install(games_.get());
+    ads::install(ads_.get());
+    services::topLoader::platform = nullptr;
+  }
+
+  standin::Server server_;
+  ThreadTransport http_;
+  leveltest::LevelFlow flow_;
+  std::unique_ptr<gameservices::HttpGamesPlatform> games_;
+  std::unique_ptr<ads::HttpAdsNetwork> ads_;
+};
+
+}  // namespace servicestest

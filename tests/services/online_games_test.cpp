@@ -1,0 +1,122 @@
+// Game services over HTTP against the stand-in: the sign-in and its banner, the leaderboard button,
+// the leaderboard and achievements screens, and a service that cannot be reached.
+#include <gtest/gtest.h>
+
+#include "platform/temp_dir.h"
+#include "services/google_play_game.h"
+#include "services/gpgs_ids.h"
+#include "services/online_fixture.h"
+
+namespace {
+
+using servicestest::Online;
+
+std::string textOf(leveltest::LevelFlow& f, const std::string& name) {
+  engine::GameObject* o = f.find(name);
+  return o && !o->removed() && o->activeInHierarchy() ? o->text() : "<none>";
+}
+
+TEST(OnlineGames, TheMenuSignsInOnceShowsTheBannerAndTheButtonOpensTheLeaderboard) {
+  Online o;
+  auto& f = o.flow();
+  f.launch();
+  ASSERT_TRUE(f.tap("topLoader")) << "the first tap comes while the sign-in is on its way";
+  EXPECT_TRUE(f.log().contains("Cannot show leaderboard : not authenticated"));
+  EXPECT_FALSE(f.shown("gamesScreen"));
+  ASSERT_TRUE(o.pump([&] { return o.games().IsAuthenticated(); }));
+  o.flow().frame();
+  EXPECT_EQ(textOf(f, "gamesBanner"), "Signed in as Traveller");
+
+  ASSERT_TRUE(f.tap("topLoader"));
+  EXPECT_TRUE(f.shown("gamesScreen"));
+  EXPECT_EQ(textOf(f, "gamesScreenTitle"), "Leaderboard");
+  ASSERT_TRUE(o.pump([&] { return textOf(f, "gamesScreenMessage") == "No scores yet"; }));
+  ASSERT_TRUE(f.tap("gamesScreenClose"));
+  EXPECT_FALSE(f.shown("gamesScreen"));
+
+  // The banner shows only the first time; it goes after its few seconds.
+  f.run(3);
+  EXPECT_FALSE(f.shown("gamesBanner"));
+  f.engine().loadScene("Menu");
+  f.frame();
+  ASSERT_TRUE(o.pump([&] { return o.games().inFlight() == 0; }));
+  f.frame();
+  EXPECT_FALSE(f.shown("gamesBanner"));
+}
+
+TEST(OnlineGames, TheLeaderboardRanksScoresAndMarksThePlayersOwnRow) {
+  testing_support::TempDir dir;
+  {
+    // Another player of the same service, who scored first.
+    Online other(standin::Options{
+        .port = 0, .usersFile = {}, .dataDir = dir.path().string(), .appId = "hexspin", .playerName = "Ada"});
+    ASSERT_TRUE(other.signIn());
+    services::GooglePlayGame::AddScoreToLeaderboard(services::GPGSIds::leaderboard_leaderboard, 900);
+    ASSERT_TRUE(other.pump([&] { return other.games().inFlight() == 0; }));
+  }
+  Online o(standin::Options{
+      .port = 0, .usersFile = {}, .dataDir = dir.path().string(), .appId = "hexspin", .playerName = "Grace"});
+  auto& f = o.flow();
+  f.launch();
+  ASSERT_TRUE(o.signIn());
+  services::GooglePlayGame::AddTimeToLeaderboard(services::GPGSIds::leaderboard_leaderboard, 0.4567f);
+  ASSERT_TRUE(o.pump([&] { return o.games().inFlight() == 0; }));
+  EXPECT_FALSE(f.log().contains("Error posting to leaderboard_playtime"));
+
+  services::GooglePlayGame::ShowLeaderboardUI();
+  ASSERT_TRUE(o.pump([&] { return f.find("gamesRow1") != nullptr; }));
+  EXPECT_EQ(textOf(f, "gamesRank0"), "1");
+  EXPECT_EQ(textOf(f, "gamesName0"), "Ada");
+  EXPECT_EQ(textOf(f, "gamesScore0"), "900");
+  EXPECT_EQ(textOf(f, "gamesName1"), "Grace (you)");
+  EXPECT_EQ(textOf(f, "gamesScore1"), "456");
+  EXPECT_EQ(textOf(f, "gamesScreenMessage"), "");
+  // The screen stays over the next scene until it is closed.
+  f.engine().loadScene("SelectLevel");
+  f.frame();
+  EXPECT_TRUE(f.shown("gamesScreen"));
+  o.games().screens().close();
+  f.frame();
+  EXPECT_FALSE(f.shown("gamesScreen"));
+}
+
+TEST(OnlineGames, TheAchievementsScreenShowsEachLockedOrUnlocked) {
+  Online o;
+  auto& f = o.flow();
+  f.launch();
+  ASSERT_TRUE(o.signIn());
+  services::GooglePlayGame::UnlockAchivment(services::GPGSIds::achievement_level_1_reached);
+  services::GooglePlayGame::IncrementAchivment(services::GPGSIds::achievement_level_3_reached, 1);
+  ASSERT_TRUE(o.pump([&] { return o.games().inFlight() == 0; }));
+  services::GooglePlayGame::ShowAchivmentsUI();
+  ASSERT_TRUE(o.pump([&] { return f.find("gamesAchievement1") != nullptr; }));
+  EXPECT_EQ(textOf(f, "gamesScreenTitle"), "Achievements");
+  EXPECT_EQ(textOf(f, "gamesAchievementName0"), "Level 1 reached");
+  EXPECT_EQ(textOf(f, "gamesAchievementState0"), "Unlocked");
+  EXPECT_EQ(textOf(f, "gamesAchievementName1"), "Level 3 reached");
+  EXPECT_EQ(textOf(f, "gamesAchievementState1"), "Locked \u00b7 1 of 3");
+}
+
+TEST(OnlineGames, AnUnreachableServiceSaysSoAndTheButtonKeepsLogging) {
+  // A port that was free a moment ago: nothing listens there.
+  int port = 0;
+  {
+    standin::Server probe(standin::Options{});
+    ASSERT_TRUE(probe.start());
+    port = probe.port();
+  }
+  Online o("http://127.0.0.1:" + std::to_string(port), 2);
+  auto& f = o.flow();
+  f.launch();
+  ASSERT_TRUE(o.pump([&] { return o.games().inFlight() == 0; }));
+  f.frame();
+  EXPECT_FALSE(o.games().IsAuthenticated());
+  EXPECT_EQ(textOf(f, "gamesBanner"), "Game services are unavailable");
+  EXPECT_FALSE(f.log().contains("Cannot show leaderboard : not authenticated"));
+  ASSERT_TRUE(f.tap("topLoader"));
+  EXPECT_TRUE(f.log().contains("Cannot show leaderboard : not authenticated"));
+  services::GooglePlayGame::AddTimeToLeaderboard(services::GPGSIds::leaderboard_leaderboard, 1.0f);
+  ASSERT_TRUE(o.pump([&] { return f.log().contains("Error posting to leaderboard_playtime"); }));
+}
+
+}  // namespace

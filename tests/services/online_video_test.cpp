@@ -1,0 +1,186 @@
+// The rewarded video over HTTP against the stand-in: the house ad played to its reward, raised on
+// the advertising layer's own thread; no fill, failure, slowness and a video closed early; and
+// scenes left while a load, a video and a sign-in are each under way.
+#include <gtest/gtest.h>
+
+#include "flows/records.h"
+#include "level/game_manager.h"
+#include "services/online_fixture.h"
+#include "services/watch_video.h"
+
+namespace {
+
+using servicestest::Online;
+
+level::GameManager& outOfMoves(Online& o) {
+  auto& f = o.flow();
+  f.prepare(flowtest::recordWith(3, {0}));
+  auto& gm = f.startLevel();
+  f.useOneTurnPatterns({1, 1, 1, 1, 1});
+  f.spendMove();
+  EXPECT_TRUE(f.shown("WinMovesObject"));
+  return gm;
+}
+
+standin::Options faulty(const std::string& fault, double slowSeconds = 4) {
+  return {.port = 0,
+          .usersFile = {},
+          .dataDir = {},
+          .appId = "hexspin",
+          .playerName = "Traveller",
+          .adFaults = {{level::GameManager::kAdUnitId, fault}},
+          .slowSeconds = slowSeconds};
+}
+
+TEST(OnlineVideo, TheHouseAdPlaysToItsRewardAndTheNextFrameGivesFiveMoves) {
+  Online o;
+  auto& gm = outOfMoves(o);
+  auto& f = o.flow();
+  ASSERT_TRUE(o.pump([&] { return gm.rewardedAd->IsLoaded(); }));
+  ASSERT_TRUE(f.tap("WinMovies"));
+  ads::VideoPlayer* player = ads::VideoPlayer::current(f.engine());
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE(f.shown("adVideoTitle"));
+  EXPECT_FALSE(f.shown("adVideoClose")) << "no close button at first";
+  EXPECT_EQ(f.find("adVideoCountdown")->text(), "Reward in 5 s");
+
+  ASSERT_TRUE(o.pump([&] { return player->rewarded(); }));
+  EXPECT_TRUE(f.shown("adVideoReward"));
+  EXPECT_TRUE(f.shown("adVideoClose"));
+  // The reward is raised on the layer's thread; a later frame grants it.
+  ASSERT_TRUE(o.pump([&] { return gm.cantMoves == 5; }, 5));
+  EXPECT_EQ(f.find("cantMovesText")->text(), "5");
+  EXPECT_FALSE(gm.gameHasFinished);
+  EXPECT_TRUE(gm.hasSawAdd);
+  ASSERT_TRUE(f.tap("adVideoClose"));
+  EXPECT_FALSE(f.shown("adVideo"));
+  EXPECT_TRUE(f.shown("NPCsObject"));
+}
+
+TEST(OnlineVideo, NoFillFailureSlownessAndAnEarlyCloseGiveNoReward) {
+  struct Case {
+    const char* what;
+    standin::Options options;
+    double adTimeout;
+    const char* log;
+  };
+  const Case cases[] = {
+      {"no fill", faulty("nofill"), 10, "ads: no video for hexspin-rewarded-level"},
+      {"failure", faulty("fail"), 10, "ads: the video for hexspin-rewarded-level failed to load: HTTP 500"},
+      {"slower than the load may take", faulty("slow", 1.5), 0.5,
+       "ads: the video for hexspin-rewarded-level failed to load"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Online o(c.options, c.adTimeout);
+    auto& gm = outOfMoves(o);
+    auto& f = o.flow();
+    ASSERT_TRUE(o.pump([&] { return gm.rewardedAd->state() != ads::AdState::Loading; }));
+    ASSERT_TRUE(f.tap("WinMovies"));
+    EXPECT_EQ(ads::VideoPlayer::current(f.engine()), nullptr);
+    EXPECT_EQ(f.find("WinMovies")->text(), "No video available");
+    f.run(1);
+    EXPECT_TRUE(gm.gameHasFinished);
+    EXPECT_FALSE(gm.hasSawAdd);
+    EXPECT_TRUE(f.shown("WinMovesObject"));
+    bool logged = false;
+    for (const auto& line : f.log().lines()) logged = logged || line.rfind(c.log, 0) == 0;
+    EXPECT_TRUE(logged) << c.log;
+  }
+
+  // A slow answer that still comes in time is a video like any other.
+  Online slow(faulty("slow", 0.3), 5);
+  auto& gm = outOfMoves(slow);
+  ASSERT_TRUE(slow.pump([&] { return gm.rewardedAd->IsLoaded(); }));
+
+  // Closed before its reward: nothing, and the button is spent.
+  ASSERT_TRUE(slow.flow().tap("WinMovies"));
+  ads::VideoPlayer* player = ads::VideoPlayer::current(slow.flow().engine());
+  ASSERT_NE(player, nullptr);
+  ASSERT_TRUE(slow.pump([&] { return player->canClose(); }));
+  EXPECT_TRUE(slow.flow().shown("adVideoHint"));
+  ASSERT_TRUE(slow.flow().tap("adVideoClose"));
+  slow.flow().run(6);
+  slow.http().join();
+  slow.flow().frame();
+  EXPECT_EQ(gm.cantMoves, 0);
+  EXPECT_TRUE(gm.gameHasFinished);
+  EXPECT_FALSE(gm.IsEarned);
+  EXPECT_EQ(gm.rewardedAd->state(), ads::AdState::Closed);
+  ASSERT_TRUE(slow.flow().tap("WinMovies"));
+  EXPECT_EQ(ads::VideoPlayer::current(slow.flow().engine()), nullptr) << "a second tap does nothing";
+}
+
+TEST(OnlineVideo, TheLivesVideoRefillsTheLives) {
+  Online o;
+  auto& f = o.flow();
+  profile::storeUser(f.store(), flowtest::recordWith(0, {2}));
+  f.store().setText("lastLifeUsed", platform::formatLocalTime(f.clock().now()));
+  f.load("SelectLevel");
+  f.frame();
+  ASSERT_TRUE(f.tap("ManageLevelView0"));
+  auto* watch = f.find("WatchVideo")->get<services::WatchVideo>();
+  ASSERT_TRUE(o.pump([&] { return watch->rewardedAd->IsLoaded(); }));
+  ASSERT_TRUE(f.tap("WatchVideo"));
+  ASSERT_TRUE(o.pump([&] { return f.find("moreLifes") == nullptr || !f.shown("moreLifes"); }, 10));
+  EXPECT_EQ(profile::loadUser(f.store()).user.lifes, 5);
+  EXPECT_EQ(f.scene(), "SelectLevel");
+}
+
+// Leaving while things are under way: nothing that comes back later may touch what has gone.
+TEST(OnlineVideo, ScenesLeftWhileALoadAVideoAndASignInAreUnderWay) {
+  {
+    SCOPED_TRACE("a slow load");
+    Online o(faulty("slow", 0.5), 5);
+    outOfMoves(o);
+    o.flow().engine().loadScene("SelectLevel");
+    o.flow().frame();
+    o.http().join();  // the answer comes after the level has gone
+    o.flow().frames(2);
+    EXPECT_EQ(o.flow().scene(), "SelectLevel");
+  }
+  {
+    SCOPED_TRACE("a video playing");
+    Online o;
+    auto& gm = outOfMoves(o);
+    ASSERT_TRUE(o.pump([&] { return gm.rewardedAd->IsLoaded(); }));
+    ASSERT_TRUE(o.flow().tap("WinMovies"));
+    ASSERT_NE(ads::VideoPlayer::current(o.flow().engine()), nullptr);
+    o.flow().engine().loadScene("SelectLevel");
+    o.flow().frame();
+    EXPECT_EQ(ads::VideoPlayer::current(o.flow().engine()), nullptr) << "the video goes with its scene";
+    o.flow().run(6);
+  }
+  {
+    SCOPED_TRACE("a video whose reward is on its way");
+    Online o;
+    auto& gm = outOfMoves(o);
+    ASSERT_TRUE(o.pump([&] { return gm.rewardedAd->IsLoaded(); }));
+    ASSERT_TRUE(o.flow().tap("WinMovies"));
+    ads::VideoPlayer* player = ads::VideoPlayer::current(o.flow().engine());
+    ASSERT_TRUE(o.pump([&] { return player->secondsLeft() < 0.05; }));
+    o.flow().frame();
+    o.flow().engine().loadScene("SelectLevel");
+    o.flow().frame();
+    o.flow().run(1);
+  }
+  {
+    SCOPED_TRACE("a sign-in");
+    Online o(faulty("slow", 0.5), 5);
+    o.flow().launch();
+    EXPECT_EQ(o.games().inFlight(), 1);
+    o.flow().engine().loadScene("SelectLevel");
+    o.flow().frame();
+    o.http().join();
+    o.flow().frames(2);
+    EXPECT_TRUE(o.games().IsAuthenticated()) << "the platform outlives scenes";
+  }
+  {
+    SCOPED_TRACE("the game ending with a sign-in on its way");
+    Online o;
+    o.flow().launch();
+    EXPECT_EQ(o.games().inFlight(), 1);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// An HTTP transport for tests: each call on a thread of its own (cpp-httplib), joined at the end.
+#pragma once
+
+#include <httplib.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/service_link.h"
+
+namespace servicestest {
+
+class ThreadTransport final : public platform::HttpTransport {
+ public:
+  ~ThreadTransport() override { join(); }
+  void send(platform::HttpCall call, std::function<void(platform::HttpReply)> done) override {
+    std::lock_guard lock(mutex_);
+    threads_.emplace_back([call = std::move(call), done = std::move(done)] { done(perform(call)); });
+  }
+  void join() {
+    std::vector<std::thread> threads;
+    {
+      std::lock_guard lock(mutex_);
+      threads.swap(threads_);
+    }
+    for (auto& t : threads) t.join();
+  }
+
+ private:
+  static platform::HttpReply perform(const platform::HttpCall& call) {
+    // http://127.0.0.1:PORT/path
+    const std::string prefix = "http://127.0.0.1:";
+    platform::HttpReply reply;
+    if (call.url.rfind(prefix, 0) != 0) {
+      reply.error = "only loopback in tests";
+      return reply;
+    }
+    const std::size_t slash = call.url.find('/', prefix.size());
+    const int port = std::stoi(call.url.substr(prefix.size(), slash - prefix.size()));
+    const std::string path = slash == std::string::npos ? "/" : call.url.substr(slash);
+    httplib::Client client("127.0.0.1", port);
+    const auto seconds = static_cast<time_t>(call.timeoutSeconds);
+    const auto micros = static_cast<time_t>((call.timeoutSeconds - static_cast<double>(seconds)) * 1e6);
+    client.set_connection_timeout(seconds, micros);
+    client.set_read_timeout(seconds, micros);
+    httplib::Headers headers(call.headers.begin(), call.headers.end());
+    auto res =
+        call.method == "POST" ? client.Post(path, headers, call.body, "application/json") : client.Get(path, headers);
+    if (!res) {
+      reply.error = httplib::to_string(res.error());
+      return reply;
+    }
+    reply.status = res->status;
+    reply.body = res->body;
+    return reply;
+  }
+  std::mutex mutex_;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace servicestest
