@@ -11,6 +11,7 @@
 #include <thread>
 #include <variant>
 
+#include "app/online_setup.h"
 #include "app/script_runner.h"
 #include "app/window_loop.h"
 #include "platform/audio/deferred_audio.h"
@@ -80,6 +81,8 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
 
   const std::uint64_t seed = options.seed ? *options.seed : (options.headless ? 1 : timeSeed());
   engine::Engine engine(engine::Services{store->get(), &clock, &log, &audio}, seed);
+  // Simulated runs answer the sign-in page from the script (`browser approve`), not a real browser.
+  OnlineSetup online(options, engine, log, simulated);
   scenes::registerAll(engine);
   const std::string scene = options.scene.empty() ? scenes::kLaunch : options.scene;
   if (!engine.hasScene(scene)) {
@@ -105,6 +108,7 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
   const FirstPresent firstPresent = [&] {
     trace.firstFrame(log);
     deferred.attach(platform::openAudioOrSilence(log), engine.sounds());
+    online.afterFirstFrame();
 #ifdef __GLIBC__
     // Drawing the art and starting the driver freed more than the game keeps; give it back.
     malloc_trim(0);
@@ -118,7 +122,7 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
   if (window)
     host = std::make_unique<WindowHost>(engine, *window, manualClock, frameTime, firstPresent);
   else
-    host = std::make_unique<HeadlessHost>(engine, manualClock, frameTime, log);
+    host = std::make_unique<HeadlessHost>(engine, manualClock, frameTime, log, [&online] { online.afterFirstFrame(); });
 
   if (options.script.empty()) {
     const int frames = static_cast<int>(kHeadlessRunSeconds / frameTime);
@@ -127,6 +131,7 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
   }
   ScriptRunner runner(engine, *host, out);
   runner.protect(platform::storeFiles((*store)->path()));
+  runner.setBrowser(online.scriptBrowser());
   const auto mode = options.script == "-" ? ScriptRunner::Mode::KeepGoing : ScriptRunner::Mode::StopAtFirstFail;
   return runner.run(script, mode) == 0 ? kExitOk : kExitScriptFailed;
 }

@@ -1,4 +1,6 @@
 // Headless frames: the clock moves with each simulated frame; pictures are drawn only when asked.
+#include <utility>
+
 #include "app/script_host.h"
 
 namespace app {
@@ -10,6 +12,7 @@ void HeadlessHost::step() {
   if (engine_.answers()->outstanding() > 0 && engine_.answers()->empty()) engine_.answers()->waitFor(frameTime_);
   time_.advance(frameTime_);
   engine_.frame(static_cast<float>(frameTime_));
+  if (afterFirstFrame_) std::exchange(afterFirstFrame_, {})();
 }
 
 bool HeadlessHost::screenshot(const std::string& path, std::string& error) {

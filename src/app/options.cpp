@@ -25,6 +25,9 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
   cli.add_option("--scene", o.scene,
                  "Scene to open instead of the launch scene (Intro, Menu, SignUp, SelectLevel, Game, Progress)");
   cli.add_option("--script", o.script, "Run a script file, or '-' for commands on standard input (see docs/script.md)");
+  cli.add_option("--services", o.services,
+                 "Settings of the online services (default: $XDG_CONFIG_HOME/hexspin/services.json or "
+                 "~/.config/hexspin/services.json; with none, a stand-in runs in the game)");
   cli.add_option("--fps", o.fps, "Frames a second (headless: the fixed frame time is 1/N; window: the frame cap)")
       ->check(CLI::Range(1, 1000));
   try {

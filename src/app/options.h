@@ -16,6 +16,7 @@ struct Options {
   std::string scene;                  // empty: the launch scene
   std::string script;                 // empty: none; "-": standard input
   int fps = 60;
+  std::string services;  // empty: services.json in the user's config directory, if there is one
 };
 
 // Exit codes of the binary.

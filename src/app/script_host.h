@@ -1,6 +1,7 @@
 // What a script drives: simulated frames, the local clock and screenshots, headless or in a window.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,8 +45,10 @@ class SimulatedTime {
 // No display: fixed frames, a manual clock, and an offscreen surface made on the first screenshot.
 class HeadlessHost final : public ScriptHost {
  public:
-  HeadlessHost(engine::Engine& engine, platform::ManualClock& clock, double frameTime, platform::Log& log)
-      : engine_(engine), time_(clock), frameTime_(frameTime), log_(log) {}
+  // `afterFirstFrame` runs once, right after the first frame (as the window's first present).
+  HeadlessHost(engine::Engine& engine, platform::ManualClock& clock, double frameTime, platform::Log& log,
+               std::function<void()> afterFirstFrame = {})
+      : engine_(engine), time_(clock), frameTime_(frameTime), log_(log), afterFirstFrame_(std::move(afterFirstFrame)) {}
 
   void step() override;
   double frameTime() const override { return frameTime_; }
@@ -58,6 +61,7 @@ class HeadlessHost final : public ScriptHost {
   double frameTime_;
   platform::Log& log_;
   std::unique_ptr<platform::Offscreen> offscreen_;
+  std::function<void()> afterFirstFrame_;
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/screenshot_file.h"
+#include "app/script_browser.h"
 #include "app/script_text.h"
 #include "platform/engine/widgets.h"
 
@@ -62,6 +63,7 @@ ScriptRunner::Outcome ScriptRunner::dispatch(std::string_view line) {
   if (command == "expect") return expect(args);
   if (command == "print") return print(args);
   if (command == "screenshot") return screenshot(args);
+  if (command == "browser") return browser(args);
   return "unknown command " + q(command);
 }
 
@@ -296,6 +298,25 @@ ScriptRunner::Outcome ScriptRunner::screenshot(std::string_view args) {
   std::string error;
   const auto write = [this](const std::string& file, std::string& why) { return host_.screenshot(file, why); };
   if (!writeScreenshot(*path, protected_, write, error)) return "screenshot: " + error;
+  return {};
+}
+
+ScriptRunner::Outcome ScriptRunner::browser(std::string_view args) {
+  Words w(args);
+  const auto verb = w.next();
+  if (!verb || (*verb != "approve" && *verb != "cancel")) return "usage: browser approve [NAME] | browser cancel";
+  if (browser_ == nullptr) return "browser: this run has no script browser";
+  std::string why;
+  if (*verb == "cancel") {
+    if (auto bad = leftover(w); !bad.empty()) return bad;
+    why = browser_->cancel();
+  } else {
+    std::string name(w.rest());
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    why = browser_->approve(name);
+  }
+  if (!why.empty()) return "browser " + std::string(*verb) + ": " + why;
+  runFrames(1);
   return {};
 }
 

@@ -13,6 +13,8 @@
 
 namespace app {
 
+class ScriptBrowser;
+
 class ScriptRunner {
  public:
   enum class Mode {
@@ -30,6 +32,8 @@ class ScriptRunner {
   int failures() const { return failures_; }
   // Files a screenshot must never replace: the store's.
   void protect(std::vector<std::string> files) { protected_ = std::move(files); }
+  // The browser that `browser approve|cancel` plays; without one those commands fail.
+  void setBrowser(ScriptBrowser* browser) { browser_ = browser; }
 
  private:
   // Each command writes its printed lines to out_ and returns "" when it passed, else the
@@ -45,6 +49,7 @@ class ScriptRunner {
   Outcome expect(std::string_view args);
   Outcome print(std::string_view args);
   Outcome screenshot(std::string_view args);
+  Outcome browser(std::string_view args);
 
   // The shown object of that name (or a fail message in `why`).
   engine::GameObject* shownObject(std::string_view name, Outcome& why) const;
@@ -56,6 +61,7 @@ class ScriptRunner {
   std::ostream& out_;
   int failures_ = 0;
   std::vector<std::string> protected_;
+  ScriptBrowser* browser_ = nullptr;
 };
 
 }  // namespace app

@@ -1,6 +1,8 @@
 // The "SignUp" scene: the sign-in panel, the greeting panel shown once signed in, and the way back.
 #include "menus/back_login.h"
 #include "menus/sign_up_manager.h"
+#include "profile/load_profile.h"
+#include "profile/singin_fb.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
 
@@ -17,26 +19,43 @@ void buildSignUp(engine::Engine& e) {
   const float panelW = 4.9f, panelH = 5.4f;
   const auto guideImage = ui::image(e, "alien-signup", [] { return art::alien(1.5f); });
 
-  // Before sign-in: why to sign in, and the sign-in button (its component comes with the social
-  // network's sign-in).
+  // Before sign-in: why to sign in, the sign-in button, and a line under it for when sign-in
+  // cannot start.
   auto& body = ui::panel(e, "bodyPanel", nullptr, {0, -0.4f, 0}, panelW, panelH, "UI", -10, false);
   ui::sprite(e, "bodyGuide", &body, guideImage, {0, 1.55f, 0}, "UI", -5);
   auto& why =
       ui::label(e, "bodyText", &body, "Sign in to keep your stars and lives safe and to take them to another phone.",
                 {0, 0.05f, 0}, 0.28f);
   why.label->wrapWidth = 4.2f;
-  ui::button(e, "singinFB", &body, "Sign in", {0, -1.65f, 0}, 3.4f, 1.0f, art::ButtonStyle::Primary);
+  auto& signIn = ui::button(e, "singinFB", &body, "Sign in", {0, -1.45f, 0}, 3.4f, 1.0f, art::ButtonStyle::Primary);
+  auto& notice = ui::label(e, "signInNotice", &body, "", {0, -2.3f, 0}, 0.26f);
+  notice.label->wrapWidth = 4.3f;
+  notice.label->color = {1.0f, 0.82f, 0.45f, 1.0f};
+  notice.setActive(false);
 
   // After sign-in: the picture, the greeting and the player's full name.
   auto& logged = ui::panel(e, "loggedPanel", nullptr, {0, -0.4f, 0}, panelW, panelH, "UI", -10, false);
-  auto& picture = ui::sprite(e, "profilePic", &logged, guideImage, {0, 1.35f, 0}, "UI", -5);
-  picture.sprite->size = {1.8f, 1.8f};
-  auto& greeting = ui::label(e, "name", &logged, "Welcome!", {0, -0.25f, 0}, 0.4f);
+  // The picture sits in a frame, so the panel looks whole before (or without) a picture.
+  const auto frame = ui::image(e, "profile-frame", [] { return art::button(2.1f, 2.1f, art::ButtonStyle::Secondary); });
+  ui::sprite(e, "profileFrame", &logged, frame, {0, 1.0f, 0}, "UI", -6);
+  auto& picture = ui::sprite(e, "profilePic", &logged, guideImage, {0, 1.0f, 0}, "UI", -5);
+  picture.sprite->size = {1.7f, 1.7f};
+  auto& loader = picture.add<profile::LoadProfile>();
+  loader.rawImage = &picture;
+  auto& greeting = ui::label(e, "name", &logged, "Welcome!", {0, -0.75f, 0}, 0.4f);
   greeting.label->bold = true;
   greeting.label->wrapWidth = 4.3f;
-  auto& fullName = ui::label(e, "fullName", &logged, "", {0, -0.95f, 0}, 0.3f);
+  auto& fullName = ui::label(e, "fullName", &logged, "", {0, -1.75f, 0}, 0.3f);
   fullName.label->wrapWidth = 4.3f;
   logged.setActive(false);
+
+  auto& social = signIn.add<profile::singinFB>();
+  social.name = &greeting;
+  social.fullName = &fullName;
+  social.profilePic = &picture;
+  social.bodyPanel = &body;
+  social.loggedPanel = &logged;
+  social.notice = &notice;
 
   auto& manager = e.create("SignUpManager");
   auto& panels = manager.add<menus::SignUpManager>();

@@ -1,0 +1,76 @@
+// Settings first; without any, the stand-in in-process, its data next to the store.
+#include "app/online_setup.h"
+
+#include <filesystem>
+
+#include "app/script_browser.h"
+#include "app/system_browser.h"
+#include "platform/online/httplib_web.h"
+#include "platform/online/services_settings.h"
+#include "platform/render/image_decode.h"
+#include "standin/server.h"
+
+namespace app {
+
+OnlineSetup::OnlineSetup(const Options& options, engine::Engine& engine, platform::Log& log, bool scripted)
+    : log_(log) {
+  std::unique_ptr<social::Browser> browser;
+  if (scripted) {
+    auto b = std::make_unique<ScriptBrowser>();
+    scriptBrowser_ = b.get();
+    browser = std::move(b);
+  } else {
+    browser = std::make_unique<SystemBrowser>();
+  }
+  const std::string file = platform::servicesFile(options.services);
+  std::error_code ec;
+  const bool given = !options.services.empty() || std::filesystem::exists(file, ec);
+  online::WebLimits limits;
+  std::optional<platform::Result<platform::ServicesSettings>> settings;
+  if (given) {
+    settings.emplace(platform::readServicesSettings(file));
+    // Tests of slow answers shorten the total timeout.
+    if (settings->ok()) {
+      const auto& raw = settings->value().raw;
+      if (auto t = raw.find("timeoutSeconds"); t != raw.end() && t->is_number() && *t > 0) {
+        limits.totalSeconds = t->get<double>();
+      }
+    }
+  }
+  services_ = std::make_unique<online::OnlineServices>(
+      engine.answers(), std::make_unique<online::HttplibWeb>(engine.answers(), platform::decodeImage, limits),
+      std::move(browser), log);
+  if (!settings) {
+    standInDir_ = (std::filesystem::path(storeFile(options.store)).parent_path() / "services").string();
+    if (standInDir_ == "services") standInDir_ = "./services";
+    return;
+  }
+  if (!settings->ok()) {
+    log_.write("hexspin: " + settings->error() + "; going on without online services");
+    services_->unavailable();
+    return;
+  }
+  services_->configure(settings->value());
+}
+
+OnlineSetup::~OnlineSetup() {
+  services_.reset();  // the clients go before the server they talk to
+  if (standIn_) standIn_->stop();
+}
+
+void OnlineSetup::afterFirstFrame() {
+  if (standInDir_.empty() || standIn_) return;
+  standin::Options options;
+  options.dataDir = standInDir_;
+  standIn_ = std::make_unique<standin::Server>(options);
+  if (!standIn_->start()) {
+    log_.write("hexspin: the stand-in services could not start (" + standIn_->error() +
+               "); going on without online services");
+    standIn_.reset();
+    services_->unavailable();
+    return;
+  }
+  services_->configure(platform::ServicesSettings::standIn(standIn_->baseUrl()));
+}
+
+}  // namespace app

@@ -1,0 +1,100 @@
+// Reading services.json: every address must be http or https, the app id a plain text.
+#include "platform/online/services_settings.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace platform {
+namespace {
+
+std::string homeDir() {
+  if (const char* env = std::getenv("HOME"); env != nullptr && env[0] != '\0') return env;
+  passwd entry{};
+  passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      found->pw_dir != nullptr) {
+    return found->pw_dir;
+  }
+  return {};
+}
+
+bool isWebAddress(const nlohmann::json& v) {
+  if (!v.is_string()) return false;
+  const std::string s = v.get<std::string>();
+  return (s.rfind("http://", 0) == 0 && s.size() > 7) || (s.rfind("https://", 0) == 0 && s.size() > 8);
+}
+
+// The address under `key` of `block`, or a reason in `problem`.
+std::string address(const nlohmann::json& block, const char* blockName, const char* key, std::string& problem) {
+  if (!problem.empty()) return {};
+  const auto it = block.find(key);
+  if (it == block.end() || !isWebAddress(*it)) {
+    problem = std::string("\"") + blockName + "." + key + "\" must be an http or https address";
+    return {};
+  }
+  std::string s = it->get<std::string>();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+ServicesSettings ServicesSettings::standIn(const std::string& baseUrl, const std::string& appId) {
+  ServicesSettings s;
+  s.appId = appId;
+  s.social = SocialAddresses{baseUrl + "/oauth/authorize", baseUrl + "/oauth/token", baseUrl + "/graph"};
+  s.database = baseUrl + "/cloud";
+  s.raw = {{"appId", appId}, {"standIn", baseUrl}};
+  return s;
+}
+
+std::string servicesFile(const std::string& option) {
+  if (!option.empty()) return option;
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/hexspin/services.json";
+  const std::string home = homeDir();
+  return (home.empty() ? std::string(".config") : home + "/.config") + "/hexspin/services.json";
+}
+
+Result<ServicesSettings> readServicesSettings(const std::string& file) {
+  const std::string head = "services settings " + file + ": ";
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return Error{head + "cannot be read"};
+  std::stringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return Error{head + "cannot be read"};
+  auto json = nlohmann::json::parse(text.str(), nullptr, false);
+  if (json.is_discarded()) return Error{head + "is not JSON"};
+  if (!json.is_object()) return Error{head + "is not a JSON object"};
+
+  ServicesSettings s;
+  const auto appId = json.find("appId");
+  if (appId == json.end() || !appId->is_string() || appId->get<std::string>().empty()) {
+    return Error{head + "\"appId\" must be a text"};
+  }
+  s.appId = appId->get<std::string>();
+  std::string problem;
+  if (const auto social = json.find("social"); social != json.end()) {
+    if (!social->is_object()) return Error{head + "\"social\" must be an object"};
+    SocialAddresses a;
+    a.authorize = address(*social, "social", "authorize", problem);
+    a.token = address(*social, "social", "token", problem);
+    a.graph = address(*social, "social", "graph", problem);
+    s.social = a;
+  }
+  if (const auto cloud = json.find("cloud"); cloud != json.end()) {
+    if (!cloud->is_object()) return Error{head + "\"cloud\" must be an object"};
+    s.database = address(*cloud, "cloud", "database", problem);
+  }
+  if (!problem.empty()) return Error{head + problem};
+  s.raw = std::move(json);
+  return s;
+}
+
+}  // namespace platform

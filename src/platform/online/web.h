@@ -1,0 +1,63 @@
+// What the online clients need of HTTP: a request out, its answer back on the main loop.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/pixmap.h"
+
+namespace online {
+
+inline constexpr std::size_t kJsonCap = 1 << 20;   // 1 MiB
+inline constexpr std::size_t kImageCap = 8 << 20;  // 8 MiB
+
+struct WebRequest {
+  std::string method = "GET";
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  std::string contentType;
+};
+
+// A transport error leaves `error` set and `status` 0; any answer from the server carries its status.
+struct WebAnswer {
+  int status = 0;
+  std::string body;
+  std::string error;
+  bool ok() const { return error.empty() && status >= 200 && status < 300; }
+};
+
+class Web {
+ public:
+  virtual ~Web() = default;
+  // Sends the request off the main loop; `done` runs on the main loop with the answer (a JSON
+  // body is capped at kJsonCap).
+  virtual void send(WebRequest request, std::function<void(WebAnswer)> done) = 0;
+  // Downloads and decodes an image (capped at kImageCap); `done` gets nothing when the download
+  // failed, the status was an error, or the bytes are no image.
+  virtual void image(const std::string& url, std::function<void(std::optional<engine::Pixmap>)> done) = 0;
+};
+
+// The body of an application/x-www-form-urlencoded request.
+std::string formBody(const std::vector<std::pair<std::string, std::string>>& fields);
+// Percent-encoding of a query or form value.
+std::string urlEncode(const std::string& text);
+
+}  // namespace online
+
+namespace online {
+
+// The process's web client: installed at start-up (and by tests), none until then.
+inline std::atomic<Web*>& installedWeb() {
+  static std::atomic<Web*> web{nullptr};
+  return web;
+}
+inline Web* webInstance() { return installedWeb().load(); }
+inline void installWeb(Web* web) { installedWeb().store(web); }
+
+}  // namespace online

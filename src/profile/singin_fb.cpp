@@ -1,0 +1,151 @@
+// The sign-in flow, each answer awaited inside this component's own sequences: when the screen goes,
+// so do they, and a late answer is dropped.
+#include "profile/singin_fb.h"
+
+#include "platform/cloud/cloud_database.h"
+#include "platform/engine/engine.h"
+#include "platform/guid.h"
+#include "profile/keys.h"
+#include "profile/load_profile.h"
+#include "profile/record_store.h"
+
+namespace profile {
+namespace {
+
+constexpr const char* kPictureQuery = "me/picture?type=large";
+constexpr const char* kProfileQuery = "me?fields=id,email,first_name,last_name";
+constexpr const char* kNotAvailable = "Sign-in is not available right now";
+constexpr const char* kNoBrowserNotice = "No web browser could be opened";
+
+// A text the profile holds under `key`; anything else counts as missing.
+const std::string* profileText(const nlohmann::json& profile, const char* key) {
+  const auto it = profile.find(key);
+  return it != profile.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
+}
+
+}  // namespace
+
+singinFB::~singinFB() {
+  // The screen goes while the browser has the player: that login ends here, and the game runs again.
+  if (loginWaiting_) {
+    if (auto* sdk = social::instance()) sdk->cancelLogin();
+  }
+}
+
+void singinFB::onCreate() {
+  social::Sdk* sdk = social::instance();
+  if (sdk != nullptr && sdk->isInitialized()) {
+    sdk->activateApp();
+    return;
+  }
+  if (sdk == nullptr) {
+    engine().log().write("Failed to initialise the social network SDK");
+    return;
+  }
+  // While the SDK's screens have the player, the game stands still.
+  engine::Time& time = engine().time();
+  start(initialise(sdk->init([&time](bool isGameShown) { time.timeScale = isGameShown ? 1.0f : 0.0f; })));
+}
+
+engine::Sequence singinFB::initialise(engine::Future<bool> done) {
+  co_await done;
+  social::Sdk* sdk = social::instance();
+  if (sdk != nullptr && sdk->isInitialized()) {
+    sdk->activateApp();
+  } else {
+    engine().log().write("Failed to initialise the social network SDK");
+  }
+}
+
+void singinFB::onTap() { start(signIn()); }
+
+void singinFB::say(const std::string& text) {
+  if (notice == nullptr || !notice->label) return;
+  notice->label->text = text;
+  notice->setActive(true);
+}
+
+engine::Sequence singinFB::signIn() {
+  engine().log().write("AAA");
+  social::Sdk* sdk = social::instance();
+  if (sdk == nullptr || !sdk->isInitialized()) {
+    // The button still answers: the player learns why nothing else happens.
+    say(kNotAvailable);
+    engine().log().write("User cancelled login");
+    co_return;
+  }
+  if (notice != nullptr) notice->setActive(false);
+  auto login = sdk->logInWithReadPermissions({"public_profile", "email"});
+  loginWaiting_ = true;
+  const social::LoginResult result = co_await login;
+  loginWaiting_ = false;
+  sdk = social::instance();
+  if (sdk == nullptr || !sdk->isLoggedIn()) {
+    engine().log().write("User cancelled login");
+    if (result.error == social::kNoBrowser) say(kNoBrowserNotice);
+    co_return;
+  }
+  engine().log().write(sdk->currentUserId());
+  // Both at once; the answers may come in either order.
+  auto picture = sdk->api(kPictureQuery, social::HttpMethod::GET, {});
+  auto profile = sdk->api(kProfileQuery, social::HttpMethod::GET, {});
+  start(pictureStep(std::move(picture)));
+  start(profileStep(std::move(profile)));
+}
+
+engine::Sequence singinFB::pictureStep(engine::Future<social::GraphResult> answer) {
+  const social::GraphResult result = co_await answer;
+  if (result.error || result.cancelled) co_return;
+  const auto data = result.dictionary.find("data");
+  if (data == result.dictionary.end() || !data->is_object()) co_return;
+  const std::string* url = profileText(*data, "url");
+  if (url == nullptr) co_return;
+  if (user) user->pictureURL = *url;  // not stored here
+  if (profilePic != nullptr) {
+    if (auto* picture = profilePic->get<LoadProfile>()) picture->profileImage = *url;
+  }
+}
+
+engine::Sequence singinFB::profileStep(engine::Future<social::GraphResult> answer) {
+  const social::GraphResult result = co_await answer;
+  if (result.error || result.cancelled) co_return;
+  const nlohmann::json profile = result.dictionary;
+  cloud::Database* database = cloud::instance();
+  if (database == nullptr) co_return;
+  const std::string* id = profileText(profile, "id");
+  auto read = database->readChild("users", id != nullptr ? *id : std::string());
+  const cloud::ChildRead child = co_await read;
+  if (child.error) co_return;  // nothing is stored or shown
+
+  auto& store = engine().store();
+  if (child.exists && !(child.value.is_string() && child.value.get<std::string>() == "'")) {
+    // Only a text holds a record; it is parsed before anything is stored, and stored as it came.
+    if (!child.value.is_string()) co_return;
+    const std::string& text = child.value.get_ref<const std::string&>();
+    auto parsed = parseUser(text);
+    if (!parsed) co_return;
+    if (!store.set(keys::kUser, text)) co_return;
+    user = std::move(parsed).value();
+  } else {
+    LoadedUser loaded = loadUser(store);
+    // A stored record that cannot be read is never overwritten with a blank one.
+    if (loaded.state == RecordState::Unreadable) {
+      engine().log().write("The stored player record cannot be read: " + loaded.error);
+      co_return;
+    }
+    // No record at all (a first visit straight to this screen): the one the play button makes.
+    User record = loaded.state == RecordState::Absent ? firstRecord(platform::newGuid()) : std::move(loaded.user);
+    if (const auto* v = profileText(profile, "email")) record.email = *v;
+    if (const auto* v = profileText(profile, "first_name")) record.name = *v;
+    if (const auto* v = profileText(profile, "last_name")) record.lastName = *v;
+    if (const auto* v = profileText(profile, "id")) record.id = *v;
+    if (!storeUser(store, record)) co_return;
+    user = std::move(record);
+  }
+  if (fullName != nullptr && fullName->label) fullName->label->text = user->name + " " + user->lastName;
+  if (name != nullptr && name->label) name->label->text = "Welcome, " + user->lastName + "!";
+  if (bodyPanel != nullptr) bodyPanel->setActive(false);
+  if (loggedPanel != nullptr) loggedPanel->setActive(true);
+}
+
+}  // namespace profile
