@@ -189,11 +189,12 @@ void token(Server& server, const httplib::Request& req, httplib::Response& res) 
   }
   const std::string access = randomToken(32);
   state.tokens[access] = {grant.accountId, Clock::now() + kTokenLife};
-  res.set_content(
-      nlohmann::json{
-          {"access_token", access}, {"token_type", "bearer"}, {"expires_in", std::chrono::seconds(kTokenLife).count()}}
-          .dump(),
-      "application/json");
+  res.set_content(nlohmann::json{{"access_token", access},
+                                 {"token_type", "bearer"},
+                                 {"user_id", grant.accountId},
+                                 {"expires_in", std::chrono::seconds(kTokenLife).count()}}
+                      .dump(),
+                  "application/json");
 }
 
 void me(Server& server, const httplib::Request& req, httplib::Response& res) {
