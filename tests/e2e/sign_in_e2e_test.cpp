@@ -42,8 +42,8 @@ TEST(SignInE2e, WithoutACloudEntryTheLocalRecordGainsTheProfileAndTheGreetingSho
 
   const auto picture = e2e::printed(run.lines, "profilePic ");
   ASSERT_TRUE(picture) << run.all();
-  EXPECT_NE(picture->find("image=profile-picture-"), std::string::npos) << "the downloaded picture is shown: "
-                                                                          << *picture;
+  EXPECT_NE(picture->find("image=profile-picture-"), std::string::npos)
+      << "the downloaded picture is shown: " << *picture;
 }
 
 TEST(SignInE2e, ACloudEntryReplacesTheRecordByteForByteAndLeavesThePlanetIndex) {
