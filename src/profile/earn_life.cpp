@@ -20,10 +20,19 @@ void EarnLife::onCreate() {
     return;
   }
   user = std::move(loaded.user);
-  livesLeft = user.lifes;
+  // A count from a damaged record is taken within 0..MAX_LIVES.
+  livesLeft = lives::clampLives(user.lifes, MAX_LIVES);
 
   const std::string stored = e.store().get(keys::kLastLifeUsed);
   oldDate = platform::parseLocalTime(stored).value_or(platform::LocalTime::earliest());
+  // A last-life time more than an interval ahead of the clock comes from one bad clock reading;
+  // taken at its word it would hold back every life for as long. Count from now instead.
+  const platform::LocalTime now = e.clock().now();
+  const std::int64_t ahead = lives::elapsedMicros(oldDate.micros, now.micros);
+  if (ahead > newLifeInterval.count() * lives::kMicrosPerSecond) {
+    e.log().write("EarnLife: \"lastLifeUsed\" lies more than an hour ahead of the clock; counting from now");
+    oldDate = now;
+  }
 
   start(UpdateDateEverySecond());
 }
@@ -47,16 +56,31 @@ void EarnLife::UpdateDate() {
   e.log().write(lives::intervalsLine(s.intervals));
   amountOfIntervalsPassed = s.amountOfIntervalsPassed;
 
+  bool saved = true;
   if (s.regain) {
-    oldDate = oldDate.plusSeconds(static_cast<double>(newLifeInterval.count()));
-    user.lifes = lives::regained(user.lifes, MAX_LIVES);
-    // "lastLifeUsed" moves only once the life is safely stored, so a failed write loses no hour.
-    if (storeUser(e.store(), user)) {
-      e.store().set(keys::kLastLifeUsed, platform::formatLocalTime(oldDate));
+    const platform::LocalTime movedOn = oldDate.plusSeconds(static_cast<double>(newLifeInterval.count()));
+    User next = user;
+    next.lifes = lives::regained(user.lifes, MAX_LIVES);
+    // The life and the hour it was counted from land together: apart, a crash between them would
+    // leave the life stored and the hour not moved, and the next start would give it again.
+    saved = e.store().commit(platform::WriteBatch()
+                                 .set(keys::kUser, toJson(next))
+                                 .set(keys::kLastLifeUsed, platform::formatLocalTime(movedOn)));
+    if (saved) {
+      oldDate = movedOn;
+      user = std::move(next);
+    } else {
+      // Nothing moved, in the store or here: the next step tries the same life again.
+      e.log().write("EarnLife: the life regained could not be saved; trying again");
     }
   }
-  if (s.stop) livesLeft = MAX_LIVES;
-  if (timeRemaind) timeRemaind->setText(lives::countdownText(s.remainingMicros));
+  if (s.stop && saved) livesLeft = MAX_LIVES;
+  if (timeRemaind) {
+    timeRemaind->setText(lives::countdownText(s.remainingMicros));
+    // Stopped short of the full lives, the countdown would freeze on its last reading: the next
+    // life only comes with the next visit, so the label is put away.
+    if (livesLeft >= MAX_LIVES && user.lifes < MAX_LIVES) timeRemaind->setActive(false);
+  }
 }
 
 }  // namespace profile

@@ -1,6 +1,7 @@
 // The lives arithmetic of the countdown, free of the engine and the clock.
 #include "profile/lives.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -44,7 +45,11 @@ Step step(std::int64_t elapsed, std::int32_t livesLeft, std::int64_t intervalSec
   return s;
 }
 
-std::int32_t regained(std::int32_t lifes, std::int32_t maxLives) { return lifes >= maxLives ? maxLives : lifes + 1; }
+std::int32_t regained(std::int32_t lifes, std::int32_t maxLives) {
+  return clampLives(clampLives(lifes, maxLives) + 1, maxLives);
+}
+
+std::int32_t clampLives(std::int32_t lifes, std::int32_t maxLives) { return std::clamp(lifes, 0, maxLives); }
 
 std::string countdownText(std::int64_t remainingMicros) {
   // The absolute value, taken without overflow at the 64-bit minimum.

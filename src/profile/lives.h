@@ -29,8 +29,12 @@ std::int64_t elapsedMicros(std::int64_t laterMicros, std::int64_t earlierMicros)
 Step step(std::int64_t elapsed, std::int32_t livesLeft, std::int64_t intervalSeconds = kNewLifeIntervalSeconds,
           std::int32_t maxLives = kMaxLives);
 
-// The record's lives after one is regained: one more, never above the maximum.
+// The record's lives after one is regained: one more, never above the maximum (a negative count
+// from a damaged record counts as none).
 std::int32_t regained(std::int32_t lifes, std::int32_t maxLives = kMaxLives);
+
+// Lives as they are shown, spent and stored: a count from a damaged record held within 0..max.
+std::int32_t clampLives(std::int32_t lifes, std::int32_t maxLives = kMaxLives);
 
 // "Next life in M:SS": minutes 0..59 without a leading zero, seconds as two digits. Parts of a
 // second are dropped, hours and days are not shown, a negative span shows its absolute value.

@@ -9,6 +9,15 @@ namespace profile {
 
 LoadedUser loadUser(const platform::KeyValueStore& store) {
   LoadedUser loaded;
+  // A value that is there but not a text (a BLOB, a number, NULL) is a damaged record, not a
+  // missing one: it must never be taken for "no record" and written over.
+  const platform::StoredKind kind = store.kindOf(keys::kUser.name);
+  if (kind == platform::StoredKind::None) return loaded;
+  if (kind != platform::StoredKind::Text) {
+    loaded.state = RecordState::Unreadable;
+    loaded.error = "record: the stored value is not a text";
+    return loaded;
+  }
   const std::string text = store.get(keys::kUser);
   if (isNoRecordText(text)) return loaded;
   auto parsed = parseUser(text);

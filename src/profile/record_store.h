@@ -10,7 +10,7 @@ namespace profile {
 
 enum class RecordState {
   Absent,      // "user" never written, or empty: there is no record
-  Unreadable,  // a text is stored but is not a record; `error` says why
+  Unreadable,  // a value is stored but is not a record (not a text, or not one of a record); `error` says why
   Ok,
 };
 

@@ -85,6 +85,13 @@ class FieldReader {
   std::string& error_;
 };
 
+// The parser's own words without what it quotes of the text ("last read: '...'" and on): a damaged
+// record may hold an e-mail address or a token, and the message goes to the log.
+std::string parserMessage(std::string_view what) {
+  const std::size_t quoted = what.find("; last read:");
+  return std::string(what.substr(0, quoted));
+}
+
 LevelDTO readLevel(const json& object, std::string path, std::string& error) {
   LevelDTO level;
   FieldReader reader(object, std::move(path), error);
@@ -152,8 +159,10 @@ platform::Result<User> parseUser(std::string_view text) {
   json document;
   try {
     document = json::parse(text.begin(), text.end());
+  } catch (const json::parse_error& e) {
+    return platform::Error{"record: not JSON at byte " + std::to_string(e.byte) + ": " + parserMessage(e.what())};
   } catch (const json::exception& e) {
-    return platform::Error{std::string("record: not JSON: ") + e.what()};
+    return platform::Error{"record: not JSON: " + parserMessage(e.what())};
   }
   if (!document.is_object()) return platform::Error{"record: the text is not a JSON object"};
 

@@ -89,7 +89,10 @@ TEST_F(EarnLifeTest, FirstStepTable) {
       {"unreadable last-life time", 3, std::string("10/03/2024 11:00"), 0, 4, earliestPlusHour, "Next life in 0:00",
        "17734907", true},
       {"no last-life time yet", 3, std::nullopt, 0, 4, earliestPlusHour, "Next life in 0:00", "17734907", true},
-      {"clock set back before the last-life time", 3, timeText(5420), 0, 3, timeText(5420), "Next life in 30:20", "-2",
+      {"clock set back before the last-life time", 3, timeText(1220), 0, 3, timeText(1220), "Next life in 20:20", "-1",
+       false},
+      // Over an hour ahead is one bad clock reading: the countdown starts from now (a full hour).
+      {"last-life time more than an hour ahead", 3, timeText(5420), 0, 3, timeText(5420), "Next life in 0:00", "0",
        false},
       {"spent at this very instant", 4, timeText(0), 0, 4, timeText(0), "Next life in 0:00", "0", false},
   };
@@ -102,7 +105,13 @@ TEST_F(EarnLifeTest, FirstStepTable) {
     EXPECT_EQ(storedLifes(), c.lifesAfter);
     EXPECT_EQ(lastLifeUsed(), c.lastLifeUsedAfter);
     EXPECT_EQ(shown(), c.label);
-    EXPECT_EQ(log.lines(), std::vector<std::string>{c.logLine});
+    if (c.lastLifeUsed && *c.lastLifeUsed == timeText(5420)) {
+      ASSERT_EQ(log.lines().size(), 2u);
+      EXPECT_NE(log.lines()[0].find("ahead of the clock"), std::string::npos) << log.lines()[0];
+      EXPECT_EQ(log.lines()[1], c.logLine);
+    } else {
+      EXPECT_EQ(log.lines(), std::vector<std::string>{c.logLine});
+    }
     EXPECT_EQ(earn->livesLeft == earn->MAX_LIVES, c.stopped);
   }
 }
@@ -225,6 +234,61 @@ TEST_F(EarnLifeTest, AnUnreadableRecordIsNeverOverwritten) {
   EXPECT_EQ(shown(), "");
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_NE(log.lines()[0].find("unreadable"), std::string::npos) << log.lines()[0];
+}
+
+// A store that refuses the regain's write (full, locked): nothing is stored and nothing moves
+// here either; the life is tried again each second and, once the store takes writes again, comes
+// exactly once, counted from the same hour.
+TEST_F(EarnLifeTest, AFailedWriteRegainsNothingAndIsTriedAgain) {
+  seed(2, -5400);
+  int refused = 0;
+  store->setWriteHook([&](std::string_view) {
+    ++refused;
+    return false;
+  });
+  open();
+  EXPECT_EQ(refused, 1);
+  EXPECT_EQ(storedLifes(), 2);
+  EXPECT_EQ(lastLifeUsed(), timeText(-5400));
+  EXPECT_EQ(earn->user.lifes, 2) << "the copy keeps what the store keeps";
+  EXPECT_LT(earn->livesLeft, earn->MAX_LIVES) << "still running";
+  run(3);
+  EXPECT_EQ(refused, 4) << "one try a second";
+  EXPECT_EQ(storedLifes(), 2);
+
+  store->setWriteHook(nullptr);
+  run(1);
+  EXPECT_EQ(storedLifes(), 3);
+  EXPECT_EQ(lastLifeUsed(), timeText(-1800)) << "one hour on from the stored time, not more";
+  run(2);
+  EXPECT_EQ(storedLifes(), 3);
+}
+
+// Stopped by its stop test short of five lives, the countdown would keep its last reading for
+// good: it is put away instead. Stopped at five, it shows its last step as before.
+TEST_F(EarnLifeTest, StoppedShortOfFiveLivesTheCountdownIsPutAway) {
+  seed(0, -36000);
+  open();
+  EXPECT_EQ(storedLifes(), 1);
+  EXPECT_EQ(earn->livesLeft, earn->MAX_LIVES);
+  EXPECT_FALSE(label->activeSelf());
+
+  seed(4, -3600);
+  open();
+  EXPECT_EQ(storedLifes(), 5);
+  EXPECT_TRUE(label->activeSelf());
+  EXPECT_EQ(shown(), "Next life in 0:00");
+}
+
+// Lives stored outside 0..5 (a damaged record) are counted within them and never stored outside.
+TEST_F(EarnLifeTest, LivesOutsideTheRangeAreCountedWithinIt) {
+  seed(-3, -36000);
+  open();
+  EXPECT_EQ(storedLifes(), 1) << "a negative count is none: one life back, not -2";
+  seed(9, -36000);
+  open();
+  EXPECT_EQ(storedLifes(), 9) << "above five: nothing to regain, nothing stored";
+  EXPECT_EQ(earn->livesLeft, earn->MAX_LIVES);
 }
 
 }  // namespace

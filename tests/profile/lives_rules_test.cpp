@@ -89,7 +89,7 @@ TEST(LivesRegain, AddsOneUpToTheMaximum) {
   EXPECT_EQ(regained(5), 5);
   EXPECT_EQ(regained(9), 5);
   EXPECT_EQ(regained(std::numeric_limits<std::int32_t>::max()), 5);
-  EXPECT_EQ(regained(-3), -2);
+  EXPECT_EQ(regained(-3), 1) << "a negative count from a damaged record counts as none";
 }
 
 TEST(LivesLog, WritesTheWholeNumberOfIntervals) {

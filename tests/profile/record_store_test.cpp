@@ -32,8 +32,10 @@ TEST_F(RecordStoreTest, TellsAbsentUnreadableAndOkApart) {
   store->set(keys::kUser, "");
   EXPECT_EQ(loadUser(*store).state, RecordState::Absent);
 
+  // A value that is there but no text is a damaged record, never taken for a missing one.
   store->setInt(keys::kUser.name, 5);
-  EXPECT_EQ(loadUser(*store).state, RecordState::Absent) << "an integer under \"user\" is no text";
+  EXPECT_EQ(loadUser(*store).state, RecordState::Unreadable) << "an integer under \"user\" is no text";
+  EXPECT_NE(loadUser(*store).error.find("not a text"), std::string::npos) << loadUser(*store).error;
 
   store->set(keys::kUser, R"({"lifes":"5"})");
   const LoadedUser unreadable = loadUser(*store);

@@ -136,6 +136,26 @@ TEST(UserJson, RefusesTextsThatAreNotARecord) {
   }
 }
 
+// The message goes to the log: it names where the text broke, never what the text says (a
+// damaged record may hold an e-mail address or a token).
+TEST(UserJson, AnUnreadableTextIsNeverQuotedInTheMessage) {
+  const struct {
+    const char* text;
+    const char* at;  // the byte offset the message gives
+  } cases[] = {
+      {R"({"email":"ana.secret@example.com","token":secret-token-123})", "at byte 43"},
+      {R"({"email":"ana.secret@example.com","lifes":5,"name":"secret-token-123)", "at byte 69"},
+      {"{\"name\":\"secret-token-123\xff\"}", "at byte 26"},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parseUser(c.text);
+    ASSERT_FALSE(parsed.ok()) << c.text;
+    EXPECT_NE(parsed.error().find(c.at), std::string::npos) << parsed.error();
+    for (const char* secret : {"ana.secret", "secret-token", "last read"})
+      EXPECT_EQ(parsed.error().find(secret), std::string::npos) << parsed.error();
+  }
+}
+
 TEST(UserJson, EmptyTextIsNoRecord) {
   EXPECT_TRUE(isNoRecordText(""));
   EXPECT_FALSE(isNoRecordText(" "));
