@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/engine/engine.h"
 #include "profile/keys.h"
+#include "profile/lives.h"
 
 namespace level {
 
@@ -57,7 +58,7 @@ engine::Sequence GameManager::initialLoad() {
     co_return;
   }
   user = std::move(loaded.user);
-  if (lifeText) lifeText->setText(std::to_string(user.lifes));
+  if (lifeText) lifeText->setText(std::to_string(profile::lives::clampLives(user.lifes)));
   point = 0;
   currentPlanetPattern = store.get(keys::kCurrentPlanetPattern);
   const int levelIndex = store.get(keys::kCurrentLevel);
@@ -175,7 +176,7 @@ bool GameManager::pointArrived(int pattern) {
 
 void GameManager::winGame() {
   if (!storeProgress()) {
-    refuseLevel("Your progress could not be saved: this level is not in your player record.");
+    refuseLevel(storeProblem_);
     return;
   }
   endGame();
@@ -193,15 +194,22 @@ bool GameManager::storeProgress() {
   auto result = recordWin(user, won);
   if (!result) {
     engine().log().write("game: progress not stored: " + result.error());
+    storeProblem_ = "Your progress could not be saved: this level is not in your player record.";
+    return false;
+  }
+  engine().log().write("user");
+  engine().log().write(std::to_string(result->cantStar));
+  // The won level is one record, written whole in one transaction; a refused write changes
+  // nothing, here or in the store.
+  if (!store.commit(platform::WriteBatch().set(keys::kUser, profile::toJson(result->user)))) {
+    engine().log().write("game: progress not stored: the store could not be written");
+    storeProblem_ = "Your progress could not be saved. The level counts as not won.";
     return false;
   }
   user = std::move(result->user);
   if (finalPointText) finalPointText->setText(std::to_string(result->points));
-  engine().log().write("user");
-  engine().log().write(std::to_string(result->cantStar));
   progressStored_ = true;
   ++storeCount_;
-  if (!profile::storeUser(store, user)) engine().log().write("game: the player record could not be written");
   return true;
 }
 

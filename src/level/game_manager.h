@@ -101,7 +101,7 @@ class GameManager : public board::GameManagerBoard {
   void winMoves() override;
 
   // Stores the won level in the record, once; false (and nothing written) when the record has no
-  // entry for the planet or level being played.
+  // entry for the planet or level being played, or the store refused the write.
   bool storeProgress();
 
   // Shows problemPanel with `message` instead of the level (boards, move counter and arrows
@@ -127,6 +127,7 @@ class GameManager : public board::GameManagerBoard {
  private:
   bool startupDone_ = false;
   std::string recordProblem_;
+  std::string storeProblem_;  // why storeProgress failed, for the player
   int pointsArrived_ = 0;
   unsigned arrivedPatterns_ = 0;  // one bit per pattern whose point has arrived
   bool progressStored_ = false;

@@ -37,12 +37,13 @@ void OffMusic::onTap() {
   click(audio);
   const bool wasOn = enable;
   enable = !enable;
+  // The switch answers at once; a choice the store refuses holds for this scene only.
+  if (!engine().store().set(profile::keys::kSoundOn, wasOn ? 0 : 1))
+    engine().log().write("music: \"SoundOn\" could not be stored");
   if (wasOn) {
-    engine().store().set(profile::keys::kSoundOn, 0);
     object().setImage(Off);
     if (gameManager) gameManager->StopSoundBG();
   } else {
-    engine().store().set(profile::keys::kSoundOn, 1);
     object().setImage(On);
     if (gameManager) gameManager->PlaySoundBG();
   }

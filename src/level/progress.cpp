@@ -5,6 +5,7 @@
 
 #include "level/points.h"
 #include "level/stars.h"
+#include "profile/lives.h"
 #include "profile/record_store.h"
 
 namespace level {
@@ -39,8 +40,9 @@ platform::Result<WinRecord> recordWin(const profile::User& user, const WonLevel&
     planet.levelDTOs.push_back(next);
     out.unlockedNext = true;
   }
-  // The life spent on starting the level comes back (it was spent, so this stays within five).
-  out.user.lifes = add32(out.user.lifes, 1);
+  // The life spent on starting the level comes back, up to the five: a level opened some other way
+  // (or a damaged count) must not lift the lives above them.
+  out.user.lifes = profile::lives::regained(out.user.lifes);
 
   const profile::LevelDTO& stored = *profile::levelAt(out.user, won.planet, won.level);
   out.cantStar = stored.cantStar;

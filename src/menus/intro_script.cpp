@@ -20,7 +20,9 @@ engine::Sequence introScript::playIntro(float animationLength) {
   co_await engine::wait(animationLength);
   if (audioSource != nullptr) audioSource->play();
   co_await engine::wait(kSoundSeconds);
-  engine().store().set(profile::keys::kHasIntro, 1);
+  // Not kept, the intro only plays once more next time: the map still opens.
+  if (!engine().store().set(profile::keys::kHasIntro, 1))
+    engine().log().write("intro: \"HasIntro\" could not be stored; the intro will play again");
   engine().loadScene("SelectLevel");
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "profile/lives.h"
 #include "profile/record_store.h"
 
 namespace menus {
@@ -15,7 +16,8 @@ constexpr int kFullLives = 5;
 
 int LivesView::readLives() const {
   const profile::LoadedUser loaded = profile::loadUser(engine().store());
-  return loaded.ok() ? loaded.user.lifes : -1;
+  // Shown within 0..5 whatever a damaged record holds; -1 stands for a record that cannot be read.
+  return loaded.ok() ? profile::lives::clampLives(loaded.user.lifes) : -1;
 }
 
 void LivesView::show(int lives) {

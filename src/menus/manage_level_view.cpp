@@ -2,14 +2,20 @@
 #include "menus/manage_level_view.h"
 
 #include <cstddef>
+#include <string>
 
 #include "menus/click.h"
 #include "platform/clock.h"
 #include "platform/engine/engine.h"
 #include "profile/keys.h"
+#include "profile/lives.h"
 #include "profile/record_store.h"
 
 namespace menus {
+
+namespace {
+constexpr int kNoticeSeconds = 2;
+}  // namespace
 
 void ManageLevelView::showLocked() {
   object().setImage(locked);
@@ -54,17 +60,27 @@ void ManageLevelView::onTap() {
     if (recordProblem != nullptr) recordProblem->setActive(true);
     return;
   }
-  user = std::move(latest.user);
   // A negative count read from a damaged record counts as no lives at all.
-  if (user.lifes <= 0) {
+  if (latest.user.lifes <= 0) {
     if (moreLifes != nullptr) moreLifes->setActive(true);
     return;
   }
-  user.lifes -= 1;
-  const std::string record = profile::toJson(user);
-  store.set(profile::keys::kLastLifeUsed, platform::formatLocalTime(engine().clock().now()));
-  store.set(profile::keys::kUser, record);
-  store.set(profile::keys::kCurrentLevel, level);
+  profile::User spent = latest.user;
+  // A count above the maximum (a damaged record) is spent from the maximum.
+  spent.lifes = profile::lives::clampLives(spent.lifes) - 1;
+  // The life spent, the hour restarted and the level to play land together or not at all.
+  const bool saved =
+      store.commit(platform::WriteBatch()
+                       .set(profile::keys::kLastLifeUsed, platform::formatLocalTime(engine().clock().now()))
+                       .set(profile::keys::kUser, profile::toJson(spent))
+                       .set(profile::keys::kCurrentLevel, level));
+  if (!saved) {
+    // Nothing was spent: the level does not open with a stale "currentLevel" and a free life.
+    engine().log().write("level: level " + std::to_string(level) + " not started: the store could not be written");
+    if (notice != nullptr) notice->showToast(NextPlanet::kNotSavedMessage, kNoticeSeconds);
+    return;
+  }
+  user = std::move(spent);
   engine().loadScene("Game");
 }
 

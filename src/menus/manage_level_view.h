@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "menus/next_planet.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/images.h"
@@ -29,6 +30,8 @@ class ManageLevelView : public engine::Component {
   engine::GameObject* starSlots = nullptr;
   // Shown when the stored record cannot be read or has no entry for the current planet.
   engine::GameObject* recordProblem = nullptr;
+  // Says that the progress could not be saved when the store refuses the tap's writes.
+  NextPlanet* notice = nullptr;
 
   void onCreate() override;
   void onTap() override;

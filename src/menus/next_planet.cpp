@@ -36,13 +36,27 @@ void NextPlanet::onTap() {
     showToast(kNotFinishedMessage, kMessageSeconds);
     return;
   }
+  // The planet is in the list, so it lies below the list's size and one more cannot overflow.
   const int next = planet + 1;
-  store.set(profile::keys::kCurrentPlanetPattern, next);
-  profile::Planets added;
-  added.planetNumber = next;
-  added.levelDTOs.push_back(profile::LevelDTO{});
-  user.planetDTO.push_back(std::move(added));
-  profile::storeUser(store, user);
+  profile::User moved = user;
+  // A record that already holds the next planet (one brought in by a sign-in can) moves on to it;
+  // only a record that ends here gets a new planet, so no planet is ever listed twice.
+  if (profile::planetAt(moved, next) == nullptr) {
+    profile::Planets added;
+    added.planetNumber = next;
+    added.levelDTOs.push_back(profile::LevelDTO{});
+    moved.planetDTO.push_back(std::move(added));
+  }
+  // The new planet index and the record that holds it land together or not at all.
+  const bool saved = store.commit(platform::WriteBatch()
+                                      .set(profile::keys::kCurrentPlanetPattern, next)
+                                      .set(profile::keys::kUser, profile::toJson(moved)));
+  if (!saved) {
+    engine().log().write("next planet: not moved on: the store could not be written");
+    showToast(kNotSavedMessage, kMessageSeconds);
+    return;
+  }
+  user = std::move(moved);
   engine().loadScene("Progress");
 }
 

@@ -30,6 +30,8 @@ class NextPlanet : public engine::Component {
   engine::Sequence fadeInAndOut(engine::GameObject* targetText, bool fadeIn, float duration);
 
   static constexpr const char* kNotFinishedMessage = "Ops, You haven't completed all levels";
+  // Shown on the map when a tap's writes were refused by the store (locked, disk full).
+  static constexpr const char* kNotSavedMessage = "Your progress could not be saved. Please try again.";
 
  private:
   bool usable_ = false;

@@ -10,15 +10,32 @@
 
 namespace menus {
 
-void playScript::onCreate() {
+bool playScript::makeFirstRecord() {
   auto& store = engine().store();
-  const std::string stored = store.get(profile::keys::kUserExistence);
-  if (stored != profile::keys::kUserExistence.fallback) return;
-  profile::storeUser(store, profile::firstRecord(platform::newGuid()));
+  namespace keys = profile::keys;
+  // Only an absent "user" (or the text "NONE", which reads the same) makes a first record. A value
+  // of another kind (a BLOB, a number, NULL) is a damaged record and is kept as it is.
+  const platform::StoredKind kind = store.kindOf(keys::kUser.name);
+  const bool absent =
+      kind == platform::StoredKind::None ||
+      (kind == platform::StoredKind::Text && store.get(keys::kUserExistence) == keys::kUserExistence.fallback);
+  if (!absent) return true;
+  if (profile::storeUser(store, profile::firstRecord(platform::newGuid()))) return true;
+  engine().log().write("play: the first player record could not be written");
+  return false;
 }
+
+void playScript::onCreate() { makeFirstRecord(); }
 
 void playScript::onTap() {
   playClick(audio);
+  // A first record that could not be written when the menu opened is tried once more; without
+  // one the map would have nothing to show.
+  if (!makeFirstRecord()) {
+    if (notSaved != nullptr) notSaved->setActive(true);
+    return;
+  }
+  if (notSaved != nullptr) notSaved->setActive(false);
   const int hasIntro = engine().store().get(profile::keys::kHasIntro);
   engine().loadScene(hasIntro == 1 ? "SelectLevel" : "Intro");
 }

@@ -24,7 +24,22 @@ void buildMenu(engine::Engine& e) {
   // The play button comes first among the buttons: its creation makes the first player record.
   auto& play = ui::button(e, "playScript", nullptr, "Play", {0, -3.0f, 0}, 3.4f, 1.05f, art::ButtonStyle::Gold);
   play.label->size = 0.42f;
-  play.add<menus::playScript>().audio = &click;
+  auto& playing = play.add<menus::playScript>();
+  playing.audio = &click;
+  // Shown by the play button when the first record could not be written: a note over the pager.
+  auto& notSaved =
+      ui::sprite(e, "notSaved", nullptr, ui::image(e, "note-bubble-menu", [] { return ui::noteBubble(4.9f, 1.05f); }),
+                 {0, -1.75f, 0}, "Overlay", 0);
+  notSaved.label.emplace();
+  notSaved.label->text = menus::playScript::kNotSavedMessage;
+  notSaved.label->size = 0.27f;
+  notSaved.label->wrapWidth = 4.2f;
+  notSaved.label->shadow = false;
+  notSaved.label->layer = "Overlay";
+  notSaved.label->order = 1;
+  notSaved.label->color = engine::rgb(0x101626);
+  notSaved.setActive(false);
+  playing.notSaved = &notSaved;
 
   auto& signIn =
       ui::button(e, "NavigateSignup", nullptr, "Sign in", {-1.3f, -4.2f, 0}, 2.35f, 0.85f, art::ButtonStyle::Secondary);

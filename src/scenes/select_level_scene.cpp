@@ -1,6 +1,8 @@
 // The "SelectLevel" scene, the planet map: the current planet's ten levels, lives, the next planet.
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "art/canvas.h"
 #include "menus/change_background.h"
@@ -35,19 +37,8 @@ engine::Vec3 levelPlace(int level) {
   return {(level - 7 - 1) * dx, rowY[2], 0};
 }
 
-// A light rounded note for the black message text.
-engine::Pixmap noteBubble(float widthUnits, float heightUnits) {
-  const int w = static_cast<int>(widthUnits * engine::kPixelsPerUnit);
-  const int h = static_cast<int>(heightUnits * engine::kPixelsPerUnit);
-  art::Canvas canvas(w, h);
-  const art::Shape box = art::roundedRect({w * 0.5f, h * 0.5f - 3}, {w * 0.5f - 8, h * 0.5f - 10}, 26);
-  canvas.shadow(box, {0, 5}, 6, art::Color{0, 0, 0, 0.45f});
-  canvas.fill(box, art::Paint::linear({0, 0}, art::hex(0xFFFFFF), {0, static_cast<float>(h)}, art::hex(0xE4EAF6)));
-  canvas.stroke(box, 2, art::hex(0xB8C4DC));
-  return canvas.pixmap();
-}
-
-void addLevelButton(engine::Engine& e, int level, engine::GameObject* moreLifes, engine::GameObject* problem) {
+menus::ManageLevelView& addLevelButton(engine::Engine& e, int level, engine::GameObject* moreLifes,
+                                       engine::GameObject* problem) {
   const std::string k = std::to_string(level);
   const auto locked = ui::image(e, "level-locked", [] { return art::levelButton(kBadge, true); });
   const auto open = ui::image(e, "level-open", [] { return art::levelButton(kBadge, false); });
@@ -85,6 +76,7 @@ void addLevelButton(engine::Engine& e, int level, engine::GameObject* moreLifes,
   view.levelText = &number;
   view.starSlots = &slots;
   view.recordProblem = problem;
+  return view;
 }
 
 // The out-of-lives panel: what happened, when lives come back, the lives video, a close.
@@ -176,18 +168,20 @@ void buildSelectLevel(engine::Engine& e) {
   livesView.countdown = countdown.timeRemaind;
 
   auto& titlePanel = ui::panel(e, "titlePanel", nullptr, {0, 3.05f, 0}, 3.8f, 1.2f, "UI", -10, false);
-  auto& title = ui::label(e, "planetTitle", &titlePanel, "Planet " + std::to_string(planet + 1), {0, 0.2f, 0}, 0.45f);
+  auto& title = ui::label(e, "planetTitle", &titlePanel, "Planet " + std::to_string(std::int64_t{planet} + 1),
+                          {0, 0.2f, 0}, 0.45f);
   title.label->bold = true;
   ui::label(e, "planetName", &titlePanel, art::planetName(planet), {0, -0.3f, 0}, 0.26f);
 
   auto& moreLifes = addMoreLifes(e);
   auto& problem = addRecordProblem(e);
-  for (int level = 0; level < kLevels; ++level) addLevelButton(e, level, &moreLifes, &problem);
+  std::vector<menus::ManageLevelView*> levels;
+  for (int level = 0; level < kLevels; ++level) levels.push_back(&addLevelButton(e, level, &moreLifes, &problem));
 
   const bool finished = current != nullptr && current->hasFinished;
   auto& next = ui::button(e, "NextPlanet", nullptr, "Next planet", {0, -3.95f, 0}, 3.8f, 1.0f,
                           finished ? art::ButtonStyle::Gold : art::ButtonStyle::Secondary);
-  auto& message = ui::sprite(e, "txt", nullptr, ui::image(e, "note-bubble", [] { return noteBubble(4.7f, 1.05f); }),
+  auto& message = ui::sprite(e, "txt", nullptr, ui::image(e, "note-bubble", [] { return ui::noteBubble(4.7f, 1.05f); }),
                              {0, -2.95f, 0}, "Overlay", -5);
   message.sprite->tint.a = 0;
   message.label.emplace();
@@ -203,6 +197,8 @@ void buildSelectLevel(engine::Engine& e) {
   nextPlanet.audio = &click;
   nextPlanet.txt = &message;
   nextPlanet.recordProblem = &problem;
+  // A level tap that could not be saved says so with the same message label.
+  for (menus::ManageLevelView* view : levels) view->notice = &nextPlanet;
 }
 
 }  // namespace scenes

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "art/canvas.h"
+
 namespace scenes::ui {
 
 namespace {
@@ -120,6 +122,17 @@ void PressFeedback::onFrame(float dt) {
   if (left_ <= 0) return;
   left_ -= dt;
   if (left_ <= 0) object().pose.scale = 1;
+}
+
+engine::Pixmap noteBubble(float widthUnits, float heightUnits) {
+  const int w = static_cast<int>(widthUnits * engine::kPixelsPerUnit);
+  const int h = static_cast<int>(heightUnits * engine::kPixelsPerUnit);
+  art::Canvas canvas(w, h);
+  const art::Shape box = art::roundedRect({w * 0.5f, h * 0.5f - 3}, {w * 0.5f - 8, h * 0.5f - 10}, 26);
+  canvas.shadow(box, {0, 5}, 6, art::Color{0, 0, 0, 0.45f});
+  canvas.fill(box, art::Paint::linear({0, 0}, art::hex(0xFFFFFF), {0, static_cast<float>(h)}, art::hex(0xE4EAF6)));
+  canvas.stroke(box, 2, art::hex(0xB8C4DC));
+  return canvas.pixmap();
 }
 
 }  // namespace scenes::ui

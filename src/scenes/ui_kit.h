@@ -42,6 +42,9 @@ engine::GameObject& backdrop(engine::Engine& e, const std::string& name, engine:
 engine::GameObject& shade(engine::Engine& e, const std::string& name, engine::GameObject* parent, unsigned rgba,
                           engine::Layer layer, int order = 0, bool blocking = true);
 
+// A light rounded note behind a short dark message (the map's and the menu's messages).
+engine::Pixmap noteBubble(float widthUnits, float heightUnits);
+
 // The click sound source, shared by the buttons of a scene.
 engine::SoundSource& clickSource(engine::Engine& e);
 

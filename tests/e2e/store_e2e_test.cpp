@@ -120,4 +120,27 @@ TEST(StoreFiles, AScreenshotIsNeverWrittenOverTheStore) {
   }
 }
 
+// Another program holds the store (BEGIN IMMEDIATE in a shell): the level tap does not start the
+// level with a stale "currentLevel" and a free life; the map says the progress was not saved.
+TEST(StoreFiles, ALevelTapOnAStoreHeldElsewhereStaysOnTheMapAndSaysSo) {
+  TempDir dir;
+  const std::string file = dir.file("store.db");
+  testing_support::writeBytes(dir.file("first.script"), "set int HasIntro 1\nset int currentLevel 4\n");
+  ASSERT_EQ(e2e::run({"--headless", "--store", file, "--script", dir.file("first.script")}).exitCode, 0);
+  testing_support::writeBytes(dir.file("tap.script"),
+                              "tap playScript\nexpect scene SelectLevel\ntap ManageLevelView0\nframes 2\n"
+                              "expect scene SelectLevel\nexpect shown txt\n"
+                              "expect text txt \"Your progress could not be saved. Please try again.\"\n"
+                              "expect int currentLevel 4\nprint text user\n");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const auto run = e2e::run({"--headless", "--store", file, "--script", dir.file("tap.script")});
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("\\\"lifes\\\":5"), std::string::npos) << "no life spent: " << run.out;
+  EXPECT_NE(run.err.find("database is locked"), std::string::npos) << run.err;
+}
+
 }  // namespace

@@ -40,6 +40,8 @@ class Flow {
 
   engine::Engine& engine() { return *engine_; }
   platform::KeyValueStore& store() { return *store_; }
+  // The SQLite store itself, for tests that fail or kill its writes (setWriteHook).
+  platform::SqliteStore& sqlite() { return *store_; }
   platform::ManualClock& clock() { return clock_; }
   platform::Log& log() { return log_; }
   engine::RecordingAudio& audio() { return *audio_; }
@@ -49,6 +51,12 @@ class Flow {
   // Loads a scene at once, as the app does at launch.
   void load(const std::string& scene) { engine_->loadSceneNow(scene); }
   void launch() { load(scenes::kLaunch); }
+  // Quits: the engine and the store are closed (relaunch() starts again). A test forks only
+  // after this, so that no child shares an open store with its parent.
+  void quit() {
+    engine_.reset();
+    store_.reset();
+  }
   // Quits and starts the game again: a new engine over the same store file, opened anew. The
   // scene registry is fresh; nothing is loaded until launch() or load().
   void relaunch() {

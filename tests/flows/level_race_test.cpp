@@ -59,6 +59,37 @@ TEST(LevelRace, ALatePointOfTheFourthPatternWaitsForTheFifth) {
   EXPECT_EQ(f.storedUser().points, gm.point) << "the stored total includes the fifth point";
 }
 
+// Two points that touch each other in the air do not count as arrived: only the bar makes a
+// point arrive, so neither adds its point, fills the bar or goes away early.
+TEST(LevelRace, TwoPointsTouchingInTheAirDoNotArrive) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(4, {0}));
+  auto& gm = f.startLevel();
+  f.useOneTurnPatterns({5, 5, 5, 5, 5});
+  f.setFlightSeconds(30.0f);
+  f.solveAndGoOn();
+  f.solveAndGoOn();
+  ASSERT_EQ(f.pointsInFlight(), 2);
+  const int pointsBefore = gm.point;
+  // Both held still on one spot away from the bar.
+  const engine::Vec3 spot = gm.movesPanel->worldPosition();
+  for (auto* o : f.engine().objects()) {
+    if (o == gm.scoreAnimation || o->removed() || o->get<level::GettingPoint>() == nullptr) continue;
+    o->get<level::PointFlight>()->duration = 1e-6f;
+    o->setWorldPosition(spot);
+  }
+  f.frames(3);
+  EXPECT_EQ(f.pointsInFlight(), 2);
+  EXPECT_EQ(gm.pointsArrived(), 0);
+  EXPECT_EQ(gm.point, pointsBefore);
+
+  while (engine::GameObject* p = f.oldestPointInFlight()) {
+    f.land(*p);
+    f.frames(2);
+  }
+  EXPECT_EQ(gm.pointsArrived(), 2) << "each arrives once, at the bar";
+}
+
 // Two points in the air at the fifth solve: both arrive after it; the level is stored once,
 // with one life back, and ended once.
 TEST(LevelRace, TwoPointsInFlightAtTheFifthSolveStoreTheLevelOnce) {

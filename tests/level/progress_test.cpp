@@ -50,6 +50,17 @@ TEST(RecordWin, WinningTheLastReachedLevelUnlocksTheNext) {
   EXPECT_EQ(before.planetDTO[0].levelDTOs.size(), 1u) << "the input record is only read";
 }
 
+// The life given back never lifts the lives above five (a level opened straight from the game
+// scene spent none) nor keeps a damaged negative count.
+TEST(RecordWin, TheLifeBackStaysWithinZeroToFive) {
+  const std::pair<int, int> cases[] = {{0, 1}, {4, 5}, {5, 5}, {9, 5}, {-3, 1}};
+  for (const auto& [lifes, after] : cases) {
+    auto r = level::recordWin(recordWith(1, 1, lifes), won(0, 0, 1, 5, 1));
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->user.lifes, after) << lifes;
+  }
+}
+
 TEST(RecordWin, ReplayingAnEarlierLevelAppendsNothing) {
   auto r = level::recordWin(recordWith(1, 4), won(0, 1, 2, 5, 3));
   ASSERT_TRUE(r);

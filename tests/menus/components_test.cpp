@@ -138,6 +138,25 @@ TEST(SignUpScreen, StartsSignedOutOnEveryVisit) {
   EXPECT_NE(f.find("SignUpManager")->get<menus::SignUpManager>(), nullptr);
 }
 
+// Whatever state the panels were built or left in, the manager's first frame shows the sign-in
+// panel and hides the greeting.
+TEST(SignUpScreen, TheManagersFirstFrameSignsOut) {
+  Flow f;
+  loadTest(f, [](engine::Engine& e) {
+    auto& body = e.create("bodyPanel");
+    body.setActive(false);
+    auto& logged = e.create("loggedPanel");
+    auto& manager = e.create("manager").add<menus::SignUpManager>();
+    manager.bodyPanel = &body;
+    manager.loggedPanel = &logged;
+  });
+  ASSERT_FALSE(f.shown("bodyPanel"));
+  ASSERT_TRUE(f.shown("loggedPanel"));
+  f.frame();
+  EXPECT_TRUE(f.shown("bodyPanel"));
+  EXPECT_FALSE(f.shown("loggedPanel"));
+}
+
 TEST(Buttons, WorkTheSameWithoutAClickSound) {
   Flow f;
   loadTest(f, [](engine::Engine& e) {

@@ -1,0 +1,126 @@
+// Writes the store refuses (another program holds it): the action does not go on, says so, and stores nothing.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include "flows/flow_fixture.h"
+#include "flows/level_flow.h"
+#include "flows/records.h"
+#include "menus/next_planet.h"
+#include "menus/play_script.h"
+#include "platform/clock.h"
+#include "profile/user.h"
+
+namespace {
+
+using flowtest::Flow;
+using flowtest::keySnapshot;
+using flowtest::recordWith;
+using leveltest::LevelFlow;
+
+// Another program holding the store's write lock, as `BEGIN IMMEDIATE` in a shell would.
+class HeldLock {
+ public:
+  explicit HeldLock(const std::string& path) {
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~HeldLock() { release(); }
+  void release() {
+    if (db_ == nullptr) return;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+void openMap(Flow& f, const profile::User& u) {
+  f.store().setText("lastLifeUsed", platform::formatLocalTime(f.clock().now().plusSeconds(-20 * 60)));
+  f.store().setText("user", profile::toJson(u));
+  f.store().setInt("currentPlanetPattern", static_cast<int>(u.planetDTO.size()) - 1);
+  f.store().setInt("currentLevel", 0);
+  f.load("SelectLevel");
+  f.frame();
+}
+
+std::string message(Flow& f) { return f.shown("txt") ? f.find("txt")->text() : std::string("<hidden>"); }
+
+TEST(FailedWrite, ALevelTapOnALockedStoreDoesNotStartTheLevel) {
+  Flow f;
+  openMap(f, recordWith(3, {3, 0}));
+  const std::string before = keySnapshot(f.store());
+  HeldLock lock(f.storePath());
+  ASSERT_TRUE(f.tap("ManageLevelView1"));
+  f.frame();
+  EXPECT_EQ(f.scene(), "SelectLevel");
+  EXPECT_EQ(keySnapshot(f.store()), before) << "no life spent, no level stored";
+  EXPECT_EQ(message(f), menus::NextPlanet::kNotSavedMessage);
+
+  lock.release();
+  ASSERT_TRUE(f.tap("ManageLevelView1"));
+  EXPECT_EQ(f.scene(), "Game");
+  EXPECT_EQ(f.store().getInt("currentLevel", -1), 1);
+  EXPECT_EQ(profile::parseUser(f.store().getText("user", ""))->lifes, 2);
+}
+
+TEST(FailedWrite, TheNextPlanetOnALockedStoreStaysOnTheMap) {
+  Flow f;
+  openMap(f, recordWith(5, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, true));
+  const std::string before = keySnapshot(f.store());
+  HeldLock lock(f.storePath());
+  ASSERT_TRUE(f.tap("NextPlanet"));
+  f.frame();
+  EXPECT_EQ(f.scene(), "SelectLevel");
+  EXPECT_EQ(keySnapshot(f.store()), before);
+  EXPECT_EQ(message(f), menus::NextPlanet::kNotSavedMessage);
+
+  lock.release();
+  ASSERT_TRUE(f.tap("NextPlanet"));
+  EXPECT_EQ(f.scene(), "Progress");
+  EXPECT_EQ(f.store().getInt("currentPlanetPattern", -1), 1);
+}
+
+TEST(FailedWrite, AFirstRecordThatCannotBeWrittenKeepsPlayOnTheMenu) {
+  Flow f;
+  {
+    HeldLock lock(f.storePath());
+    f.launch();
+    EXPECT_FALSE(f.store().has("user"));
+    EXPECT_FALSE(f.shown("notSaved"));
+    ASSERT_TRUE(f.tap("playScript"));
+    EXPECT_EQ(f.scene(), "Menu");
+    EXPECT_TRUE(f.shown("notSaved"));
+    EXPECT_EQ(f.find("notSaved")->text(), menus::playScript::kNotSavedMessage);
+    EXPECT_FALSE(f.store().has("user"));
+  }
+  ASSERT_TRUE(f.tap("playScript"));
+  EXPECT_EQ(f.scene(), "Intro");
+  ASSERT_TRUE(profile::parseUser(f.store().getText("user", "")).ok());
+}
+
+// The fifth point lands while the store is held: the win is not stored and the level says so
+// instead of showing stars that were never kept.
+TEST(FailedWrite, AWonLevelThatCannotBeStoredSaysSo) {
+  LevelFlow f;
+  f.prepare(recordWith(4, {0}));
+  auto& gm = f.startLevel();
+  f.useOneTurnPatterns({5, 5, 5, 5, 5});
+  const std::string before = keySnapshot(f.store());
+  HeldLock lock(f.storePath());
+  for (int k = 0; k < 5; ++k) f.solveAndGoOn();
+  ASSERT_TRUE(f.runUntil([&] { return !gm.recordProblem().empty() || gm.levelEnded(); }, 10));
+  EXPECT_FALSE(gm.levelEnded());
+  EXPECT_FALSE(gm.progressStored());
+  EXPECT_FALSE(f.shown("ENDGameObject"));
+  EXPECT_TRUE(f.shown("problemPanel"));
+  EXPECT_NE(f.find("problemText")->text().find("could not be saved"), std::string::npos)
+      << f.find("problemText")->text();
+  EXPECT_EQ(keySnapshot(f.store()), before);
+  EXPECT_EQ(gm.user.lifes, 4) << "the copy is what the store holds";
+}
+
+}  // namespace
