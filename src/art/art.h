@@ -38,7 +38,7 @@ enum class ButtonStyle { Primary, Secondary, Danger, Gold };
 engine::Pixmap button(float widthUnits, float heightUnits, ButtonStyle style);
 engine::Pixmap roundButton(float diameterUnits, ButtonStyle style);
 // Icons drawn white on transparent, to sit on a round button.
-enum class Icon { Pause, Play, Home, SoundOn, SoundOff, Back, Trophy, Lock, Video, Close, Heart };
+enum class Icon { Pause, Play, Home, SoundOn, SoundOff, Back, Trophy, Lock, Video, Close, Heart, Hint };
 engine::Pixmap icon(Icon which, float units);
 // Dark translucent panel (#101626 at 90 %), thin light border, rounded corners.
 engine::Pixmap panel(float widthUnits, float heightUnits);
@@ -55,6 +55,8 @@ engine::Pixmap levelButton(float units, bool locked);
 // Progress bar track and fill.
 engine::Pixmap barTrack(float widthUnits, float heightUnits);
 engine::Pixmap barFill(float widthUnits, float heightUnits);
+// The hint's mark on the ring to turn: a gold ring of light around an inner cell, units across.
+engine::Pixmap hintRing(float units);
 // The flying point: a glowing spark.
 engine::Pixmap spark(float units);
 // A solid rectangle of one colour (shades, fades); rgba as 0xRRGGBBAA.

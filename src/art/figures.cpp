@@ -162,6 +162,17 @@ engine::Pixmap spark(float units) {
   return canvas.pixmap();
 }
 
+engine::Pixmap hintRing(float units) {
+  const int n = kit::pixels(units);
+  const float s = static_cast<float>(n);
+  Canvas canvas(n, n);
+  const Vec2 c{s * 0.5f, s * 0.5f};
+  const Shape band = arc(c, 0.4f * s, 0, 2 * kPi, 0.022f * s);
+  canvas.glow(band, 0.07f * s, hex(0xFFC83D, 0.7f));
+  canvas.fill(band, hex(0xFFE08A, 0.8f));
+  return canvas.pixmap();
+}
+
 engine::Pixmap pathDot(float units) {
   const int n = kit::pixels(units);
   const float s = static_cast<float>(n);

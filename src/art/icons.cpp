@@ -1,4 +1,4 @@
-// White interface icons (pause, play, home, sound, back, trophy, lock, video, close, heart).
+// White interface icons (pause, play, home, sound, back, trophy, lock, video, close, heart, hint).
 #include <cmath>
 #include <numbers>
 
@@ -83,6 +83,15 @@ Shape glyph(Icon which, float s) {
       return xMark(c, 0.2f * s, line * 1.1f);
     case Icon::Heart:
       return heart(c + Vec2{0, 0.01f * s}, 0.62f * s);
+    case Icon::Hint: {
+      // A light bulb: the glass, its neck, and two bands of the screw base.
+      const Vec2 bulb = c + Vec2{0, -0.08f * s};
+      const Shape glass =
+          unite(circle(bulb, 0.22f * s), roundedRect(bulb + Vec2{0, 0.14f * s}, {0.11f * s, 0.1f * s}, 0.03f * s));
+      const Shape base = unite(roundedRect(c + Vec2{0, 0.24f * s}, {0.11f * s, 0.03f * s}, 0.02f * s),
+                               roundedRect(c + Vec2{0, 0.32f * s}, {0.08f * s, 0.03f * s}, 0.02f * s));
+      return unite(glass, base);
+    }
   }
   return circle(c, 0.3f * s);
 }

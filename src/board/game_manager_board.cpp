@@ -42,6 +42,7 @@ void GameManagerBoard::rotate(const Ring& ring) {
     npcTmp[k] = tmpNpcGO[k]->position;
   }
   isTranslating = true;
+  ++movesMade;
 }
 
 void GameManagerBoard::onFrame(float dt) {

@@ -102,6 +102,8 @@ class GameManagerBoard : public engine::Component {
   // Decoration of the target board, set by the scene: the glow under each target-board cell,
   // shown on the target cells of the pattern (the other cells are dimmed instead).
   std::array<engine::GameObject*, kCells> targetMark{};
+  // Ring turns played in this level, all patterns together (the end panel shows them).
+  int movesMade = 0;
 
   // ---- Public operations. ----
   // A ring handler was tapped: starts the movement of that ring unless the board is locked or

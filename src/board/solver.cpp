@@ -43,8 +43,8 @@ class Deepening {
  public:
   // Only solutions shorter than `cap` moves are looked for.
   Deepening(const PatternDatabase& tables, int weightNum, int weightDen, std::uint64_t maxNodes,
-            int cap = std::numeric_limits<int>::max())
-      : tables_(tables), num_(weightNum), den_(weightDen), cap_(cap), maxNodes_(maxNodes) {}
+            int cap = std::numeric_limits<int>::max(), const std::atomic<bool>* stop = nullptr)
+      : tables_(tables), num_(weightNum), den_(weightDen), cap_(cap), maxNodes_(maxNodes), stop_(stop) {}
 
   // Runs thresholds from the start's bound up; stops when a solution is found, when the threshold
   // would reach `stopAt` moves (nothing shorter exists), or when the nodes run out.
@@ -85,7 +85,7 @@ class Deepening {
       applyMove(state_, inverseMove(m));
     }
     nodes_ += count;
-    if (nodes_ > maxNodes_) {
+    if (nodes_ > maxNodes_ || (stop_ && stop_->load(std::memory_order_relaxed))) {
       outOfNodes_ = true;
       return false;
     }
@@ -113,6 +113,7 @@ class Deepening {
   const PatternDatabase& tables_;
   int num_, den_, cap_;
   std::uint64_t maxNodes_;
+  const std::atomic<bool>* stop_;
   std::uint64_t nodes_ = 0;
   bool outOfNodes_ = false;
   int threshold_ = 0, next_ = 0, reached_ = 0;
@@ -130,7 +131,7 @@ std::vector<Move> toMoves(const std::vector<int>& path) {
 // search gives one, and searches of lower weight try to beat it while it is longer than
 // `wanted` moves.
 std::vector<Move> quickSearch(const KindLayout& start, const KindLayout& goal, const PatternDatabase& tables,
-                              int wanted, std::uint64_t& nodes) {
+                              int wanted, std::uint64_t& nodes, const std::atomic<bool>* stop = nullptr) {
   if (start == goal) return {};
   struct Attempt {
     int num, den;
@@ -141,7 +142,7 @@ std::vector<Move> quickSearch(const KindLayout& start, const KindLayout& goal, c
       {{4, 1, 60000}, {3, 1, 100000}, {2, 1, 200000}, {3, 2, 200000}, {3, 2, 2000000}}};
   std::vector<int> best;
   for (const Attempt& a : kFirst) {
-    Deepening search(tables, a.num, a.den, a.nodes);
+    Deepening search(tables, a.num, a.den, a.nodes, std::numeric_limits<int>::max(), stop);
     const bool found = search.run(start, std::numeric_limits<int>::max());
     nodes += search.nodes();
     if (found) {
@@ -151,7 +152,7 @@ std::vector<Move> quickSearch(const KindLayout& start, const KindLayout& goal, c
   }
   for (const Attempt& a : kShorter) {
     if (best.empty() || static_cast<int>(best.size()) <= wanted) break;
-    Deepening search(tables, a.num, a.den, a.nodes, static_cast<int>(best.size()));
+    Deepening search(tables, a.num, a.den, a.nodes, static_cast<int>(best.size()), stop);
     if (search.run(start, std::numeric_limits<int>::max())) best = search.path();
     nodes += search.nodes();
   }
@@ -174,10 +175,10 @@ SolveResult solveOptimal(const SolverProblem& problem, const SolveLimits& limits
     result.proven = true;
     return result;
   }
-  result.moves = quickSearch(problem.start, problem.goal, tables, limits.wanted, result.nodes);
+  result.moves = quickSearch(problem.start, problem.goal, tables, limits.wanted, result.nodes, limits.stop);
   const int known = result.moves.empty() ? std::numeric_limits<int>::max() : static_cast<int>(result.moves.size());
   const std::uint64_t left = limits.maxNodes > result.nodes ? limits.maxNodes - result.nodes : 0;
-  Deepening exact(tables, 1, 1, left);
+  Deepening exact(tables, 1, 1, left, std::numeric_limits<int>::max(), limits.stop);
   const bool found = exact.run(problem.start, known);
   result.nodes += exact.nodes();
   if (found) {

@@ -1,6 +1,7 @@
 // The solver: the fewest ring turns that solve a pattern, within a bound, and a quick hint.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -35,6 +36,8 @@ struct SolveLimits {
   // The first, quick solution is searched further while it is longer than this (the pattern's
   // budget, say), so that a search cut short still gives one that short where it can.
   int wanted = std::numeric_limits<int>::max();
+  // Set from another thread to cut the search short (what was found so far comes back).
+  const std::atomic<bool>* stop = nullptr;
 };
 
 struct SolveResult {

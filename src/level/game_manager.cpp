@@ -75,6 +75,7 @@ engine::Sequence GameManager::initialLoad() {
     refuseLevel("This level has no patterns to play.");
     co_return;
   }
+  if (levelPar) levelPar->startSolving(patternList);
   createLevel(patternList[0]);
   start(VibrateSomeNPCsCoroutine());
   changeTheme();
@@ -221,6 +222,7 @@ void GameManager::endGame() {
   show(NPCsObject, false);
   show(PatternObject, false);
   const int stars = starsFor(leftMovesCount, totMoves);
+  if (levelPar) levelPar->refresh();
   if (ENDGameObject) {
     if (auto* panel = ENDGameObject->get<EndGamePanel>()) panel->cantStars = static_cast<float>(stars);
     ENDGameObject->setActive(true);
@@ -268,6 +270,7 @@ void GameManager::usePatterns(std::vector<board::Level> patterns) {
   if (patterns.empty()) return;
   totMoves -= currentPlanetPatternPattern.maxMoves;
   patternList = std::move(patterns);
+  if (levelPar) levelPar->startSolving(patternList);
   if (currentLevel >= 0 && currentLevel < static_cast<int>(patternList.size()))
     createLevel(patternList[static_cast<std::size_t>(currentLevel)]);
 }

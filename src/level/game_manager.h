@@ -14,6 +14,7 @@
 
 #include "board/game_manager_board.h"
 #include "board/level.h"
+#include "level/level_par.h"
 #include "level/tutorial_layout.h"
 #include "platform/ads/rewarded_ads.h"
 #include "platform/engine/game_object.h"
@@ -33,6 +34,8 @@ class GameManager : public board::GameManagerBoard {
   static constexpr const char* kAdUnitId = "hexspin-rewarded-level";
   std::unique_ptr<ads::RewardedAd> rewardedAd;
   std::string adUnitId = kAdUnitId;
+  // Works out the level's par while it is played and shows it on the end panel (optional).
+  LevelPar* levelPar = nullptr;
 
   // ---- Start-up timeline. ----
   static constexpr double kFirstStepSeconds = 1.0;         // the first step's wait

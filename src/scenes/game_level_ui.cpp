@@ -7,6 +7,7 @@
 #include "art/art.h"
 #include "level/end_game_panel.h"
 #include "level/getting_point.h"
+#include "level/level_par.h"
 #include "level/lose_game_script.h"
 #include "level/pause_menu.h"
 #include "level/point_flight.h"
@@ -209,11 +210,11 @@ void buildLose(engine::Engine& e, level::GameManager& gm) {
 }
 
 void buildEnd(engine::Engine& e, level::GameManager& gm) {
-  auto [root, body] = modal(e, "ENDGameObject", 5.0f, "Level complete!", 60);
+  auto [root, body] = modal(e, "ENDGameObject", 5.9f, "Level complete!", 60);
   const auto unlit = ui::image(e, "star-unlit", [] { return art::star(kStarSize, false); });
   const auto lit = ui::image(e, "star-lit", [] { return art::star(kStarSize, true); });
   const float xs[3] = {-1.25f, 0, 1.25f};
-  const float ys[3] = {0.7f, 0.95f, 0.7f};
+  const float ys[3] = {1.2f, 1.45f, 1.2f};
   const char* names[3] = {"startLeft", "startMiddle", "startRight"};
   GameObject* stars[3] = {};
   for (int k = 0; k < 3; ++k) {
@@ -221,13 +222,26 @@ void buildEnd(engine::Engine& e, level::GameManager& gm) {
     stars[k] = &ui::sprite(e, names[k], &body, lit, {xs[k], ys[k], 0}, "UI", 71);
     stars[k]->setActive(false);
   }
-  text(e, "finalPointCaption", &body, "TOTAL POINTS", {0, -0.3f, 0}, kSmallSize).label->order = 70;
-  GameObject& total = text(e, "finalPointText", &body, "0", {0, -0.78f, 0}, kTitleSize, true);
+  // The moves the player made beside the fewest possible (the par, worked out during the level).
+  GameObject& yours = text(e, "yourMovesText", &body, "Your moves: 0", {0, 0.3f, 0}, kTextSize);
+  yours.label->order = 70;
+  GameObject& best =
+      text(e, "bestPossibleText", &body, level::LevelPar::bestPossibleLine(std::nullopt), {0, -0.15f, 0}, kTextSize);
+  best.label->order = 70;
+  best.label->color = engine::rgb(0xAEE6C8);
+  auto& par = gm.object().add<level::LevelPar>();
+  par.gameManager = &gm;
+  par.yourMovesText = &yours;
+  par.bestPossibleText = &best;
+  gm.levelPar = &par;
+
+  text(e, "finalPointCaption", &body, "TOTAL POINTS", {0, -0.75f, 0}, kSmallSize).label->order = 70;
+  GameObject& total = text(e, "finalPointText", &body, "0", {0, -1.2f, 0}, kTitleSize, true);
   total.label->order = 70;
   total.label->color = engine::rgb(0xFFC83D);
   gm.finalPointText = &total;
 
-  GameObject& next = ui::button(e, "NextGame", &body, "Continue", {0, -1.75f, 0}, 3.2f, kButtonHeight,
+  GameObject& next = ui::button(e, "NextGame", &body, "Continue", {0, -2.15f, 0}, 3.2f, kButtonHeight,
                                 art::ButtonStyle::Gold, "UI", 70);
   next.add<menus::NextGame>().audio = &ui::clickSource(e);
 

@@ -6,6 +6,7 @@
 #include "level/game_manager.h"
 #include "platform/engine/engine.h"
 #include "scenes/game_boards.h"
+#include "scenes/game_hint.h"
 #include "scenes/game_level_ui.h"
 #include "scenes/game_tutorial.h"
 #include "scenes/scenes.h"
@@ -16,6 +17,7 @@ void buildGame(engine::Engine& e) {
   auto& gm = e.create("GameManager").add<level::GameManager>();
   game::buildBoards(e, gm);
   buildLevelUi(e, gm);
+  game::buildHint(e, gm);
   game::buildTutorial(e, gm);
 }
 

@@ -1,0 +1,57 @@
+// The hint: on a tap, lights the ring to turn next and the direction to turn it, for a moment.
+// It costs nothing and changes nothing on the board: no move, no direction, no lock.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "board/game_manager_board.h"
+#include "board/solver.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/sequence.h"
+#include "platform/engine/sound_source.h"
+
+namespace level {
+
+// On an object that is always shown: keeps its button shown only while a hint may be given.
+class HintButton : public engine::Component {
+ public:
+  board::GameManagerBoard* gameManager = nullptr;
+  engine::GameObject* button = nullptr;      // the tappable button
+  engine::GameObject* ringGlow = nullptr;    // placed over the inner cell of the ring to turn
+  engine::GameObject* arrowGlowL = nullptr;  // behind the anticlockwise arrow
+  engine::GameObject* arrowGlowR = nullptr;  // behind the clockwise arrow
+  engine::SoundSource* audio = nullptr;      // optional click
+  static constexpr double kShowSeconds = 1.5;
+
+  // Not during the tutorial, nor while the board is locked or a ring is turning.
+  bool allowed() const;
+  // The next move of a short solution from the board as it stands; nullopt when refused or solved.
+  std::optional<board::Move> hint();
+  // The button was tapped: lights the hinted ring and arrow.
+  void give();
+  // "hint CENTRE clockwise|anticlockwise", or "hint none".
+  std::string line();
+
+  void onFrame(float dt) override;
+
+ private:
+  engine::Sequence light(board::Move move);
+
+  std::unique_ptr<board::HintPlanner> planner_;
+  board::KindLayout goal_{};
+  engine::SequenceHandle lit_;
+};
+
+// On the button: a tap asks its HintButton for a hint.
+class HintTap : public engine::Component {
+ public:
+  HintButton* hintButton = nullptr;
+  void onTap() override {
+    if (hintButton) hintButton->give();
+  }
+};
+
+}  // namespace level

@@ -1,0 +1,55 @@
+// The level's par: the fewest moves of its five patterns, worked out off the main loop while the
+// level is played, shown on the end panel beside the moves the player made.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/level.h"
+#include "platform/engine/answers.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/sequence.h"
+
+namespace level {
+
+class GameManager;
+
+// What the solver found for the five patterns together.
+struct LevelParAnswer {
+  int moves = 0;        // sum of the patterns' fewest moves (or best found)
+  bool proven = true;   // every pattern's optimum proven within the bound
+  bool solved = true;   // every pattern got a solution (false only when stopped)
+};
+
+class LevelPar : public engine::Component {
+ public:
+  GameManager* gameManager = nullptr;
+  engine::GameObject* yourMovesText = nullptr;     // "Your moves: X"
+  engine::GameObject* bestPossibleText = nullptr;  // "Best possible: Y", or "≤ Y"
+
+  ~LevelPar() override;
+
+  // Starts the worker on the level's patterns (a later call replaces the earlier work).
+  void startSolving(const std::vector<board::Level>& patterns);
+  // Writes both labels from the moves made so far and the answer, if it has come.
+  void refresh();
+
+  const std::optional<LevelParAnswer>& answer() const { return answer_; }
+  static std::string bestPossibleLine(const std::optional<LevelParAnswer>& answer);
+
+ private:
+  engine::Sequence awaitAnswer(engine::Future<LevelParAnswer> future);
+  void stopWorker();
+
+  std::optional<LevelParAnswer> answer_;
+  std::shared_ptr<std::atomic<bool>> stop_;
+  std::thread worker_;
+  engine::SequenceHandle waiting_;
+};
+
+}  // namespace level
