@@ -21,9 +21,9 @@ class GameManager;
 
 // What the solver found for the five patterns together.
 struct LevelParAnswer {
-  int moves = 0;        // sum of the patterns' fewest moves (or best found)
-  bool proven = true;   // every pattern's optimum proven within the bound
-  bool solved = true;   // every pattern got a solution (false only when stopped)
+  int moves = 0;       // sum of the patterns' fewest moves (or best found)
+  bool proven = true;  // every pattern's optimum proven within the bound
+  bool solved = true;  // every pattern got a solution (false only when stopped)
 };
 
 class LevelPar : public engine::Component {
