@@ -15,6 +15,22 @@ ImageId ImageBank::get(const std::string& name, const std::function<Pixmap()>& m
   return {id};
 }
 
+ImageId ImageBank::add(const std::string& name, Pixmap pixels, std::function<Pixmap()> remake) {
+  if (auto it = byName_.find(name); it != byName_.end()) return {it->second};
+  Entry entry;
+  entry.name = name;
+  entry.make = std::move(remake);
+  entry.width = pixels.width;
+  entry.height = pixels.height;
+  entry.pixmap = std::move(pixels);
+  entry.sized = true;
+  entry.held = true;
+  entries_.push_back(std::move(entry));
+  const int id = static_cast<int>(entries_.size()) - 1;
+  byName_.emplace(name, id);
+  return {id};
+}
+
 ImageId ImageBank::find(const std::string& name) const {
   auto it = byName_.find(name);
   return it == byName_.end() ? ImageId{} : ImageId{it->second};

@@ -32,6 +32,9 @@ class ImageBank {
   // reference that may go away.
   ImageId get(const std::string& name, const std::function<Pixmap()>& make);
   ImageId find(const std::string& name) const;
+  // A picture made elsewhere (a download): held at once, and made again by `remake` if the pixels
+  // are needed after takePixels. A new name each time: a name already known keeps its image.
+  ImageId add(const std::string& name, Pixmap pixels, std::function<Pixmap()> remake);
   // The image's pixels, drawn first if they are not held.
   const Pixmap& pixmap(ImageId id) const;
   // The size in pixels (drawn first if never drawn), also while the pixels are handed over.

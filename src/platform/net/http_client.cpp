@@ -1,0 +1,286 @@
+// The HTTP worker: one thread driving a curl multi handle, woken when a request comes or the
+// client stops; each finished transfer sets its promise, which hands it to the main loop.
+#include "platform/net/http_client.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/net/log_safe.h"
+
+namespace net {
+
+namespace {
+
+constexpr int kIdlePollMs = 60'000;  // the worker sleeps this long at most; requests wake it
+
+std::string seconds(double s) {
+  std::string t = std::to_string(s);
+  while (!t.empty() && t.back() == '0') t.pop_back();
+  if (!t.empty() && t.back() == '.') t.pop_back();
+  return t + " s";
+}
+
+long millis(double s) { return static_cast<long>(s * 1000 + 0.5); }
+
+struct Transfer {
+  HttpRequest request;
+  std::optional<engine::Promise<HttpResult>> plain;
+  std::optional<engine::Promise<PictureResult>> picture;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  std::string body;
+  bool overCap = false;
+  char errbuf[CURL_ERROR_SIZE] = {};
+
+  ~Transfer() {
+    if (headers) curl_slist_free_all(headers);
+    if (easy) curl_easy_cleanup(easy);
+  }
+};
+
+std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const std::size_t bytes = size * count;
+  if (t->body.size() + bytes > t->request.maxBody) {
+    t->overCap = true;
+    return 0;  // anything short of `bytes` stops the transfer
+  }
+  t->body.append(data, bytes);
+  return bytes;
+}
+
+}  // namespace
+
+struct HttpClient::Worker {
+  std::shared_ptr<engine::AnswerQueue> answers;
+  const engine::ImageDecoder* decoder = nullptr;
+  HttpSettings settings;
+  CURLM* multi = nullptr;
+  std::mutex mutex;
+  std::vector<std::unique_ptr<Transfer>> inbox;
+  bool stopping = false;
+  std::thread thread;
+
+  void run();
+  void submit(std::unique_ptr<Transfer> t);
+  // Sets up the easy handle; false (with the error in the result) when the request is refused.
+  bool prepare(Transfer& t, std::string& error) const;
+  HttpResult outcome(Transfer& t, CURLcode code) const;
+  void finish(Transfer& t, HttpResult result) const;
+};
+
+void HttpClient::Worker::submit(std::unique_ptr<Transfer> t) {
+  {
+    std::lock_guard lock(mutex);
+    if (!stopping) {
+      inbox.push_back(std::move(t));
+      t = nullptr;
+    }
+  }
+  if (t) {
+    finish(*t, HttpResult{0, {}, "cancelled"});
+    return;
+  }
+  curl_multi_wakeup(multi);
+}
+
+bool HttpClient::Worker::prepare(Transfer& t, std::string& error) const {
+  const HttpRequest& r = t.request;
+  if (r.method != "GET" && r.method != "POST") {
+    error = "method " + r.method + " is not supported";
+    return false;
+  }
+  t.easy = curl_easy_init();
+  if (!t.easy) {
+    error = "cannot start a request";
+    return false;
+  }
+  CURL* e = t.easy;
+  curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(settings.maxRedirects));
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(settings.connectTimeout));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(settings.totalTimeout));
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_USERAGENT, "hexspin");
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBody));
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
+  curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+  for (const std::string& h : r.headers) t.headers = curl_slist_append(t.headers, h.c_str());
+  if (t.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+  if (r.method == "POST") {
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+    curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
+  }
+  return true;
+}
+
+HttpResult HttpClient::Worker::outcome(Transfer& t, CURLcode code) const {
+  HttpResult r;
+  long status = 0;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  r.status = static_cast<int>(status);
+  if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
+    r.error = "answer larger than " + std::to_string(t.request.maxBody) + " bytes";
+    return r;
+  }
+  switch (code) {
+    case CURLE_OK:
+      r.body = std::move(t.body);
+      if (r.status < 200 || r.status > 299) r.error = "status " + std::to_string(r.status);
+      return r;
+    case CURLE_OPERATION_TIMEDOUT:
+      r.error = "no answer in time (connect " + seconds(settings.connectTimeout) + ", total " +
+                seconds(settings.totalTimeout) + ")";
+      break;
+    case CURLE_TOO_MANY_REDIRECTS:
+      r.error = "more than " + std::to_string(settings.maxRedirects) + " redirects";
+      break;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      r.error = "only http and https are allowed (also on redirects)";
+      break;
+    default:
+      r.error = curl_easy_strerror(code);
+      if (t.errbuf[0]) r.error += std::string(": ") + t.errbuf;
+      r.error = scrubAddresses(r.error);
+      break;
+  }
+  return r;
+}
+
+void HttpClient::Worker::finish(Transfer& t, HttpResult result) const {
+  if (t.plain) {
+    t.plain->set(std::move(result));
+    t.plain.reset();
+    return;
+  }
+  if (!t.picture) return;
+  PictureResult p;
+  p.status = result.status;
+  p.decoder = decoder;
+  if (!result.ok()) {
+    p.error = std::move(result.error);
+  } else if (!decoder) {
+    p.error = "no picture decoder";
+  } else {
+    auto decoded = decoder->decode(result.body);
+    if (decoded) {
+      p.picture = std::move(decoded).value();
+      p.encoded = std::make_shared<const std::string>(std::move(result.body));
+    } else {
+      p.error = decoded.error();
+    }
+  }
+  t.picture->set(std::move(p));
+  t.picture.reset();
+}
+
+void HttpClient::Worker::run() {
+  std::unordered_map<CURL*, std::unique_ptr<Transfer>> live;
+  while (true) {
+    std::vector<std::unique_ptr<Transfer>> incoming;
+    {
+      std::lock_guard lock(mutex);
+      if (stopping) break;
+      incoming.swap(inbox);
+    }
+    for (auto& t : incoming) {
+      std::string refused;
+      if (!prepare(*t, refused) || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+        finish(*t, HttpResult{0, {}, refused.empty() ? "cannot start a request" : refused});
+        continue;
+      }
+      CURL* easy = t->easy;
+      live.emplace(easy, std::move(t));
+    }
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+      if (m->msg != CURLMSG_DONE) continue;
+      auto it = live.find(m->easy_handle);
+      if (it == live.end()) continue;
+      const CURLcode code = m->data.result;
+      std::unique_ptr<Transfer> t = std::move(it->second);
+      live.erase(it);
+      curl_multi_remove_handle(multi, t->easy);
+      finish(*t, outcome(*t, code));
+    }
+    curl_multi_poll(multi, nullptr, 0, kIdlePollMs, nullptr);
+  }
+  for (auto& [easy, t] : live) {
+    curl_multi_remove_handle(multi, easy);
+    finish(*t, HttpResult{0, {}, "cancelled"});
+  }
+  std::vector<std::unique_ptr<Transfer>> unstarted;
+  {
+    std::lock_guard lock(mutex);
+    unstarted.swap(inbox);
+  }
+  for (auto& t : unstarted) finish(*t, HttpResult{0, {}, "cancelled"});
+}
+
+HttpClient::HttpClient(std::shared_ptr<engine::AnswerQueue> answers, const engine::ImageDecoder* decoder,
+                       HttpSettings settings)
+    : settings_(settings), worker_(std::make_unique<Worker>()) {
+  static std::once_flag global;
+  std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  worker_->answers = std::move(answers);
+  worker_->decoder = decoder;
+  worker_->settings = settings;
+  worker_->multi = curl_multi_init();
+  worker_->thread = std::thread([w = worker_.get()] { w->run(); });
+}
+
+HttpClient::~HttpClient() {
+  {
+    std::lock_guard lock(worker_->mutex);
+    worker_->stopping = true;
+  }
+  curl_multi_wakeup(worker_->multi);
+  worker_->thread.join();
+  curl_multi_cleanup(worker_->multi);
+}
+
+engine::Future<HttpResult> HttpClient::fetch(HttpRequest request) {
+  auto [promise, future] = engine::makeAnswer<HttpResult>(worker_->answers);
+  auto t = std::make_unique<Transfer>();
+  t->request = std::move(request);
+  t->plain.emplace(std::move(promise));
+  worker_->submit(std::move(t));
+  return std::move(future);
+}
+
+engine::Future<PictureResult> HttpClient::fetchPicture(std::string url) {
+  auto [promise, future] = engine::makeAnswer<PictureResult>(worker_->answers);
+  auto t = std::make_unique<Transfer>();
+  t->request.url = std::move(url);
+  t->request.maxBody = kImageBodyCap;
+  t->picture.emplace(std::move(promise));
+  worker_->submit(std::move(t));
+  return std::move(future);
+}
+
+engine::ImageId addPicture(engine::ImageBank& bank, PictureResult&& result) {
+  if (!result.picture) return {};
+  std::function<engine::Pixmap()> remake;
+  if (result.encoded && result.decoder) {
+    remake = [encoded = result.encoded, decoder = result.decoder] {
+      auto again = decoder->decode(*encoded);
+      return again ? std::move(again).value() : engine::Pixmap();
+    };
+  }
+  return bank.add("downloaded-picture-" + std::to_string(bank.count()), std::move(*result.picture), std::move(remake));
+}
+
+}  // namespace net
