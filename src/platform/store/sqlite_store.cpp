@@ -23,10 +23,11 @@ constexpr const char* kUpsert =
 // long at a write, on the main loop: long enough for another program's commit, short enough that a
 // tap never freezes the screen. A write still locked after it fails and the action says so.
 constexpr int kBusyTimeoutMs = 100;
+// Reads, and opening, wait longer: with WAL a reader is held up only by a moment of recovery,
+// and a read that gave up would look like an absent key (a first record written over a record).
+constexpr int kReadBusyTimeoutMs = 2000;
 // Every refusal at opening ends so: nothing in the file was changed.
 constexpr const char* kLeftAsItWas = "; the file is left as it was";
-// Opening reads the whole file once; another program's commit is waited for longer there.
-constexpr int kOpenBusyTimeoutMs = 2000;
 
 // sqlite3_bind_text treats a null pointer as SQL NULL, but an empty view may carry one.
 const char* textData(std::string_view text) { return text.data() != nullptr ? text.data() : ""; }
@@ -113,7 +114,7 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
   }
   sqlite3* db = store->db_;
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
+  sqlite3_busy_timeout(db, kReadBusyTimeoutMs);
 
   // Read the whole file before changing anything in it, so that a file which is not ours or
   // is damaged is reported and left exactly as it was.
@@ -148,7 +149,7 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
     }
   }
 
-  sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
+  sqlite3_busy_timeout(db, kReadBusyTimeoutMs);
   rows.clear();
   if (!runRows(db, "PRAGMA journal_mode=WAL", rows, error)) {
     return Error{"store " + path + ": cannot set the journal: " + error};
@@ -164,7 +165,6 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
       !store->prepareAll(error)) {
     return Error{"store " + path + ": cannot prepare the store: " + error};
   }
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
   return store;
 }
 
@@ -285,9 +285,11 @@ void SqliteStore::rollback() {
 bool SqliteStore::commit(const WriteBatch& batch) {
   if (batch.empty()) return true;
   // IMMEDIATE takes the write lock first, so a store held by another program fails here, after
-  // the busy timeout, before anything is written.
+  // the short write timeout, before anything is written.
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   const int begun = sqlite3_step(begin_);
   sqlite3_reset(begin_);
+  sqlite3_busy_timeout(db_, kReadBusyTimeoutMs);
   if (begun != SQLITE_DONE) {
     logFailure("write", batch.writes().front().key);
     return false;
