@@ -6,6 +6,7 @@
 #include "app/screenshot_file.h"
 #include "app/script_browser.h"
 #include "app/script_text.h"
+#include "app/script_video.h"
 #include "platform/engine/widgets.h"
 
 namespace app {
@@ -64,6 +65,8 @@ ScriptRunner::Outcome ScriptRunner::dispatch(std::string_view line) {
   if (command == "print") return print(args);
   if (command == "screenshot") return screenshot(args);
   if (command == "browser") return browser(args);
+  if (command == "video") return scriptVideo(engine_, host_, args);
+  if (command == "games") return scriptGames(engine_, host_, args);
   return "unknown command " + q(command);
 }
 

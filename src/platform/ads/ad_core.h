@@ -36,7 +36,10 @@ struct AdCore {
   void raise(const Reward& reward) {
     std::lock_guard lock(mutex_);
     if (handler_) handler_(sender_, reward);
+    raised = true;
   }
+  // The reward event has been raised (and its handler has returned).
+  std::atomic<bool> raised{false};
 
  private:
   std::mutex mutex_;

@@ -1,6 +1,7 @@
 // The rewarded-video network over HTTP and its ad handles.
 #include "platform/ads/http_ads.h"
 
+#include <atomic>
 #include <cctype>
 
 #include "platform/ads/ad_core.h"
@@ -26,6 +27,8 @@ struct HttpAdsNetwork::Core {
 };
 
 namespace {
+
+std::atomic<int> underWay{0};
 
 bool plainUnit(const std::string& unit) {
   if (unit.empty() || unit.size() > 64) return false;
@@ -55,8 +58,10 @@ class HttpRewardedAd final : public RewardedAd {
     platform::HttpCall call{
         "GET", n.settings.baseUrl + "/ads/rewarded/" + core_->unit, "", {}, n.settings.loadTimeoutSeconds};
     platform::Log* log = &n.log;
+    ++underWay;
     n.http.send(std::move(call), [weak, post = n.post, log](platform::HttpReply reply) {
       post([weak, log, reply = std::move(reply)] {
+        --underWay;
         auto core = weak.lock();
         if (!core) return;  // the ad went while it loaded
         if (reply.status == 204) {
@@ -98,6 +103,8 @@ class HttpRewardedAd final : public RewardedAd {
 };
 
 }  // namespace
+
+int loadsUnderWay() { return underWay.load(); }
 
 HttpAdsNetwork::HttpAdsNetwork(engine::Engine& engine, platform::Log& log, platform::HttpTransport& http,
                                platform::MainLoopPost post, HttpAdsSettings settings)

@@ -17,6 +17,9 @@ struct HttpAdsSettings {
   double loadTimeoutSeconds = 10;  // a slower answer counts as a failed load
 };
 
+// Loads sent and not yet answered, over every HTTP network of the process (scripts wait on it).
+int loadsUnderWay();
+
 class HttpAdsNetwork final : public AdsNetwork {
  public:
   HttpAdsNetwork(engine::Engine& engine, platform::Log& log, platform::HttpTransport& http, platform::MainLoopPost post,

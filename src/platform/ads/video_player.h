@@ -25,6 +25,8 @@ class VideoPlayer : public engine::Component {
   void close();
   bool canClose() const { return played_ >= core_->ad.closeAfter; }
   bool rewarded() const { return rewarded_; }
+  // The reward event has reached the game (raised on the layer's thread, its handler returned).
+  bool rewardRaised() const { return core_->raised; }
   double secondsLeft() const;
 
   static constexpr int kOrder = 2000;  // above every other overlay

@@ -1,0 +1,49 @@
+// ServiceEndpoint: the calls held until the address is known, then sent in order.
+#include "platform/service_endpoint.h"
+
+namespace platform {
+
+void ServiceEndpoint::configure(const std::string& baseUrl) {
+  std::vector<std::pair<HttpCall, std::function<void(HttpReply)>>> held;
+  {
+    std::lock_guard lock(mutex_);
+    state_ = State::On;
+    base_ = baseUrl;
+    while (!base_.empty() && base_.back() == '/') base_.pop_back();
+    held.swap(waiting_);
+  }
+  for (auto& [call, done] : held) send(std::move(call), std::move(done));
+}
+
+void ServiceEndpoint::unavailable(const std::string& reason) {
+  std::vector<std::pair<HttpCall, std::function<void(HttpReply)>>> held;
+  {
+    std::lock_guard lock(mutex_);
+    state_ = State::Off;
+    reason_ = reason;
+    held.swap(waiting_);
+  }
+  for (auto& [call, done] : held) done(HttpReply{0, {}, reason});
+}
+
+void ServiceEndpoint::send(HttpCall call, std::function<void(HttpReply)> done) {
+  std::unique_lock lock(mutex_);
+  switch (state_) {
+    case State::Waiting:
+      waiting_.emplace_back(std::move(call), std::move(done));
+      return;
+    case State::Off: {
+      const std::string reason = reason_;
+      lock.unlock();
+      done(HttpReply{0, {}, reason});
+      return;
+    }
+    case State::On:
+      call.url = base_ + call.url;
+      lock.unlock();
+      inner_.send(std::move(call), std::move(done));
+      return;
+  }
+}
+
+}  // namespace platform
