@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "app/online_games.h"
 #include "app/script_browser.h"
 #include "app/system_browser.h"
 #include "platform/online/httplib_web.h"
@@ -40,6 +41,7 @@ OnlineSetup::OnlineSetup(const Options& options, engine::Engine& engine, platfor
   services_ = std::make_unique<online::OnlineServices>(
       engine.answers(), std::make_unique<online::HttplibWeb>(engine.answers(), platform::decodeImage, limits),
       std::move(browser), log);
+  games_ = std::make_unique<OnlineGames>(engine, log, services_->web());
   if (!settings) {
     standInDir_ = (std::filesystem::path(storeFile(options.store)).parent_path() / "services").string();
     if (standInDir_ == "services") standInDir_ = "./services";
@@ -48,12 +50,15 @@ OnlineSetup::OnlineSetup(const Options& options, engine::Engine& engine, platfor
   if (!settings->ok()) {
     log_.write("hexspin: " + settings->error() + "; going on without online services");
     services_->unavailable();
+    games_->unavailable();
     return;
   }
   services_->configure(settings->value());
+  games_->configure(settings->value().raw);
 }
 
 OnlineSetup::~OnlineSetup() {
+  games_.reset();     // they speak through services_' web client
   services_.reset();  // the clients go before the server they talk to
   if (standIn_) standIn_->stop();
 }
@@ -68,9 +73,12 @@ void OnlineSetup::afterFirstFrame() {
                "); going on without online services");
     standIn_.reset();
     services_->unavailable();
+    games_->unavailable();
     return;
   }
-  services_->configure(platform::ServicesSettings::standIn(standIn_->baseUrl()));
+  const auto standIn = platform::ServicesSettings::standIn(standIn_->baseUrl());
+  services_->configure(standIn);
+  games_->configure(standIn.raw);
 }
 
 }  // namespace app

@@ -16,6 +16,7 @@ class Server;
 namespace app {
 
 class ScriptBrowser;
+class OnlineGames;
 
 class OnlineSetup {
  public:
@@ -38,6 +39,7 @@ class OnlineSetup {
   std::unique_ptr<standin::Server> standIn_;
   ScriptBrowser* scriptBrowser_ = nullptr;
   std::unique_ptr<online::OnlineServices> services_;
+  std::unique_ptr<OnlineGames> games_;  // the game services and the ads, over services_' web client
 };
 
 }  // namespace app

@@ -24,6 +24,8 @@ std::string trim(std::string_view s) {
 
 // Frames as answers arrive until `done`; false after kLimit seconds.
 bool untilAnswered(engine::Engine& engine, ScriptHost& host, const std::function<bool()>& done) {
+  // The in-process stand-in starts after the first frame: nothing is answered before it.
+  if (engine.time().frameCount == 0) host.step();
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kLimit);
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;

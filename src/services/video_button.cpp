@@ -8,6 +8,8 @@ namespace services {
 namespace {
 constexpr float kDimmed = 0.45f;
 constexpr float kDimmedText = 0.75f;  // the caption stays readable
+constexpr float kCaptionSize = 0.3f;
+constexpr float kStateSize = 0.25f;
 }  // namespace
 
 const char* videoCaption(const ads::RewardedAd* ad) {
@@ -38,6 +40,9 @@ void showVideoState(engine::GameObject& button, engine::GameObject* caption, con
   const std::string text = loaded ? ready : videoCaption(ad);
   if (caption->text() != text) caption->setText(text);
   const float textAlpha = loaded ? 1.0f : kDimmedText;
+  // The longer words of the other states fit the button a size smaller.
+  const float size = loaded ? kCaptionSize : kStateSize;
+  if (caption->label && caption->label->size != size) caption->label->size = size;
   if (caption->label && caption->label->color.a != textAlpha) caption->label->color.a = textAlpha;
 }
 

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <map>
 
 #include "platform/ads/ad_core.h"
 #include "platform/ads/video_player.h"
@@ -24,6 +25,7 @@ struct HttpAdsNetwork::Core {
   HttpAdsSettings settings;
   std::shared_ptr<RewardThread> rewards;
   bool initialised = false;
+  std::map<std::string, std::string> units;  // placement -> the network's unit id
 };
 
 namespace {
@@ -122,7 +124,12 @@ void HttpAdsNetwork::Initialize(std::function<void(const InitializationStatus&)>
 }
 
 std::unique_ptr<RewardedAd> HttpAdsNetwork::CreateRewardedAd(const std::string& adUnitId) {
-  return std::make_unique<HttpRewardedAd>(core_, adUnitId);
+  const auto it = core_->units.find(adUnitId);
+  return std::make_unique<HttpRewardedAd>(core_, it == core_->units.end() ? adUnitId : it->second);
+}
+
+void HttpAdsNetwork::renameUnit(const std::string& placement, const std::string& unitId) {
+  core_->units[placement] = unitId;
 }
 
 }  // namespace ads

@@ -28,6 +28,8 @@ class HttpAdsNetwork final : public AdsNetwork {
 
   void Initialize(std::function<void(const InitializationStatus&)> done) override;
   std::unique_ptr<RewardedAd> CreateRewardedAd(const std::string& adUnitId) override;
+  // Ads created for `placement` from now on ask for the network's unit `unitId` (the settings').
+  void renameUnit(const std::string& placement, const std::string& unitId);
 
   struct Core;
 

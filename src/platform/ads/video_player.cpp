@@ -87,33 +87,44 @@ void VideoPlayer::build() {
   root.hitArea = engine::Vec2{engine::kWorldWidth / 2, engine::kWorldHeight / 2};  // the game waits beneath
 
   GameObject& card = sprite(e, "adVideoCard", &root,
-                            panel(e, "card", 5.0f, 6.4f, 0.35f, withAlpha(ad.colour, 0x40), withAlpha(ad.colour, 0xA0)),
-                            {0, 0.9f, 0}, 1);
+                            panel(e, "card", 5.0f, 6.2f, 0.35f, withAlpha(ad.colour, 0x40), withAlpha(ad.colour, 0xA0)),
+                            {0, 1.05f, 0}, 1);
   GameObject& badge = text(e, "adVideoBadge", &root, "AD \u00b7 REWARDED VIDEO", {0, 4.45f, 0}, 0.22f, 3);
   badge.label->color = engine::rgb(0xAEB9E0);
-  disc_ = &sprite(
-      e, "adVideoDisc", &card,
-      e.images().get("ad-disc-" + std::to_string(ad.colour), [c = ad.colour] { return platform::disc(2.0f, c); }),
-      {0, 1.2f, 0}, 2);
+  // A few stars, always in the same places.
+  const engine::Vec3 stars[] = {{-1.9f, 2.5f, 0}, {1.7f, 2.7f, 0},  {-1.5f, 0.1f, 0}, {2.0f, 0.5f, 0},
+                                {0.9f, 2.75f, 0}, {-0.7f, 2.7f, 0}, {1.9f, -2.3f, 0}, {-2.0f, -2.1f, 0}};
+  const auto star = e.images().get("ad-star", [] { return platform::disc(0.08f, 0xFFFFFFC0); });
+  for (std::size_t i = 0; i < std::size(stars); ++i)
+    sprite(e, "adVideoStar" + std::to_string(i), &card, star, stars[i], 2);
+  const std::string hue = std::to_string(ad.colour);
+  sprite(e, "adVideoGlow", &card,
+         e.images().get("ad-glow-" + hue, [c = ad.colour] { return platform::disc(2.8f, withAlpha(c, 0x38)); }),
+         {0, 1.2f, 0}, 2);
+  disc_ =
+      &sprite(e, "adVideoDisc", &card,
+              e.images().get("ad-disc-" + hue, [c = ad.colour] { return platform::disc(2.0f, c); }), {0, 1.2f, 0}, 3);
+  sprite(e, "adVideoShine", disc_, e.images().get("ad-shine", [] { return platform::disc(1.0f, 0xFFFFFF30); }),
+         {-0.35f, 0.35f, 0}, 4);
   moon_ = &sprite(e, "adVideoMoon", &card, e.images().get("ad-moon", [] { return platform::disc(0.45f, 0xF5F5F5FF); }),
-                  {1.5f, 1.2f, 0}, 3);
+                  {1.5f, 1.2f, 0}, 5);
   text(e, "adVideoTitle", &card, ad.title, {0, -0.8f, 0}, 0.5f, 3, true);
   if (!ad.tagline.empty()) text(e, "adVideoTagline", &card, ad.tagline, {0, -1.55f, 0}, 0.3f, 3);
 
-  sprite(e, "adVideoTrack", &root, panel(e, "track", kBarWidth, kBarHeight, 0.1f, 0xFFFFFF30, 0), {0, -3.0f, 0}, 2);
+  sprite(e, "adVideoTrack", &root, panel(e, "track", kBarWidth, kBarHeight, 0.1f, 0xFFFFFF30, 0), {0, -2.65f, 0}, 2);
   fill_ = &sprite(e, "adVideoFill", &root, panel(e, "fill", kBarWidth, kBarHeight, 0.1f, 0xFFC83DFF, 0),
-                  {-kBarWidth / 2, -3.0f, 0}, 3);
+                  {-kBarWidth / 2, -2.65f, 0}, 3);
   fill_->sprite->size = {0.001f, kBarHeight};
-  countdown_ = &text(e, "adVideoCountdown", &root, "", {0, -3.5f, 0}, 0.3f, 3, true);
-  rewardText_ = &text(e, "adVideoReward", &root, "Reward earned!", {0, -3.5f, 0}, 0.36f, 3, true);
+  countdown_ = &text(e, "adVideoCountdown", &root, "", {0, -3.1f, 0}, 0.3f, 3, true);
+  rewardText_ = &text(e, "adVideoReward", &root, "Reward earned!", {0, -3.1f, 0}, 0.36f, 3, true);
   rewardText_->label->color = engine::rgb(0xFFC83D);
   rewardText_->setActive(false);
-  hint_ = &text(e, "adVideoHint", &root, "Closing now earns no reward", {0, -4.6f, 0}, 0.22f, 3);
+  hint_ = &text(e, "adVideoHint", &root, "Closing now earns no reward", {0, -4.62f, 0}, 0.22f, 3);
   hint_->label->color = engine::rgb(0xAEB9E0);
   hint_->setActive(false);
 
   closeButton_ = &sprite(e, "adVideoClose", &root, panel(e, "close", 2.6f, 0.85f, 0.42f, 0x2A3350FF, 0xFFFFFF66),
-                         {0, -4.05f, 0}, 4);
+                         {0, -3.95f, 0}, 4);
   closeButton_->label.emplace();
   closeButton_->label->text = "Close";
   closeButton_->label->bold = true;
@@ -137,7 +148,9 @@ void VideoPlayer::onFrame(float) {
   fill_->position.x = -kBarWidth / 2 + static_cast<float>(kBarWidth * share) / 2;
   const float t = static_cast<float>(played_);
   disc_->pose.scale = 1.0f + 0.06f * std::sin(t * 2 * kPi / 1.6f);
-  moon_->position = {1.55f * std::cos(t * 1.3f), 1.2f + 0.5f * std::sin(t * 1.3f), 0};
+  moon_->position = {1.6f * std::cos(t * 1.3f), 1.2f + 0.55f * std::sin(t * 1.3f), 0};
+  // Behind the planet on the far half of its orbit.
+  moon_->sprite->order = kOrder + (std::sin(t * 1.3f) > 0 ? 2 : 5);
   if (!rewarded_) {
     const int left = static_cast<int>(std::ceil(secondsLeft()));
     const std::string words = "Reward in " + std::to_string(left) + " s";

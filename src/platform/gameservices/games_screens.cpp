@@ -17,6 +17,7 @@ using engine::Vec3;
 constexpr int kOrder = 1000;  // above every scene's own overlays
 constexpr std::uint32_t kPanel = 0x101626E6;
 constexpr std::uint32_t kBorder = 0xFFFFFF40;
+constexpr std::uint32_t kBanner = 0x1B2440FA;  // nearly opaque: it lies over the scene's own title
 constexpr float kPanelWidth = 5.2f, kPanelHeight = 8.8f, kPanelY = -0.05f;
 constexpr float kRowTop = 2.15f, kRowStep = 0.56f;
 const engine::Color kDim = engine::rgb(0xAEB9E0);
@@ -83,12 +84,14 @@ void GamesScreens::close() {
 
 GameObject& GamesScreens::open(Kind kind, const std::string& title, const std::string& message) {
   close();
+  // A banner would lie over the screen's title.
+  if (GameObject* b = engine_.find("gamesBanner"); b && !b->removed()) engine_.remove(*b);
   kind_ = kind;
   GameObject& root = engine_.create("gamesScreen");
   root.keepOnLoad = true;
   root.sprite.emplace();
   root.sprite->image =
-      engine_.images().get("gs-shade", [] { return platform::roundedPanel(0.1f, 0.1f, 0, 0x050812C0, 0); });
+      engine_.images().get("gs-shade", [] { return platform::roundedPanel(0.1f, 0.1f, 0, 0x050812E0, 0); });
   root.sprite->size = {engine::kWorldWidth + 0.02f, engine::kWorldHeight + 0.02f};
   root.sprite->layer = engine::Layer::Overlay;
   root.sprite->order = kOrder;
@@ -230,9 +233,9 @@ void GamesScreens::banner(const std::string& s) {
   if (GameObject* old = engine_.find("gamesBanner"); old && !old->removed()) engine_.remove(*old);
   GameObject& b = engine_.create("gamesBanner");
   b.keepOnLoad = true;
-  b.position = {0, 4.3f, 0};
+  b.position = {0, 4.35f, 0};
   b.sprite.emplace();
-  b.sprite->image = image("banner", 4.6f, 0.8f, 0.4f, kPanel, kBorder);
+  b.sprite->image = image("banner", 4.6f, 0.8f, 0.4f, kBanner, kBorder);
   b.sprite->layer = engine::Layer::Overlay;
   b.sprite->order = kOrder + 10;
   b.label.emplace();

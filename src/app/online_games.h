@@ -1,0 +1,55 @@
+// The game services and the rewarded video of one run: their HTTP layers over the run's web client,
+// installed for the components, and told where their services are once that is known.
+//
+// services.json, beside the other services' blocks:
+//   "games": {"url": "https://…"}                       the game-services routes live under /games/
+//   "ads": {"url": "https://…", "units": {"hexspin-rewarded-level": "…", "hexspin-rewarded-lives": "…"}}
+// "units" maps the game's two placements to the network's ad unit ids (each its own by default).
+// A block that is missing turns that service off.
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/ads/http_ads.h"
+#include "platform/engine/engine.h"
+#include "platform/gameservices/http_games_platform.h"
+#include "platform/log.h"
+#include "platform/online/web.h"
+#include "platform/service_endpoint.h"
+
+namespace app {
+
+class OnlineGames {
+ public:
+  // Installs both layers; their calls wait until configure() or unavailable().
+  OnlineGames(engine::Engine& engine, platform::Log& log, online::Web& web);
+  ~OnlineGames();  // uninstalls
+  OnlineGames(const OnlineGames&) = delete;
+  OnlineGames& operator=(const OnlineGames&) = delete;
+
+  // From the settings file's raw JSON; {"standIn": URL} puts both at the stand-in.
+  void configure(const nlohmann::json& raw);
+  void unavailable();
+
+ private:
+  // The run's web client as the layers' transport.
+  class WebTransport final : public platform::HttpTransport {
+   public:
+    explicit WebTransport(online::Web& web) : web_(web) {}
+    void send(platform::HttpCall call, std::function<void(platform::HttpReply)> done) override;
+
+   private:
+    online::Web& web_;
+  };
+
+  platform::Log& log_;
+  WebTransport web_;
+  platform::ServiceEndpoint gamesEndpoint_;
+  platform::ServiceEndpoint adsEndpoint_;
+  std::unique_ptr<gameservices::HttpGamesPlatform> games_;
+  std::unique_ptr<ads::HttpAdsNetwork> ads_;
+};
+
+}  // namespace app
