@@ -1,5 +1,5 @@
 // Storing and loading the player record on a real SQLite store in a temporary directory: the
-// first record, and one with ten planets of ten levels played.
+// first record, and one with ten planets of ten levels played; the level tap's writes, batched or not.
 #include "profile/record_store.h"
 
 #include <benchmark/benchmark.h>
@@ -76,5 +76,32 @@ void BM_LoadUser(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadUser)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+// The three keys a level tap writes: as one batch (one transaction, one flush) and, for
+// comparison, as three writes of their own.
+void BM_LevelTapWrites(benchmark::State& state) {
+  TempStore t;
+  if (!t.store()) {
+    state.SkipWithError("cannot open a store");
+    return;
+  }
+  const std::string text = profile::toJson(record(10));
+  const bool batched = state.range(0) == 1;
+  for (auto _ : state) {
+    bool ok = true;
+    if (batched) {
+      ok = t.store()->commit(platform::WriteBatch()
+                                 .setText("lastLifeUsed", "2024-03-10T12:00:00+01:00")
+                                 .setText("user", text)
+                                 .setInt("currentLevel", 3));
+    } else {
+      ok = t.store()->setText("lastLifeUsed", "2024-03-10T12:00:00+01:00") && t.store()->setText("user", text) &&
+           t.store()->setInt("currentLevel", 3);
+    }
+    if (!ok) state.SkipWithError("write failed");
+  }
+  state.SetLabel(batched ? "one batch" : "three writes");
+}
+BENCHMARK(BM_LevelTapWrites)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
