@@ -115,3 +115,44 @@ TEST(SignInE2e, SigningInTwiceGivesTheSameStoredRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SignInE2e, SettingsThatCannotBeReadAreOneLineAndTheButtonSaysSignInIsNotAvailable) {
+  testing_support::TempDir dir;
+  testing_support::writeBytes(dir.file("services.json"), "{\"appId\": ");
+  testing_support::writeBytes(dir.file("s.script"),
+                              "tap singinFB\nwait 0.2\nexpect shown signInNotice\n"
+                              "expect text signInNotice \"Sign-in is not available right now\"\n"
+                              "expect shown bodyPanel\n");
+  const auto run = e2e::run({"--headless", "--store", dir.file("data"), "--services", dir.file("services.json"),
+                             "--scene", "SignUp", "--script", dir.file("s.script")});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  int naming = 0;
+  std::size_t from = 0;
+  while ((from = run.err.find(dir.file("services.json"), from)) != std::string::npos) ++naming, ++from;
+  EXPECT_EQ(naming, 1) << run.err;
+  EXPECT_NE(run.err.find("going on without online services"), std::string::npos) << run.err;
+}
+
+TEST(SignInE2e, WithNoSettingsFileTheStandInRunsInTheGameWithItsFilesNextToTheStore) {
+  testing_support::TempDir dir;
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  const std::string keep = old ? old : "";
+  setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);  // nothing there
+  // The stand-in starts after the first frame.
+  testing_support::writeBytes(dir.file("s.script"),
+                              "wait 0.1\ntap singinFB\nbrowser approve Ada Lovelace\nwait 1\n"
+                              "expect text name \"Welcome, Lovelace!\"\n");
+  const auto run =
+      e2e::run({"--headless", "--store", dir.file("data"), "--scene", "SignUp", "--script", dir.file("s.script")});
+  if (old) {
+    setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(testing_support::readBytes(dir.file("data/services/accounts.json")).find("Lovelace"), std::string::npos);
+}
+
+}  // namespace

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "faulty_server.h"
-#include "standin/avatar.h"
 #include "sign_in_rig.h"
+#include "standin/avatar.h"
 
 namespace {
 
@@ -24,11 +24,11 @@ struct Case {
   const char* picture = "/avatar.png";
 };
 
-const std::string kProfile = nlohmann::json{{"id", e2e::adaId()},
-                                            {"first_name", "Ada"},
-                                            {"last_name", "Lovelace"},
-                                            {"email", "ada@example.com"}}
-                                 .dump();
+const std::string kProfile = nlohmann::json{
+    {"id", e2e::adaId()},
+    {"first_name", "Ada"},
+    {"last_name", "Lovelace"},
+    {"email", "ada@example.com"}}.dump();
 
 void json(httplib::Response& res, const std::string& body, int status = 200) {
   res.status = status;
@@ -58,12 +58,11 @@ TEST(SignInFaultsE2e, EachBadAnswerEndsTheFlowAsItShouldAndTheScreenStaysUsable)
        [](auto&, auto& res) { res.set_redirect("file:///etc/passwd", 302); }, false, false},
       {"cloud status 500", Faulty::Cloud, [](auto&, auto& res) { json(res, "{}", 500); }, false, false},
       {"cloud malformed JSON", Faulty::Cloud, [](auto&, auto& res) { json(res, R"("{\"lifes\":)"); }, false, false},
-      {"cloud child that is no record", Faulty::Cloud, [](auto&, auto& res) { json(res, R"("not a record")"); },
-       false, false},
+      {"cloud child that is no record", Faulty::Cloud, [](auto&, auto& res) { json(res, R"("not a record")"); }, false,
+       false},
       {"cloud connection closed halfway", Faulty::HalfCloud, nullptr, false, false},
       {"picture too large", Faulty::Graph, [](auto&, auto& res) { json(res, kProfile); }, true, false, "/huge.png"},
-      {"picture over the cap", Faulty::Graph, [](auto&, auto& res) { json(res, kProfile); }, true, false,
-       "/heavy.png"},
+      {"picture over the cap", Faulty::Graph, [](auto&, auto& res) { json(res, kProfile); }, true, false, "/heavy.png"},
       {"a good picture, for contrast", Faulty::Graph, [](auto&, auto& res) { json(res, kProfile); }, true, true,
        "/avatar.png"},
   };
@@ -73,7 +72,8 @@ TEST(SignInFaultsE2e, EachBadAnswerEndsTheFlowAsItShouldAndTheScreenStaysUsable)
     SignInRig rig;
     e2e::FaultyServer faulty;
     e2e::HalfAnswerServer half;
-    faulty.http().Get("/graph/me", c.answer ? c.answer : [](auto&, auto& res) { json(res, kProfile); });
+    faulty.http().Get(
+        "/graph/me", c.answer ? c.answer : [](auto&, auto& res) { json(res, kProfile); });
     faulty.http().Get(R"(/cloud/users/(\d+)\.json)", c.answer ? c.answer : [](auto&, auto& res) { json(res, "null"); });
     const std::string pictureUrl = c.picture;
     faulty.http().Get("/graph/me/picture", [&](auto&, auto& res) {
@@ -87,12 +87,14 @@ TEST(SignInFaultsE2e, EachBadAnswerEndsTheFlowAsItShouldAndTheScreenStaysUsable)
     faulty.start();
     const bool graphFaulty = c.where == Faulty::Graph;
     rig.settings(graphFaulty ? faulty.url() + "/graph" : "",
-                 c.where == Faulty::Cloud ? faulty.url() + "/cloud" : c.where == Faulty::HalfCloud ? half.url() + "/cloud" : "",
+                 c.where == Faulty::Cloud       ? faulty.url() + "/cloud"
+                 : c.where == Faulty::HalfCloud ? half.url() + "/cloud"
+                                                : "",
                  1.0);
     const std::string local = e2e::kLocalRecord;
-    const std::string after = c.greets ? "expect shown loggedPanel\nexpect text name \"Welcome, Lovelace!\"\n"
-                                       : "expect shown bodyPanel\nexpect hidden loggedPanel\nexpect text user " +
-                                             local + "\n";
+    const std::string after =
+        c.greets ? "expect shown loggedPanel\nexpect text name \"Welcome, Lovelace!\"\n"
+                 : "expect shown bodyPanel\nexpect hidden loggedPanel\nexpect text user " + local + "\n";
     const auto run = rig.run("tap singinFB\nbrowser approve Ada Lovelace\nwait 3.5\n" + after +
                              "print profilePic\nprint text user\ntap backLogin\nexpect scene Menu\n");
     EXPECT_EQ(run.exitCode, 0) << run.all();

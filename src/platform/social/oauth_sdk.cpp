@@ -41,8 +41,10 @@ OAuthSdk::~OAuthSdk() {
 void OAuthSdk::configure(const std::string& appId, std::optional<platform::SocialAddresses> addresses) {
   configured_ = true;
   appId_ = appId;
-  initialized_ = addresses.has_value() && !appId.empty();
+  usable_ = addresses.has_value() && !appId.empty();
   if (addresses) addresses_ = *addresses;
+  if (initsWaiting_.empty()) return;
+  initialized_ = usable_;
   for (auto& p : initsWaiting_) p.set(initialized_);
   initsWaiting_.clear();
 }
@@ -51,6 +53,7 @@ engine::Future<bool> OAuthSdk::init(std::function<void(bool isGameShown)> onHide
   onHideUnity_ = std::move(onHideUnity);
   auto [promise, future] = engine::makeAnswer<bool>(answers_);
   if (configured_) {
+    initialized_ = usable_;
     promise.set(initialized_);
   } else {
     initsWaiting_.push_back(std::move(promise));

@@ -21,7 +21,7 @@ class OAuthSdk final : public Sdk {
   ~OAuthSdk() override;
 
   // The app's id and the social addresses once they are known (nothing: the service is off).
-  // Initialisations that wait end now.
+  // Initialisations that wait end now; until init() is called the SDK is not initialised.
   void configure(const std::string& appId, std::optional<platform::SocialAddresses> addresses);
 
   bool isInitialized() const override { return initialized_; }
@@ -49,8 +49,9 @@ class OAuthSdk final : public Sdk {
   Browser& browser_;
   platform::Log& log_;
   bool configured_ = false;
-  bool initialized_ = false;
-  bool activated_ = false;  // the app has reported that it was opened
+  bool usable_ = false;       // configured with addresses and an app id
+  bool initialized_ = false;  // usable, once init() has been called
+  bool activated_ = false;    // the app has reported that it was opened
   std::string appId_;
   platform::SocialAddresses addresses_;
   std::vector<engine::Promise<bool>> initsWaiting_;

@@ -1,0 +1,183 @@
+// The sign-in flow headless over the real SDK layers: what the login sends, the two graph answers in
+// either order, the game speed while the browser has the player, and sign-in that cannot start.
+#include <gtest/gtest.h>
+
+#include "profile/record_store.h"
+#include "sign_in_fixture.h"
+
+namespace {
+
+using onlinetest::kPicture;
+using onlinetest::kProfile;
+using onlinetest::SignInFlow;
+
+TEST(SignInFlow, TheLoginAsksWithPkceAndTradesTheCodeWithItsVerifier) {
+  SignInFlow f;
+  f.configure();
+  f.load("SignUp");
+  f.frame();
+  ASSERT_TRUE(f.signInUpToTheQueries());
+  const auto asked = onlinetest::queryOf(f.browser().opened.back());
+  EXPECT_EQ(f.browser().opened.back().rfind("http://svc.test/oauth/authorize?", 0), 0u);
+  EXPECT_EQ(asked.at("client_id"), "hexspin");
+  EXPECT_EQ(asked.at("scope"), "public_profile,email");
+  EXPECT_EQ(asked.at("code_challenge_method"), "S256");
+  EXPECT_EQ(asked.at("redirect_uri").rfind("http://127.0.0.1:", 0), 0u);
+  EXPECT_TRUE(f.log().contains("AAA"));
+  EXPECT_TRUE(f.log().contains("42")) << "the signed-in id is logged";
+  // The graph queries carry the token, in the header only.
+  const auto* profile = f.web().find("me?fields=id,email,first_name,last_name");
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(profile->request.url.find("tok"), std::string::npos);
+  EXPECT_EQ(profile->request.headers.at(0), (std::pair<std::string, std::string>{"Authorization", "Bearer tok"}));
+}
+
+TEST(SignInFlow, TheTokenExchangeSendsTheVerifierOfTheChallengeAndNoSecret) {
+  SignInFlow f;
+  f.configure();
+  f.load("SignUp");
+  f.frame();
+  ASSERT_TRUE(f.tap("singinFB"));
+  ASSERT_EQ(f.redirect({{"code", "the-code"}}), 200);
+  ASSERT_TRUE(f.pump([&] { return f.web().find("/oauth/token") != nullptr; }));
+  const auto asked = onlinetest::queryOf(f.browser().opened.back());
+  const auto sent = onlinetest::queryOf("?" + f.web().find("/oauth/token")->request.body);
+  EXPECT_EQ(sent.at("code"), "the-code");
+  EXPECT_EQ(social::codeChallenge(sent.at("code_verifier")), asked.at("code_challenge"));
+  EXPECT_EQ(sent.at("redirect_uri"), asked.at("redirect_uri"));
+  EXPECT_EQ(sent.count("client_secret"), 0u);
+}
+
+TEST(SignInFlow, AVisitWithAnotherStateIsTurnedAwayAndTheLoginWaitsOn) {
+  SignInFlow f;
+  f.configure();
+  f.load("SignUp");
+  f.frame();
+  ASSERT_TRUE(f.tap("singinFB"));
+  EXPECT_EQ(f.redirect({{"code", "forged-code"}}, false), 400);
+  f.frames(5);
+  EXPECT_EQ(f.web().find("/oauth/token"), nullptr);
+  EXPECT_EQ(f.redirect({{"code", "the-code"}}), 200);
+  EXPECT_TRUE(f.pump([&] { return f.web().find("/oauth/token") != nullptr; }));
+}
+
+// The picture answer first or the profile's: the greeting comes either way, the picture's address
+// reaches LoadProfile, and no picture address is ever stored.
+class EitherOrder : public testing::TestWithParam<bool> {};
+
+TEST_P(EitherOrder, TheTwoGraphAnswersMayComeInEitherOrder) {
+  const bool pictureFirst = GetParam();
+  SignInFlow f;
+  f.configure();
+  profile::storeUser(f.store(), profile::firstRecord("local"));
+  f.load("SignUp");
+  f.frame();
+  ASSERT_TRUE(f.signInUpToTheQueries());
+  auto answerPicture = [&] { ASSERT_TRUE(f.web().answer("me/picture", 200, kPicture)); };
+  auto answerProfile = [&] {
+    ASSERT_TRUE(f.web().answer("me?fields", 200, kProfile));
+    ASSERT_TRUE(f.pump([&] { return f.web().find("/cloud/users/42.json") != nullptr; }));
+    ASSERT_TRUE(f.web().answer("/cloud/users/42.json", 200, "null"));
+  };
+  if (pictureFirst) {
+    answerPicture();
+    f.frames(2);
+    EXPECT_FALSE(f.signIn().user.has_value()) << "no record is held before the profile step";
+    answerProfile();
+  } else {
+    answerProfile();
+  }
+  ASSERT_TRUE(f.pump([&] { return f.shown("loggedPanel"); }));
+  EXPECT_EQ(f.find("name")->label->text, "Welcome, Lovelace!");
+  EXPECT_EQ(f.find("fullName")->label->text, "Ada Lovelace");
+  if (!pictureFirst) {
+    answerPicture();
+    f.frames(2);
+    EXPECT_EQ(f.signIn().user->pictureURL, "http://pics.test/42.png") << "the held record takes the address";
+  } else {
+    EXPECT_EQ(f.signIn().user->pictureURL, "");
+  }
+  EXPECT_EQ(f.picture().profileImage, "http://pics.test/42.png");
+  f.frames(2);
+  // The picture is fetched once, when its panel starts: only if its address came first.
+  EXPECT_EQ(f.web().find("pics.test") != nullptr, pictureFirst);
+  const auto stored = profile::loadUser(f.store());
+  ASSERT_TRUE(stored.ok());
+  EXPECT_EQ(stored.user.pictureURL, "");
+  EXPECT_EQ(stored.user.id, "42");
+  EXPECT_EQ(stored.user.lifes, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureFirstOrProfileFirst, EitherOrder, testing::Bool());
+
+TEST(SignInFlow, TheGameStandsStillWhileTheBrowserHasThePlayerAndRunsAgainAfter) {
+  SignInFlow f;
+  f.configure();
+  f.load("SignUp");
+  f.frame();
+  ASSERT_TRUE(f.tap("singinFB"));
+  EXPECT_EQ(f.engine().time().timeScale, 0.0f);
+  EXPECT_EQ(f.redirect({{"error", "access_denied"}}), 200);
+  ASSERT_TRUE(f.pump([&] { return f.log().contains("User cancelled login"); }));
+  EXPECT_EQ(f.engine().time().timeScale, 1.0f);
+  EXPECT_EQ(f.web().find("/oauth/token"), nullptr);
+  EXPECT_TRUE(f.shown("bodyPanel"));
+}
+
+TEST(SignInFlow, LeavingTheScreenWhileTheBrowserWaitsEndsThatLoginAndTheGameRunsAgain) {
+  SignInFlow f;
+  f.configure();
+  f.load("SignUp");
+  f.frame();
+  ASSERT_TRUE(f.tap("singinFB"));
+  ASSERT_EQ(f.engine().time().timeScale, 0.0f);
+  ASSERT_TRUE(f.tap("backLogin"));
+  f.frames(2);
+  EXPECT_EQ(f.scene(), "Menu");
+  EXPECT_EQ(f.engine().time().timeScale, 1.0f) << "a menu frozen at speed 0 would never move";
+  EXPECT_FALSE(f.online().sdk().loginWaiting());
+  EXPECT_EQ(f.redirect({{"code", "late"}}), -1) << "nobody listens any more";
+}
+
+TEST(SignInFlow, WithoutABrowserTheLoginFailsAndTheButtonSaysSo) {
+  SignInFlow f;
+  f.configure();
+  f.browser().works = false;
+  f.load("SignUp");
+  f.frame();
+  ASSERT_TRUE(f.tap("singinFB"));
+  f.frames(3);
+  EXPECT_TRUE(f.log().contains("User cancelled login"));
+  EXPECT_TRUE(f.shown("signInNotice"));
+  EXPECT_EQ(f.find("signInNotice")->label->text, "No web browser could be opened");
+  EXPECT_EQ(f.engine().time().timeScale, 1.0f);
+  EXPECT_FALSE(f.store().has("user"));
+}
+
+TEST(SignInFlow, WithTheServicesOffTheSdkFailsToInitialiseAndTheButtonStillAnswers) {
+  SignInFlow f;
+  f.online().unavailable();
+  f.load("SignUp");
+  f.frames(2);
+  EXPECT_TRUE(f.log().contains("Failed to initialise the social network SDK"));
+  ASSERT_TRUE(f.tap("singinFB"));
+  f.frames(2);
+  EXPECT_TRUE(f.log().contains("AAA"));
+  EXPECT_TRUE(f.log().contains("User cancelled login"));
+  EXPECT_TRUE(f.shown("signInNotice"));
+  EXPECT_EQ(f.find("signInNotice")->label->text, "Sign-in is not available right now");
+  EXPECT_TRUE(f.browser().opened.empty());
+}
+
+TEST(SignInFlow, AnInitialisationStartedBeforeTheAddressesAreKnownEndsWhenTheyAre) {
+  SignInFlow f;
+  f.load("SignUp");  // the stand-in starts after the first frame: the SDK waits for it
+  f.frames(3);
+  EXPECT_FALSE(f.online().sdk().isInitialized());
+  f.configure();
+  f.frames(2);
+  EXPECT_TRUE(f.online().sdk().isInitialized());
+  EXPECT_FALSE(f.log().contains("Failed to initialise the social network SDK"));
+}
+
+}  // namespace
