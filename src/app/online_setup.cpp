@@ -6,9 +6,8 @@
 #include "app/online_games.h"
 #include "app/script_browser.h"
 #include "app/system_browser.h"
-#include "platform/online/httplib_web.h"
+#include "platform/online/net_web.h"
 #include "platform/online/services_settings.h"
-#include "platform/render/image_decode.h"
 #include "standin/server.h"
 
 namespace app {
@@ -26,7 +25,7 @@ OnlineSetup::OnlineSetup(const Options& options, engine::Engine& engine, platfor
   const std::string file = platform::servicesFile(options.services);
   std::error_code ec;
   const bool given = !options.services.empty() || std::filesystem::exists(file, ec);
-  online::WebLimits limits;
+  net::HttpSettings limits;
   std::optional<platform::Result<platform::ServicesSettings>> settings;
   if (given) {
     settings.emplace(platform::readServicesSettings(file));
@@ -34,13 +33,12 @@ OnlineSetup::OnlineSetup(const Options& options, engine::Engine& engine, platfor
     if (settings->ok()) {
       const auto& raw = settings->value().raw;
       if (auto t = raw.find("timeoutSeconds"); t != raw.end() && t->is_number() && *t > 0) {
-        limits.totalSeconds = t->get<double>();
+        limits.totalTimeout = t->get<double>();
       }
     }
   }
   services_ = std::make_unique<online::OnlineServices>(
-      engine.answers(), std::make_unique<online::HttplibWeb>(engine.answers(), platform::decodeImage, limits),
-      std::move(browser), log);
+      engine.answers(), std::make_unique<online::NetWeb>(engine, &decoder_, limits), std::move(browser), log);
   games_ = std::make_unique<OnlineGames>(engine, log, services_->web());
   if (!settings) {
     standInDir_ = (std::filesystem::path(storeFile(options.store)).parent_path() / "services").string();

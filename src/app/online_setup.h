@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "platform/engine/engine.h"
 #include "platform/online/online_services.h"
+#include "platform/render/sdl_image_decoder.h"
 
 namespace standin {
 class Server;
@@ -35,7 +36,8 @@ class OnlineSetup {
 
  private:
   platform::Log& log_;
-  std::string standInDir_;  // where the stand-in keeps its files; empty: settings were given
+  platform::SdlImageDecoder decoder_;  // outlives the web client and the pictures it brought
+  std::string standInDir_;             // where the stand-in keeps its files; empty: settings were given
   std::unique_ptr<standin::Server> standIn_;
   ScriptBrowser* scriptBrowser_ = nullptr;
   std::unique_ptr<online::OnlineServices> services_;

@@ -11,24 +11,17 @@ namespace profile {
 void LoadProfile::onStart() { start(showPicture()); }
 
 engine::Sequence LoadProfile::showPicture() {
-  std::optional<engine::Pixmap> picture;
+  net::PictureResult picture;
   online::Web* web = online::webInstance();
   if (web != nullptr && !profileImage.empty()) {
-    auto [promise, future] = engine::makeAnswer<std::optional<engine::Pixmap>>(engine().answers());
+    auto [promise, future] = engine::makeAnswer<net::PictureResult>(engine().answers());
     auto box = std::make_shared<decltype(promise)>(std::move(promise));
-    web->image(profileImage, [box](std::optional<engine::Pixmap> image) { box->set(std::move(image)); });
+    web->image(profileImage, [box](net::PictureResult result) { box->set(std::move(result)); });
     picture = co_await future;
   }
   if (rawImage == nullptr || !rawImage->sprite) co_return;
-  if (!picture) {
-    rawImage->sprite->image = {};  // no picture clears it
-    co_return;
-  }
-  // Each download is an image of its own in the bank, made from the pixels it brought.
-  static int downloads = 0;
-  auto pixels = std::make_shared<const engine::Pixmap>(std::move(*picture));
-  rawImage->sprite->image =
-      engine().images().get("profile-picture-" + std::to_string(++downloads), [pixels] { return *pixels; });
+  // Each download is an image of its own in the bank; no picture clears the element.
+  rawImage->sprite->image = net::addPicture(engine().images(), std::move(picture));
 }
 
 }  // namespace profile

@@ -42,7 +42,7 @@ TEST(SignInE2e, WithoutACloudEntryTheLocalRecordGainsTheProfileAndTheGreetingSho
 
   const auto picture = e2e::printed(run.lines, "profilePic ");
   ASSERT_TRUE(picture) << run.all();
-  EXPECT_NE(picture->find("image=profile-picture-"), std::string::npos)
+  EXPECT_NE(picture->find("image=downloaded-picture-"), std::string::npos)
       << "the downloaded picture is shown: " << *picture;
 }
 

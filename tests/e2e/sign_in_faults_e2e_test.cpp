@@ -100,7 +100,7 @@ TEST(SignInFaultsE2e, EachBadAnswerEndsTheFlowAsItShouldAndTheScreenStaysUsable)
     EXPECT_EQ(run.exitCode, 0) << run.all();
     const auto picture = e2e::printed(run.lines, "profilePic ");
     ASSERT_TRUE(picture) << run.all();
-    EXPECT_EQ(picture->find("image=profile-picture-") != std::string::npos, c.pictured) << *picture;
+    EXPECT_EQ(picture->find("image=downloaded-picture-") != std::string::npos, c.pictured) << *picture;
     if (c.greets) {
       const auto user = nlohmann::json::parse(run.user().value_or("null"), nullptr, false);
       EXPECT_EQ(user.value("pictureURL", "?"), "") << "the picture address is never stored";

@@ -1,10 +1,11 @@
 // services.json: where it is looked for, what it must hold, and the one line that names a file
 // that cannot be used.
+#include "platform/online/services_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "platform/online/services_settings.h"
 #include "platform/temp_dir.h"
 
 namespace {
@@ -51,7 +52,8 @@ TEST(ServicesSettings, AFileThatCannotBeUsedIsOneLineNamingIt) {
 
 TEST(ServicesSettings, AMissingBlockTurnsThatServiceOff) {
   TempDir dir;
-  testing_support::writeBytes(dir.file("s.json"), R"({"appId":"hexspin","cloud":{"database":"http://127.0.0.1:9/db/"}})");
+  testing_support::writeBytes(dir.file("s.json"),
+                              R"({"appId":"hexspin","cloud":{"database":"http://127.0.0.1:9/db/"}})");
   const auto read = platform::readServicesSettings(dir.file("s.json"));
   ASSERT_TRUE(read.ok()) << read.error();
   EXPECT_FALSE(read->social);

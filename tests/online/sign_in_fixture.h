@@ -25,12 +25,12 @@ class FakeWeb final : public online::Web {
   struct Pending {
     online::WebRequest request;
     std::function<void(online::WebAnswer)> done;
-    std::function<void(std::optional<engine::Pixmap>)> image;
+    std::function<void(net::PictureResult)> image;
   };
   void send(online::WebRequest request, std::function<void(online::WebAnswer)> done) override {
     pending.push_back({std::move(request), std::move(done), nullptr});
   }
-  void image(const std::string& url, std::function<void(std::optional<engine::Pixmap>)> done) override {
+  void image(const std::string& url, std::function<void(net::PictureResult)> done) override {
     online::WebRequest r;
     r.url = url;
     pending.push_back({std::move(r), nullptr, std::move(done)});
@@ -57,7 +57,9 @@ class FakeWeb final : public online::Web {
       if (it->request.url.find(part) == std::string::npos || !it->image) continue;
       auto done = std::move(it->image);
       pending.erase(it);
-      done(std::move(picture));
+      net::PictureResult result;
+      result.picture = std::move(picture);
+      done(std::move(result));
       return true;
     }
     return false;
@@ -152,7 +154,8 @@ class SignInFlow : public flowtest::Flow {
   std::unique_ptr<online::OnlineServices> online_;
 };
 
-inline const std::string kProfile = R"({"id":"42","email":"ada@example.com","first_name":"Ada","last_name":"Lovelace"})";
+inline const std::string kProfile =
+    R"({"id":"42","email":"ada@example.com","first_name":"Ada","last_name":"Lovelace"})";
 inline const std::string kPicture = R"({"data":{"url":"http://pics.test/42.png"}})";
 
 }  // namespace onlinetest

@@ -1,4 +1,5 @@
-// What the online clients need of HTTP: a request out, its answer back on the main loop.
+// What the online clients need of HTTP: a request out, its answer back on the main loop as a
+// callback (the SDK layers chain requests outside any component; see net_web.h).
 #pragma once
 
 #include <atomic>
@@ -9,12 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/pixmap.h"
+#include "platform/net/http_client.h"
 
 namespace online {
-
-inline constexpr std::size_t kJsonCap = 1 << 20;   // 1 MiB
-inline constexpr std::size_t kImageCap = 8 << 20;  // 8 MiB
 
 struct WebRequest {
   std::string method = "GET";
@@ -36,11 +34,11 @@ class Web {
  public:
   virtual ~Web() = default;
   // Sends the request off the main loop; `done` runs on the main loop with the answer (a JSON
-  // body is capped at kJsonCap).
+  // body is capped at net::kJsonBodyCap).
   virtual void send(WebRequest request, std::function<void(WebAnswer)> done) = 0;
-  // Downloads and decodes an image (capped at kImageCap); `done` gets nothing when the download
-  // failed, the status was an error, or the bytes are no image.
-  virtual void image(const std::string& url, std::function<void(std::optional<engine::Pixmap>)> done) = 0;
+  // Downloads and decodes a picture (capped at net::kImageBodyCap); `done` runs on the main loop
+  // and gets no picture when the download failed, the status was an error, or the bytes are none.
+  virtual void image(const std::string& url, std::function<void(net::PictureResult)> done) = 0;
 };
 
 // The body of an application/x-www-form-urlencoded request.
