@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/pixmap.h"
+#include "theme/planet_theme.h"
 
 namespace art {
 
@@ -21,8 +22,9 @@ engine::Pixmap cell(bool inner, float units = 0.86f);
 // Target-board cell outline glow for a target cell.
 engine::Pixmap targetGlow(float units);
 
-// Planet themes, 0..kPlanetThemes-1 (callers take planet % kPlanetThemes).
-inline constexpr int kPlanetThemes = 10;
+// Planet themes, 0..kPlanetThemes-1; a planet's theme is theme::planetTheme(planet), and these
+// take any planet number for its theme.
+using theme::kPlanetThemes;
 std::string planetName(int theme);
 // Full-screen background (gradient, seeded star field, one large planet disc): 5.625 x 10 units.
 engine::Pixmap planetBackground(int theme);
@@ -40,8 +42,12 @@ engine::Pixmap roundButton(float diameterUnits, ButtonStyle style);
 // Icons drawn white on transparent, to sit on a round button.
 enum class Icon { Pause, Play, Home, SoundOn, SoundOff, Back, Trophy, Lock, Video, Close, Heart, Hint };
 engine::Pixmap icon(Icon which, float units);
+// A round button with its icon on it, as one image (a switch that changes its whole image).
+engine::Pixmap iconOnButton(float diameterUnits, Icon which, ButtonStyle style);
 // Dark translucent panel (#101626 at 90 %), thin light border, rounded corners.
 engine::Pixmap panel(float widthUnits, float heightUnits);
+// A light rounded note behind a short dark message (the map's and the menu's messages).
+engine::Pixmap noteBubble(float widthUnits, float heightUnits);
 // Five-pointed star: lit = gold #FFC83D with a darker rim, unlit = grey outline.
 engine::Pixmap star(float units, bool lit);
 // Direction arrow (curved): clockwise = true points right. on = selected (bright), off = dim.

@@ -1,5 +1,7 @@
 // White interface icons (pause, play, home, sound, back, trophy, lock, video, close, heart, hint).
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "art/art.h"
@@ -106,6 +108,28 @@ engine::Pixmap icon(Icon which, float units) {
   canvas.shadow(g, {0, 0.03f * s}, 0.03f * s, {0, 0, 0, 0.3f});
   canvas.fill(g, Color{1, 1, 1, 1});
   return canvas.pixmap();
+}
+
+engine::Pixmap iconOnButton(float diameterUnits, Icon which, ButtonStyle style) {
+  engine::Pixmap base = roundButton(diameterUnits, style);
+  const engine::Pixmap mark = icon(which, diameterUnits * 0.55f);
+  const int ox = (base.width - mark.width) / 2, oy = (base.height - mark.height) / 2 - base.height / 40;
+  // The icon over the button, "source over" in straight alpha.
+  for (int y = 0; y < mark.height; ++y)
+    for (int x = 0; x < mark.width; ++x) {
+      const int bx = x + ox, by = y + oy;
+      if (bx < 0 || by < 0 || bx >= base.width || by >= base.height) continue;
+      const std::uint8_t* s = mark.at(x, y);
+      std::uint8_t* d = base.at(bx, by);
+      const float a = s[3] / 255.0f, da = d[3] / 255.0f;
+      const float oa = a + da * (1 - a);
+      for (int c = 0; c < 3; ++c) {
+        const float v = oa > 0 ? (s[c] * a + d[c] * da * (1 - a)) / oa : 0;
+        d[c] = static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f));
+      }
+      d[3] = static_cast<std::uint8_t>(std::clamp(oa * 255.0f, 0.0f, 255.0f));
+    }
+  return base;
 }
 
 }  // namespace art

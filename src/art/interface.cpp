@@ -156,4 +156,15 @@ engine::Pixmap solid(int width, int height, unsigned rgba) {
   return out;
 }
 
+engine::Pixmap noteBubble(float widthUnits, float heightUnits) {
+  const int w = static_cast<int>(widthUnits * engine::kPixelsPerUnit);
+  const int h = static_cast<int>(heightUnits * engine::kPixelsPerUnit);
+  Canvas canvas(w, h);
+  const Shape box = roundedRect({w * 0.5f, h * 0.5f - 3}, {w * 0.5f - 8, h * 0.5f - 10}, 26);
+  canvas.shadow(box, {0, 5}, 6, Color{0, 0, 0, 0.45f});
+  canvas.fill(box, Paint::linear({0, 0}, hex(0xFFFFFF), {0, static_cast<float>(h)}, hex(0xE4EAF6)));
+  canvas.stroke(box, 2, hex(0xB8C4DC));
+  return canvas.pixmap();
+}
+
 }  // namespace art

@@ -72,10 +72,10 @@ void drawVignette(Canvas& canvas) {
 
 }  // namespace
 
-std::string planetName(int theme) { return palette::kThemes[kit::wrap(theme, kPlanetThemes)].name; }
+std::string planetName(int theme) { return palette::kThemes[theme::planetTheme(theme)].name; }
 
 engine::Pixmap planetBackground(int theme) {
-  theme = kit::wrap(theme, kPlanetThemes);
+  theme = theme::planetTheme(theme);
   const palette::Theme& t = palette::kThemes[theme];
   const float w = kScreenW;
   const float h = kScreenH;
@@ -130,7 +130,7 @@ engine::Pixmap spaceBackground() {
 }
 
 engine::Pixmap platform(int theme, float widthUnits) {
-  theme = kit::wrap(theme, kPlanetThemes);
+  theme = theme::planetTheme(theme);
   const Color tint = hex(palette::kThemes[theme].platform);
   const int wpx = kit::pixels(widthUnits);
   const float w = static_cast<float>(wpx);
@@ -170,7 +170,7 @@ engine::Pixmap platform(int theme, float widthUnits) {
 }
 
 engine::Pixmap planetDisc(int theme, float diameterUnits, bool reached) {
-  theme = kit::wrap(theme, kPlanetThemes);
+  theme = theme::planetTheme(theme);
   const int n = kit::pixels(diameterUnits);
   const float s = static_cast<float>(n);
   Canvas canvas(n, n);

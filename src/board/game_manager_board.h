@@ -43,8 +43,8 @@ class GameManagerBoard : public engine::Component {
   bool tutorialOn = false;                             // the tutorial runs in this scene
   int tutorialStep = 0;                                // board/tutorial_steps.h; 0 before it starts
   profile::User user;                                  // player record read at start-up
-  std::vector<engine::ImageId> backgroundsList;        // scene background per planet
-  std::vector<engine::ImageId> plataformList;          // platform image per planet
+  std::vector<engine::ImageId> backgroundsList;        // scene background per planet theme
+  std::vector<engine::ImageId> plataformList;          // platform image per planet theme
   engine::GameObject* NPCsObject = nullptr;            // group holding the playing board
   engine::GameObject* PatternObject = nullptr;         // group holding the target board
   engine::GameObject* ENDGameObject = nullptr;         // end-of-level panel

@@ -16,6 +16,7 @@
 #include "platform/engine/engine.h"
 #include "profile/keys.h"
 #include "profile/lives.h"
+#include "theme/planet_theme.h"
 
 namespace level {
 
@@ -96,10 +97,10 @@ engine::Sequence GameManager::initialLoad() {
 profile::LoadedUser GameManager::getUser() { return profile::loadUser(engine().store()); }
 
 void GameManager::changeTheme() {
-  auto entry = [this](const std::vector<engine::ImageId>& list) -> const engine::ImageId* {
-    if (list.empty()) return nullptr;
-    const int n = static_cast<int>(list.size());
-    return &list[static_cast<std::size_t>(((currentPlanetPattern % n) + n) % n)];
+  // The lists hold one entry per planet theme.
+  const auto theme = static_cast<std::size_t>(theme::planetTheme(currentPlanetPattern));
+  auto entry = [theme](const std::vector<engine::ImageId>& list) -> const engine::ImageId* {
+    return theme < list.size() ? &list[theme] : nullptr;
   };
   if (const auto* img = entry(backgroundsList); img && background) background->setImage(*img);
   if (const auto* img = entry(plataformList)) {

@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "profile/record_store.h"
+#include "theme/planet_theme.h"
 
 namespace menus {
 
@@ -25,7 +26,8 @@ void PlanetsSummary::onStart() {
     for (const profile::LevelDTO& level : planet.levelDTOs) stars += level.cantStar;
   const int planets = static_cast<int>(count);
   std::string where = "Planet " + std::to_string(planets);
-  if (!names.empty()) where = "Now on " + names[static_cast<std::size_t>(planets - 1) % names.size()];
+  const auto theme = static_cast<std::size_t>(theme::planetTheme(planets - 1));
+  if (theme < names.size()) where = "Now on " + names[theme];
   text->setText(where + "\nPlanets " + std::to_string(planets) + "   Stars " + std::to_string(stars) + "   Points " +
                 std::to_string(loaded.user.points));
 }

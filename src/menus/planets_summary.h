@@ -18,7 +18,7 @@ class PlanetsSummary : public engine::Cloneable<PlanetsSummary> {
   std::vector<engine::GameObject*> discs;
   std::vector<engine::ImageId> reached;
   std::vector<engine::ImageId> unreached;
-  std::vector<std::string> names;  // planet k's name at k % names.size()
+  std::vector<std::string> names;  // the name of each planet theme
   engine::GameObject* text = nullptr;
 
   void onStart() override;

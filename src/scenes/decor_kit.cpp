@@ -2,7 +2,6 @@
 #include "scenes/decor_kit.h"
 
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <vector>
 
@@ -15,16 +14,10 @@
 #include "platform/engine/animator.h"
 #include "platform/engine/widgets.h"
 #include "scenes/ui_kit.h"
+#include "theme/planet_theme.h"
 
 namespace scenes::decor {
 namespace {
-
-// A cache name for an image of one kind at one size.
-std::string sized(const char* kind, float units, int variant = 0) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%s-%.3f-%d", kind, units, variant);
-  return buf;
-}
 
 engine::GameObject& text(engine::Engine& e, const std::string& name, engine::GameObject* parent,
                          const std::string& line, engine::Vec3 at, float size, engine::Layer layer, int order,
@@ -55,8 +48,8 @@ void howToPlayPage(engine::Engine& e, engine::GameObject& page, float height, en
   // A small ring of seven cells on the left, with six pieces that turn once, as a tap does.
   const float cellUnits = 0.5f, spacing = 0.48f;
   const engine::Vec3 centre{-1.45f, y, 0};
-  const auto inner = ui::image(e, sized("cell-inner", cellUnits), [=] { return art::cell(true, cellUnits); });
-  const auto outer = ui::image(e, sized("cell-outer", cellUnits), [=] { return art::cell(false, cellUnits); });
+  const auto inner = ui::image(e, art::images::cellOfSize(true, cellUnits));
+  const auto outer = ui::image(e, art::images::cellOfSize(false, cellUnits));
   ui::sprite(e, "pagerHowCell6", &page, inner, centre, layer, order + 1);
   for (int k = 0; k < 6; ++k) {
     const float a = static_cast<float>(k) * std::numbers::pi_v<float> / 3;
@@ -79,11 +72,9 @@ void planetsPage(engine::Engine& e, engine::GameObject& page, float height, engi
   // The first ten planets, one theme each, in two rows; lit once reached (read when the menu starts).
   const float disc = 0.56f, step = 0.86f;
   const float rowTop = kBodyY + 0.75f;
-  for (int k = 0; k < art::kPlanetThemes; ++k) {
-    summary.reached.push_back(
-        ui::image(e, sized("planet-disc", disc, k * 2 + 1), [=] { return art::planetDisc(k, disc, true); }));
-    summary.unreached.push_back(
-        ui::image(e, sized("planet-disc", disc, k * 2), [=] { return art::planetDisc(k, disc, false); }));
+  for (int k = 0; k < theme::kPlanetThemes; ++k) {
+    summary.reached.push_back(ui::image(e, art::images::planetDiscOfSize(k, disc, true)));
+    summary.unreached.push_back(ui::image(e, art::images::planetDiscOfSize(k, disc, false)));
     summary.names.push_back(art::planetName(k));
     const float x = (static_cast<float>(k % 5) - 2) * step;
     const float y = rowTop - static_cast<float>(k / 5) * 0.68f;
@@ -101,7 +92,7 @@ void creditsPage(engine::Engine& e, engine::GameObject& page, float height, engi
   // The eight kinds of piece in a row, each known by its shape as well as its colour.
   const float piece = 0.42f;
   for (int k = 0; k < art::kGemKinds; ++k) {
-    const auto img = ui::image(e, sized("gem", piece, k), [=] { return art::gem(k, piece); });
+    const auto img = ui::image(e, art::images::gemOfSize(k, piece));
     ui::sprite(e, "pagerCreditsPiece" + std::to_string(k), &page, img,
                {(static_cast<float>(k) - 3.5f) * 0.58f, y - 0.72f, 0}, layer, order + 1);
   }
@@ -156,7 +147,7 @@ engine::GameObject& addMenuPager(engine::Engine& e, engine::Vec3 at, float heigh
   dotsHolder.position = at + engine::Vec3{0, -height / 2 - 0.3f, 0};
   auto& dots = dotsHolder.add<menus::PageDots>();
   dots.swiper = &swiper;
-  const auto dotImg = ui::image(e, sized("pager-dot", 0.16f), [] { return art::pathDot(0.16f); });
+  const auto dotImg = ui::image(e, art::images::pagerDot());
   for (int k = 0; k < kPagerPages; ++k) {
     const float x = (static_cast<float>(k) - (kPagerPages - 1) / 2.0f) * 0.4f;
     dots.dots.push_back(&ui::sprite(e, kPagerDot + std::to_string(k), &dotsHolder, dotImg, {x, 0, 0}, layer, order));
@@ -166,8 +157,8 @@ engine::GameObject& addMenuPager(engine::Engine& e, engine::Vec3 at, float heigh
 
 engine::GameObject& addBlinkingGuide(engine::Engine& e, engine::GameObject* parent, engine::Vec3 at, float units,
                                      engine::Layer layer, int order, const std::string& name) {
-  const auto open = ui::image(e, sized("alien", units, 0), [=] { return art::alien(units, false); });
-  const auto shut = ui::image(e, sized("alien", units, 1), [=] { return art::alien(units, true); });
+  const auto open = ui::image(e, art::images::alienOfSize(units, false));
+  const auto shut = ui::image(e, art::images::alienOfSize(units, true));
   engine::GameObject& guide = ui::sprite(e, name, parent, open, at, layer, order);
   engine::GameObject& eyes = ui::sprite(e, name + "Eyes", &guide, shut, {0, 0, 0}, layer, order + 1);
 
@@ -195,7 +186,7 @@ engine::GameObject& addTurningRing(engine::Engine& e, engine::GameObject* parent
   ring.position = at;
   auto& turn = ring.add<::decor::movement>();
   for (int k = 0; k < 6; ++k) {
-    const auto img = ui::image(e, sized("gem", pieceUnits, k), [=] { return art::gem(k, pieceUnits); });
+    const auto img = ui::image(e, art::images::gemOfSize(k, pieceUnits));
     // Anticlockwise from the right, so each piece moves on to the next place anticlockwise.
     const float a = static_cast<float>(k) * std::numbers::pi_v<float> / 3;
     turn.pos[static_cast<std::size_t>(k)] = &ui::sprite(e, name + std::to_string(k), &ring, img,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "art/art.h"
+#include "art/catalogue.h"
 #include "board/board_print.h"
 #include "board/npc_rotate.h"
 #include "board/rings.h"
@@ -39,16 +40,6 @@ Vec3 cellPosition(int cell) {
   return {h.x * kCellSpacing / 2, -h.row * kRowSpacing, 0};
 }
 
-int sceneTheme(engine::Engine& e) {
-  const int planet = e.store().get(profile::keys::kCurrentPlanetPattern);
-  const int t = planet % art::kPlanetThemes;
-  return t < 0 ? t + art::kPlanetThemes : t;
-}
-
-engine::ImageId platformImage(engine::Engine& e, int theme) {
-  return ui::image(e, "platform-" + std::to_string(theme), [theme] { return art::platform(theme, kPlatformWidth); });
-}
-
 // A short shake: a decaying wobble of the piece with a slight swell.
 void addVibration(GameObject& piece) {
   auto& anim = piece.add<engine::Animator>();
@@ -81,30 +72,27 @@ engine::Animator& addArrowMotion(GameObject& arrow, bool clockwise) {
 
 void buildKinds(engine::Engine& e, board::GameManagerBoard& gm) {
   gm.gems.clear();
-  for (int k = 0; k < art::kGemKinds; ++k)
-    gm.gems.emplace_back(kGemTags[k],
-                         ui::image(e, "gem-" + std::to_string(k), [k] { return art::gem(k, kPieceSize); }));
+  for (int k = 0; k < art::kGemKinds; ++k) gm.gems.emplace_back(kGemTags[k], ui::image(e, art::images::gem(k)));
   gm.relleno.clear();
   for (int v = 0; v < art::kFillerVariants; ++v)
-    gm.relleno.emplace_back(board::kFillerTag,
-                            ui::image(e, "filler-" + std::to_string(v), [v] { return art::filler(v, kPieceSize); }));
+    gm.relleno.emplace_back(board::kFillerTag, ui::image(e, art::images::filler(v)));
 }
 
 // Cell sockets under the pieces of a board; inner cells carry the ring mark.
 void buildCells(engine::Engine& e, GameObject& group, const std::string& prefix) {
-  const auto inner = ui::image(e, "cell-inner", [] { return art::cell(true, kCellSize); });
-  const auto outer = ui::image(e, "cell-outer", [] { return art::cell(false, kCellSize); });
+  const auto inner = ui::image(e, art::images::cell(true));
+  const auto outer = ui::image(e, art::images::cell(false));
   for (int k = 0; k < board::kCells; ++k)
     ui::sprite(e, prefix + std::to_string(k), &group, board::isInner(k) ? inner : outer, cellPosition(k), kBoardLayer,
                kCellOrder);
 }
 
-void buildPlayingBoard(engine::Engine& e, board::GameManagerBoard& gm, int theme) {
+void buildPlayingBoard(engine::Engine& e, board::GameManagerBoard& gm, int planet) {
   GameObject& group = e.create("NPCsObject");
   group.position = {0, kPlayBoardY, 0};
   gm.NPCsObject = &group;
-  gm.plataformGame =
-      &ui::sprite(e, "plataformGame", &group, platformImage(e, theme), {0, 0, 0}, kBoardLayer, kPlatformOrder);
+  gm.plataformGame = &ui::sprite(e, "plataformGame", &group, ui::image(e, art::images::platform(planet)), {0, 0, 0},
+                                 kBoardLayer, kPlatformOrder);
   buildCells(e, group, "cell");
   for (int k = 0; k < board::kCells; ++k) {
     GameObject& piece = ui::sprite(e, "npc" + std::to_string(k), &group, gm.relleno[0].sprite, cellPosition(k),
@@ -122,15 +110,15 @@ void buildPlayingBoard(engine::Engine& e, board::GameManagerBoard& gm, int theme
   }
 }
 
-void buildTargetBoard(engine::Engine& e, board::GameManagerBoard& gm, int theme) {
+void buildTargetBoard(engine::Engine& e, board::GameManagerBoard& gm, int planet) {
   GameObject& group = e.create("PatternObject");
   group.position = {0, kTargetBoardY, 0};
   group.scale = {kTargetScale, kTargetScale, 1};
   gm.PatternObject = &group;
-  gm.plataformPattern =
-      &ui::sprite(e, "plataformPattern", &group, platformImage(e, theme), {0, 0, 0}, kBoardLayer, kPlatformOrder);
+  gm.plataformPattern = &ui::sprite(e, "plataformPattern", &group, ui::image(e, art::images::platform(planet)),
+                                    {0, 0, 0}, kBoardLayer, kPlatformOrder);
   buildCells(e, group, "cellR");
-  const auto glow = ui::image(e, "target-glow", [] { return art::targetGlow(kCellSize); });
+  const auto glow = ui::image(e, art::images::targetGlow());
   for (int k = 0; k < board::kCells; ++k) {
     GameObject& mark =
         ui::sprite(e, "mark" + std::to_string(k), &group, glow, cellPosition(k), kBoardLayer, kMarkOrder);
@@ -144,14 +132,12 @@ void buildTargetBoard(engine::Engine& e, board::GameManagerBoard& gm, int theme)
 }
 
 GameObject& buildArrow(engine::Engine& e, board::GameManagerBoard& gm, const std::string& name, bool clockwise) {
-  const auto on = ui::image(e, std::string("arrow-on-") + (clockwise ? "cw" : "ccw"),
-                            [=] { return art::directionArrow(clockwise, true, kArrowSize); });
-  const auto off = ui::image(e, std::string("arrow-off-") + (clockwise ? "cw" : "ccw"),
-                             [=] { return art::directionArrow(clockwise, false, kArrowSize); });
+  const auto on = ui::image(e, art::images::directionArrow(clockwise, true));
+  const auto off = ui::image(e, art::images::directionArrow(clockwise, false));
   const bool selected = clockwise == gm.isRotatingToRight;
   GameObject& arrow = ui::sprite(e, name, nullptr, selected ? on : off, {clockwise ? kArrowX : -kArrowX, kArrowY, 0},
                                  kBoardLayer, kArrowOrder);
-  arrow.hitArea = engine::Vec2{kArrowSize / 2, kArrowSize / 2};
+  arrow.hitArea = engine::Vec2{art::images::kArrowSize / 2, art::images::kArrowSize / 2};
   auto& direction = arrow.add<board::rotateDirection>();
   direction.gameManager = &gm;
   direction.right = clockwise;
@@ -177,18 +163,16 @@ void buildMovesPanel(engine::Engine& e, board::GameManagerBoard& gm) {
 }  // namespace
 
 void buildBoards(engine::Engine& e, board::GameManagerBoard& gm) {
-  const int theme = sceneTheme(e);
+  const int planet = e.store().get(profile::keys::kCurrentPlanetPattern);
   if (!gm.background)
-    gm.background = &ui::backdrop(e, "background", ui::image(e, "planet-bg-" + std::to_string(theme), [theme] {
-                                    return art::planetBackground(theme);
-                                  }));
+    gm.background = &ui::backdrop(e, "background", ui::image(e, art::images::planetBackground(planet)));
 
   buildKinds(e, gm);
   gm.audioSource = &gm.object().add<engine::SoundSource>();
   gm.otherClip = {ui::clip(e, "ringTurn", art::ringTurnSound)};
 
-  buildTargetBoard(e, gm, theme);
-  buildPlayingBoard(e, gm, theme);
+  buildTargetBoard(e, gm, planet);
+  buildPlayingBoard(e, gm, planet);
   gm.tutorialArrowL = &buildArrow(e, gm, "tutorialArrowL", false);
   gm.tutorialArrowR = &buildArrow(e, gm, "tutorialArrowR", true);
   buildMovesPanel(e, gm);

@@ -7,19 +7,16 @@
 
 namespace scenes::game {
 
-// Where the boards sit, in world units (y up, origin at the centre of the 5.625 x 10 screen).
+// Where the boards sit, in world units (y up, origin at the centre of the 5.625 x 10 screen). The
+// sizes of their images are the catalogue's (art/catalogue.h).
 namespace layout {
 inline constexpr float kCellSpacing = 0.86f;   // centre to centre of neighbouring cells in a row
 inline constexpr float kRowSpacing = 0.7448f;  // kCellSpacing x sqrt(3) / 2
-inline constexpr float kPieceSize = 0.78f;     // piece images
-inline constexpr float kCellSize = 0.94f;      // cell sockets under the pieces
-inline constexpr float kPlatformWidth = 5.3f;  // the platform image of both boards
 inline constexpr float kPlayBoardY = -1.3f;    // centre of the playing board
 inline constexpr float kTargetBoardY = 2.15f;  // centre of the target board
 inline constexpr float kTargetScale = 0.45f;   // the target board is the playing board at this size
 inline constexpr float kArrowY = -4.25f;
 inline constexpr float kArrowX = 1.45f;
-inline constexpr float kArrowSize = 0.85f;
 inline constexpr float kMovesPanelX = -2.0f;  // the move counter, left of the target board
 inline constexpr float kMovesPanelWidth = 0.95f;
 inline constexpr float kMovesPanelHeight = 1.1f;

@@ -2,6 +2,7 @@
 #include "scenes/game_hint.h"
 
 #include "art/art.h"
+#include "art/catalogue.h"
 #include "level/hint_button.h"
 #include "scenes/game_boards.h"
 #include "scenes/ui_kit.h"
@@ -12,7 +13,6 @@ namespace {
 using namespace layout;
 constexpr float kHintX = 2.0f;          // the move counter sits at -2
 constexpr float kHintDiameter = 0.95f;  // a touch target of at least 0.75
-constexpr float kRingGlowUnits = 2.6f;  // around an inner cell and its ring's pieces
 }  // namespace
 
 void buildHint(engine::Engine& e, board::GameManagerBoard& gm) {
@@ -26,12 +26,12 @@ void buildHint(engine::Engine& e, board::GameManagerBoard& gm) {
   button.add<level::HintTap>().hintButton = &hint;
   hint.button = &button;
 
-  const auto ring = ui::image(e, "hint-ring", [] { return art::hintRing(kRingGlowUnits); });
+  const auto ring = ui::image(e, art::images::hintRing());
   engine::GameObject& glow = ui::sprite(e, "hintRing", gm.NPCsObject, ring, {0, 0, 0}, "Pattern", 30);
   glow.setActive(false);
   hint.ringGlow = &glow;
 
-  const auto halo = ui::image(e, "hint-arrow-glow", [] { return art::glow(kArrowSize * 1.6f, 0xFFC83D); });
+  const auto halo = ui::image(e, art::images::hintArrowGlow());
   for (bool clockwise : {false, true}) {
     engine::GameObject* arrow = clockwise ? gm.tutorialArrowR : gm.tutorialArrowL;
     const engine::Vec3 at = arrow ? arrow->position : engine::Vec3{};

@@ -1,10 +1,10 @@
 // The level-play objects of the game scene, drawn in code and wired to GameManager.
 #include "scenes/game_level_ui.h"
 
-#include <algorithm>
 #include <string>
 
 #include "art/art.h"
+#include "art/catalogue.h"
 #include "level/end_game_panel.h"
 #include "level/getting_point.h"
 #include "level/level_par.h"
@@ -19,6 +19,7 @@
 #include "profile/keys.h"
 #include "scenes/ui_kit.h"
 #include "services/win_movies.h"
+#include "theme/planet_theme.h"
 
 namespace scenes {
 
@@ -33,34 +34,8 @@ constexpr float kTitleSize = 0.5f;
 constexpr float kTextSize = 0.3f;
 constexpr float kSmallSize = 0.24f;
 constexpr float kButtonHeight = 0.9f;
-constexpr float kStarSize = 1.05f;
 // Centre of the modal panels: low enough to leave the move counter and the bar uncovered.
 constexpr float kModalY = -0.75f;
-// Width of the playing board's platform image; the target board's is drawn from the same image.
-constexpr float kPlatformImageWidth = 5.3f;
-
-// An icon drawn over a round button, as one image (the music switch changes its whole image).
-engine::Pixmap iconOnButton(float diameter, art::Icon which, art::ButtonStyle style) {
-  engine::Pixmap base = art::roundButton(diameter, style);
-  const engine::Pixmap mark = art::icon(which, diameter * 0.55f);
-  const int ox = (base.width - mark.width) / 2, oy = (base.height - mark.height) / 2 - base.height / 40;
-  for (int y = 0; y < mark.height; ++y)
-    for (int x = 0; x < mark.width; ++x) {
-      const int bx = x + ox, by = y + oy;
-      if (bx < 0 || by < 0 || bx >= base.width || by >= base.height) continue;
-      const std::uint8_t* s = mark.at(x, y);
-      std::uint8_t* d = base.at(bx, by);
-      const float a = s[3] / 255.0f, da = d[3] / 255.0f;
-      const float oa = a + da * (1 - a);
-      for (int c = 0; c < 3; ++c) {
-        const float v = oa > 0 ? (s[c] * a + d[c] * da * (1 - a)) / oa : 0;
-        d[c] = static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f));
-      }
-      d[3] = static_cast<std::uint8_t>(std::clamp(oa * 255.0f, 0.0f, 255.0f));
-    }
-  return base;
-}
-
 GameObject& text(engine::Engine& e, const std::string& name, GameObject* parent, const std::string& s, Vec3 at,
                  float size, bool bold = false, float wrap = 0) {
   GameObject& o = ui::label(e, name, parent, s, at, size);
@@ -92,11 +67,10 @@ GameObject& leaveButton(engine::Engine& e, const std::string& name, GameObject* 
 }
 
 void buildTheme(engine::Engine& e, level::GameManager& gm) {
-  for (int k = 0; k < art::kPlanetThemes; ++k) {
-    gm.backgroundsList.push_back(
-        ui::image(e, "planet-bg-" + std::to_string(k), [k] { return art::planetBackground(k); }));
-    gm.plataformList.push_back(
-        ui::image(e, "platform-" + std::to_string(k), [k] { return art::platform(k, kPlatformImageWidth); }));
+  // One entry per theme: changeTheme takes the entry of the planet's theme.
+  for (int t = 0; t < theme::kPlanetThemes; ++t) {
+    gm.backgroundsList.push_back(ui::image(e, art::images::planetBackground(t)));
+    gm.plataformList.push_back(ui::image(e, art::images::platform(t)));
   }
   if (!gm.background) gm.background = &ui::backdrop(e, "background", gm.backgroundsList[0]);
 }
@@ -117,36 +91,34 @@ void buildHud(engine::Engine& e, level::GameManager& gm, GameObject& pausePanel)
   gm.pointText = &points;
 
   GameObject& lives = ui::panel(e, "livesPanel", &hud, {1.95f, kHudY, 0}, 1.35f, 0.95f, "UI", -5, false);
-  ui::sprite(e, "lifeIcon", &lives, ui::image(e, "icon-heart-0.5", [] { return art::icon(art::Icon::Heart, 0.5f); }),
-             {-0.3f, 0, 0}, "UI", 2);
+  ui::sprite(e, "lifeIcon", &lives, ui::image(e, art::images::hudHeart()), {-0.3f, 0, 0}, "UI", 2);
   GameObject& lifes = text(e, "lifeText", &lives, "", {0.28f, 0, 0}, 0.4f, true);
   gm.lifeText = &lifes;
 }
 
 void buildProgressBar(engine::Engine& e, level::GameManager& gm) {
-  const auto track = ui::image(e, "bar-track", [] { return art::barTrack(kBarWidth, kBarHeight); });
-  const auto fillImg = ui::image(e, "bar-fill", [] { return art::barFill(kBarWidth, kBarHeight); });
+  const auto track = ui::image(e, art::images::barTrack());
+  const auto fillImg = ui::image(e, art::images::barFill());
   GameObject& bar = ui::sprite(e, "progressBar", nullptr, track, {0, kBarY, 0}, "UI", 0);
   GameObject& fill = ui::sprite(e, "progressFill", &bar, fillImg, {0, 0, 0}, "UI", 1);
-  fill.sprite->size = {0, kBarHeight};
+  fill.sprite->size = {0, art::images::kBarHeight};
   // Marks between the fifths, so the player sees how many patterns are left.
-  const auto notch = ui::image(e, "solid-notch", [] { return art::solid(4, 4, 0xFFFFFF55); });
+  const auto notch = ui::image(e, art::images::barNotch());
   for (int k = 1; k < 5; ++k) {
     GameObject& n = ui::sprite(e, "progressNotch" + std::to_string(k), &bar, notch,
-                               {-kBarWidth / 2 + kBarWidth * k / 5, 0, 0}, "UI", 2);
-    n.sprite->size = {0.03f, kBarHeight * 0.6f};
+                               {-art::images::kBarWidth / 2 + art::images::kBarWidth * k / 5, 0, 0}, "UI", 2);
+    n.sprite->size = {0.03f, art::images::kBarHeight * 0.6f};
   }
   auto& slider = bar.add<engine::Slider>();
   slider.fill = &fill;
-  slider.fullWidth = kBarWidth;
+  slider.fullWidth = art::images::kBarWidth;
   bar.add<level::progressBar>().fillspeed = 0.5f;
-  bar.contactArea = engine::Vec2{kBarWidth / 2, kBarHeight / 2 + 0.05f};
+  bar.contactArea = engine::Vec2{art::images::kBarWidth / 2, art::images::kBarHeight / 2 + 0.05f};
   gm.progressBar = &slider;
 }
 
 void buildFlyingPoint(engine::Engine& e, level::GameManager& gm) {
-  GameObject& point = ui::sprite(e, "scoreAnimation", nullptr, ui::image(e, "spark", [] { return art::spark(0.55f); }),
-                                 {0, 0, 0}, "UI", 40);
+  GameObject& point = ui::sprite(e, "scoreAnimation", nullptr, ui::image(e, art::images::spark()), {0, 0, 0}, "UI", 40);
   point.contactArea = engine::Vec2{0.12f, 0.12f};
   point.add<engine::SoundSource>(ui::clip(e, "point", art::pointSound), 0.8f);
   point.add<level::GettingPoint>();
@@ -164,11 +136,9 @@ GameObject& buildPauseMenu(engine::Engine& e, level::GameManager& gm) {
   resume.gameManager = &gm;
   resume.audio = &ui::clickSource(e);
 
-  const float d = 0.95f;
-  const auto on =
-      ui::image(e, "music-on", [d] { return iconOnButton(d, art::Icon::SoundOn, art::ButtonStyle::Secondary); });
-  const auto off =
-      ui::image(e, "music-off", [d] { return iconOnButton(d, art::Icon::SoundOff, art::ButtonStyle::Secondary); });
+  const float d = art::images::kMusicSwitchSize;
+  const auto on = ui::image(e, art::images::musicSwitch(true));
+  const auto off = ui::image(e, art::images::musicSwitch(false));
   GameObject& music = ui::sprite(e, "OffMusic", &body, on, {-0.75f, -0.4f, 0}, "UI", 70);
   music.hitArea = engine::Vec2{d / 2, d / 2};
   music.add<ui::PressFeedback>();
@@ -200,8 +170,7 @@ void buildOffer(engine::Engine& e, level::GameManager& gm) {
 
 void buildLose(engine::Engine& e, level::GameManager& gm) {
   auto [root, body] = modal(e, "LoseGameObject", 4.6f, "Level lost", 60);
-  ui::sprite(e, "loseAlien", &body, ui::image(e, "alien-1.2", [] { return art::alien(1.2f, true); }), {0, 0.55f, 0},
-             "UI", 70);
+  ui::sprite(e, "loseAlien", &body, ui::image(e, art::images::loseAlien()), {0, 0.55f, 0}, "UI", 70);
   text(e, "loseText", &body, "You ran out of moves.", {0, -0.45f, 0}, kTextSize).label->order = 70;
   leaveButton(e, "GoHomeLose", &body, "Level map", {0, -1.5f, 0}, 3.2f, art::ButtonStyle::Primary, 70);
   auto& sound = root.add<engine::SoundSource>(ui::clip(e, "lose", art::loseSound), 0.9f);
@@ -211,8 +180,8 @@ void buildLose(engine::Engine& e, level::GameManager& gm) {
 
 void buildEnd(engine::Engine& e, level::GameManager& gm) {
   auto [root, body] = modal(e, "ENDGameObject", 5.9f, "Level complete!", 60);
-  const auto unlit = ui::image(e, "star-unlit", [] { return art::star(kStarSize, false); });
-  const auto lit = ui::image(e, "star-lit", [] { return art::star(kStarSize, true); });
+  const auto unlit = ui::image(e, art::images::endStar(false));
+  const auto lit = ui::image(e, art::images::endStar(true));
   const float xs[3] = {-1.25f, 0, 1.25f};
   const float ys[3] = {1.2f, 1.45f, 1.2f};
   const char* names[3] = {"startLeft", "startMiddle", "startRight"};
@@ -269,19 +238,16 @@ void buildLoading(engine::Engine& e, level::GameManager& gm) {
   // The planet and level about to be played, as the map left them in the store.
   const int planet = e.store().get(profile::keys::kCurrentPlanetPattern);
   const int levelIndex = e.store().get(profile::keys::kCurrentLevel);
-  const int theme = ((planet % art::kPlanetThemes) + art::kPlanetThemes) % art::kPlanetThemes;
-  const auto disc =
-      ui::image(e, "loading-planet-" + std::to_string(theme), [theme] { return art::planetDisc(theme, 2.2f, true); });
+  const auto disc = ui::image(e, art::images::loadingPlanet(planet));
   ui::sprite(e, "loadingPlanet", &overlay, disc, {0, 1.2f, 0}, "Overlay", 1);
-  ui::sprite(e, "loadingAlien", &overlay, ui::image(e, "alien-1.1", [] { return art::alien(1.1f); }), {0.95f, 0.35f, 0},
-             "Overlay", 2);
+  ui::sprite(e, "loadingAlien", &overlay, ui::image(e, art::images::loadingAlien()), {0.95f, 0.35f, 0}, "Overlay", 2);
   auto overlayText = [&](const std::string& name, const std::string& s, float y, float size, bool bold) {
     GameObject& t = text(e, name, &overlay, s, {0, y, 0}, size, bold);
     t.label->layer = "Overlay";
     t.label->order = 3;
     return &t;
   };
-  if (planet >= 0) overlayText("loadingPlanetName", art::planetName(theme), -0.6f, kTitleSize, true);
+  if (planet >= 0) overlayText("loadingPlanetName", art::planetName(planet), -0.6f, kTitleSize, true);
   if (levelIndex >= 0 && levelIndex <= 9)
     overlayText("loadingLevel", "Level " + std::to_string(levelIndex + 1), -1.25f, kTextSize, false)->label->color =
         engine::rgb(0xAEB9E0);

@@ -9,10 +9,8 @@ namespace scenes {
 
 // Where the level-play objects sit, in world units (y up, origin at the centre).
 namespace levelui {
-inline constexpr float kHudY = 4.2f;  // the row of pause button, points and lives
-inline constexpr float kBarY = 3.4f;  // the progress bar
-inline constexpr float kBarWidth = 4.4f;
-inline constexpr float kBarHeight = 0.32f;
+inline constexpr float kHudY = 4.2f;        // the row of pause button, points and lives
+inline constexpr float kBarY = 3.4f;        // the progress bar
 inline constexpr float kPanelWidth = 4.9f;  // the outcome and pause panels
 }  // namespace levelui
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "art/art.h"
+#include "art/catalogue.h"
 #include "platform/engine/widgets.h"
 #include "scenes/game_boards.h"
 #include "scenes/game_level_ui.h"
@@ -54,7 +55,7 @@ class TutorialLook : public level::TutorialView {
 };
 
 GameObject& pointer(engine::Engine& e, const std::string& name, GameObject* parent, Vec3 at, float rotation) {
-  const auto img = ui::image(e, "tutorial-pointer", [] { return art::pointer(kPointerSize); });
+  const auto img = ui::image(e, art::images::tutorialPointer());
   GameObject& o = ui::sprite(e, name, parent, img, at, kHighlight, kPointerOrder);
   o.rotation = rotation;
   o.setActive(false);
@@ -105,7 +106,7 @@ level::TutorialLayout tutorialPlaces(engine::ImageId tallPanel) {
 
 void buildTutorial(engine::Engine& e, level::GameManager& gm) {
   GameObject& root = e.create("tutorial");
-  const auto tall = ui::image(e, "tutorial-panel-tall", [] { return art::panel(kPanelWidth, kTallPanelHeight); });
+  const auto tall = ui::image(e, art::images::tutorialTallPanel());
   auto& places = root.add<level::TutorialLayout>();
   places = tutorialPlaces(tall);
   auto& look = root.add<TutorialLook>();
@@ -120,13 +121,13 @@ void buildTutorial(engine::Engine& e, level::GameManager& gm) {
   look.barCover = cover(e, root, gm.progressBar ? &gm.progressBar->object() : nullptr);
 
   const level::TutorialPlace& welcome = places.at(TutorialSpot::Welcome);
-  GameObject& panel =
-      ui::panel(e, "tutorialPanel", &root, welcome.panel, kPanelWidth, kPanelHeight, kHighlight, kPanelOrder, false);
+  GameObject& panel = ui::panel(e, "tutorialPanel", &root, welcome.panel, art::images::kTutorialPanelWidth,
+                                art::images::kTutorialPanelHeight, kHighlight, kPanelOrder, false);
   for (level::TutorialPlace& p : places.places)
     if (!p.panelImage.valid()) p.panelImage = panel.sprite->image;
   GameObject& text = ui::label(e, "tutorialText", &panel, "Welcome to the \ntutorial", {0, 0, 0}, kTextSize, kHighlight,
                                kPanelOrder + 1);
-  const auto alienImg = ui::image(e, "tutorial-alien", [] { return art::alien(kAlienSize); });
+  const auto alienImg = ui::image(e, art::images::tutorialAlien());
   GameObject& alien =
       ui::sprite(e, "tutorialAlien", &root, alienImg, {welcome.alien.x, welcome.alien.y, 0}, kHighlight, kAlienOrder);
 
@@ -141,9 +142,9 @@ void buildTutorial(engine::Engine& e, level::GameManager& gm) {
   GameObject& unusedBar = e.create("tutorialBar", &root);
   unusedBar.setActive(false);
 
-  const auto haloImg = ui::image(e, "tutorial-halo", [] { return art::glow(layout::kArrowSize * 1.7f, 0xFFE9A8); });
+  const auto haloImg = ui::image(e, art::images::tutorialHalo());
   GameObject& barGlow = ui::sprite(e, "progressBarHalo", &root, haloImg, bar, kHighlight, kHaloOrder);
-  barGlow.sprite->size = {levelui::kBarWidth + 0.9f, levelui::kBarHeight + 0.9f};
+  barGlow.sprite->size = {art::images::kBarWidth + 0.9f, art::images::kBarHeight + 0.9f};
   barGlow.setActive(false);
   look.barHalo = &barGlow;
   for (auto [arrow, halo] : {std::pair{gm.tutorialArrowL, &look.leftHalo}, {gm.tutorialArrowR, &look.rightHalo}}) {

@@ -9,13 +9,8 @@
 namespace scenes::game {
 
 namespace tutorialui {
-inline constexpr float kTextSize = 0.26f;        // the speech text: every line of every step fits
-inline constexpr float kPanelWidth = 3.5f;       // the speech panel
-inline constexpr float kPanelHeight = 0.88f;     // for two lines: fits under the playing board
-inline constexpr float kTallPanelHeight = 1.2f;  // for three
-inline constexpr float kAlienSize = 0.95f;       // the guide character
-inline constexpr float kPointerSize = 0.7f;      // tutorialArrowPattern, tutorialArrowPB, tutorialArrowRotate
-inline constexpr unsigned kShade = 0x050812C0;   // dark, three quarters opaque
+inline constexpr float kTextSize = 0.26f;       // the speech text: every line of every step fits
+inline constexpr unsigned kShade = 0x050812C0;  // dark, three quarters opaque
 }  // namespace tutorialui
 
 // Where the panel and the character stand at each step in this scene's layout; `tallPanel` is

@@ -32,8 +32,8 @@ engine::Animator& appearAfter(engine::GameObject& o, float delay, float length,
 }
 
 void addTwinkle(engine::Engine& e, int k, engine::Vec3 at, float units, float period) {
-  auto& star = ui::sprite(e, "twinkle" + std::to_string(k), nullptr,
-                          ui::image(e, "spark", [] { return art::spark(0.6f); }), at, "Background", -40);
+  auto& star = ui::sprite(e, "twinkle" + std::to_string(k), nullptr, ui::image(e, art::images::twinkle()), at,
+                          "Background", -40);
   star.sprite->size = {units, units};
   auto& anim = star.add<engine::Animator>();
   anim.addState({"Twinkle", "", period, true,
@@ -48,27 +48,25 @@ void addTwinkle(engine::Engine& e, int k, engine::Vec3 at, float units, float pe
 }  // namespace
 
 void buildIntro(engine::Engine& e) {
-  ui::backdrop(e, "background", ui::image(e, "space", art::spaceBackground));
+  ui::backdrop(e, "background", ui::image(e, art::images::space()));
   addTwinkle(e, 0, {-1.9f, 3.1f, 0}, 0.5f, 1.9f);
   addTwinkle(e, 1, {1.7f, 2.2f, 0}, 0.4f, 2.6f);
   addTwinkle(e, 2, {2.2f, -1.75f, 0}, 0.35f, 2.2f);
   addTwinkle(e, 3, {2.1f, 4.1f, 0}, 0.45f, 3.1f);
 
   // The home planet fills the bottom of the screen; the rocket lands on its top.
-  ui::sprite(e, "homePlanet", nullptr, ui::image(e, "intro-planet", [] { return art::planetDisc(0, 7.0f, true); }),
-             {0, -5.9f, 0}, "Background", -30);
-  ui::sprite(e, "farPlanet", nullptr, ui::image(e, "intro-far-1", [] { return art::planetDisc(1, 1.3f, true); }),
-             {1.55f, 2.35f, 0}, "Background", -35);
-  ui::sprite(e, "farMoon", nullptr, ui::image(e, "intro-far-2", [] { return art::planetDisc(2, 0.8f, true); }),
-             {-1.75f, 1.2f, 0}, "Background", -35);
+  ui::sprite(e, "homePlanet", nullptr, ui::image(e, art::images::introPlanet()), {0, -5.9f, 0}, "Background", -30);
+  ui::sprite(e, "farPlanet", nullptr, ui::image(e, art::images::introFarPlanet()), {1.55f, 2.35f, 0}, "Background",
+             -35);
+  ui::sprite(e, "farMoon", nullptr, ui::image(e, art::images::introMoon()), {-1.75f, 1.2f, 0}, "Background", -35);
 
   auto& title = ui::label(e, "title", nullptr, "hexspin", {0, 4.0f, 0}, 0.7f);
   title.label->bold = true;
   appearAfter(title, 0.2f, 0.8f, [](engine::Pose& p, float t) { p.opacity = easeOutCubic(t); });
 
   // The rocket carries the intro: its descent is the animation whose length the intro waits for.
-  auto& rocket = ui::sprite(e, "introScript", nullptr, ui::image(e, "rocket-intro", [] { return art::rocket(1.6f); }),
-                            {-0.55f, -2.88f, 0}, "Default", 5);
+  auto& rocket = ui::sprite(e, "introScript", nullptr, ui::image(e, art::images::introRocket()), {-0.55f, -2.88f, 0},
+                            "Default", 5);
   auto& descent = rocket.add<engine::Animator>();
   descent.addState({"Arrive", "", kLanding, false,
                     [](engine::Pose& p, float t) {
@@ -82,8 +80,8 @@ void buildIntro(engine::Engine& e) {
   rocket.add<menus::introScript>().audioSource = &sound;
 
   // The guide hops out beside the rocket as it lands, then the greeting fades in.
-  auto& guide = ui::sprite(e, "guide", nullptr, ui::image(e, "alien-intro", [] { return art::alien(1.4f); }),
-                           {0.95f, -2.61f, 0}, "Default", 6);
+  auto& guide =
+      ui::sprite(e, "guide", nullptr, ui::image(e, art::images::introAlien()), {0.95f, -2.61f, 0}, "Default", 6);
   appearAfter(guide, kLanding, 0.35f, [](engine::Pose& p, float t) {
     const float hop = std::sin(t * kPi);
     p.offset = {-0.8f * (1 - t), 0.5f * hop, 0};

@@ -12,7 +12,7 @@ namespace scenes {
 
 void buildMenu(engine::Engine& e) {
   auto& click = ui::clickSource(e);
-  ui::backdrop(e, "background", ui::image(e, "space", art::spaceBackground));
+  ui::backdrop(e, "background", ui::image(e, art::images::space()));
 
   auto& title = ui::label(e, "title", nullptr, "hexspin", {0, 4.05f, 0}, 0.7f);
   title.label->bold = true;
@@ -28,8 +28,7 @@ void buildMenu(engine::Engine& e) {
   playing.audio = &click;
   // Shown by the play button when the first record could not be written: a note over the pager.
   auto& notSaved =
-      ui::sprite(e, "notSaved", nullptr, ui::image(e, "note-bubble-menu", [] { return ui::noteBubble(4.9f, 1.05f); }),
-                 {0, -1.75f, 0}, "Overlay", 0);
+      ui::sprite(e, "notSaved", nullptr, ui::image(e, art::images::menuNoteBubble()), {0, -1.75f, 0}, "Overlay", 0);
   notSaved.label.emplace();
   notSaved.label->text = menus::playScript::kNotSavedMessage;
   notSaved.label->size = 0.27f;

@@ -19,7 +19,6 @@ namespace {
 // walk from one planet to the next lies on a single map.
 constexpr int kStopsPerMap = 10;
 constexpr int kDotsBetween = 5;
-constexpr float kDisc = 0.7f;
 constexpr float kStopX = 1.3f, kFirstStopY = -3.25f, kStopStep = 0.74f;
 constexpr int kLayoutLimit = 99999;
 
@@ -39,28 +38,24 @@ void buildProgress(engine::Engine& e) {
   const int laidOut = std::clamp(planet, 0, kLayoutLimit);
   const int first = laidOut <= 0 ? 0 : ((laidOut - 1) / (kStopsPerMap - 1)) * (kStopsPerMap - 1);
 
-  ui::backdrop(e, "background", ui::image(e, "space", art::spaceBackground));
+  ui::backdrop(e, "background", ui::image(e, art::images::space()));
 
   auto& banner = ui::panel(e, "travelBanner", nullptr, {0, 4.28f, 0}, 4.9f, 0.85f, "UI", -10, false);
   auto& heading = ui::label(e, "travelTitle", &banner, "Next stop: " + art::planetName(planet), {0, 0, 0}, 0.36f);
   heading.label->bold = true;
 
-  auto& avatar = ui::sprite(e, "FollowThePath", nullptr, ui::image(e, "rocket-map", [] { return art::rocket(0.8f); }),
-                            stopPlace(0), "UI", 5);
+  auto& avatar = ui::sprite(e, "FollowThePath", nullptr, ui::image(e, art::images::mapRocket()), stopPlace(0), "UI", 5);
   auto& path = avatar.add<menus::FollowThePath>();
   avatar.add<menus::FaceTheWay>();
   path.moveSpeed = 1.3f;
   path.positionInLevel.assign(static_cast<std::size_t>(first + kStopsPerMap), nullptr);
 
-  const auto dot = ui::image(e, "path-dot", [] { return art::pathDot(0.22f); });
+  const auto dot = ui::image(e, art::images::pathDot());
   int dots = 0;
   for (int i = 0; i < kStopsPerMap; ++i) {
     const int number = first + i;
-    const int theme = number % art::kPlanetThemes;
-    const auto on =
-        ui::image(e, "disc-on-" + std::to_string(theme), [theme] { return art::planetDisc(theme, kDisc, true); });
-    const auto off =
-        ui::image(e, "disc-off-" + std::to_string(theme), [theme] { return art::planetDisc(theme, kDisc, false); });
+    const auto on = ui::image(e, art::images::mapDisc(number, true));
+    const auto off = ui::image(e, art::images::mapDisc(number, false));
     auto& stop = ui::sprite(e, "PlanetChangeBG" + std::to_string(number), nullptr, off, stopPlace(i), "Default", 2);
     auto& marker = stop.add<menus::PlanetChangeBG>();
     marker.bgOn = on;

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "art/canvas.h"
 #include "menus/change_background.h"
 #include "menus/close_panel.h"
 #include "menus/go_home.h"
@@ -18,14 +17,13 @@
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
 #include "services/watch_video.h"
+#include "theme/planet_theme.h"
 
 namespace scenes {
 
 namespace {
 
 constexpr int kLevels = 10;
-constexpr float kBadge = 1.25f;
-constexpr float kStar = 0.34f;
 // Draw orders on "Overlay": the out-of-lives panel 0-4, the lives 5-7, the record problem 10-13.
 constexpr int kLivesOrder = 5;
 
@@ -40,13 +38,13 @@ engine::Vec3 levelPlace(int level) {
 menus::ManageLevelView& addLevelButton(engine::Engine& e, int level, engine::GameObject* moreLifes,
                                        engine::GameObject* problem) {
   const std::string k = std::to_string(level);
-  const auto locked = ui::image(e, "level-locked", [] { return art::levelButton(kBadge, true); });
-  const auto open = ui::image(e, "level-open", [] { return art::levelButton(kBadge, false); });
-  const auto lit = ui::image(e, "star-lit-small", [] { return art::star(kStar, true); });
-  const auto unlit = ui::image(e, "star-unlit-small", [] { return art::star(kStar, false); });
+  const auto locked = ui::image(e, art::images::levelBadge(true));
+  const auto open = ui::image(e, art::images::levelBadge(false));
+  const auto lit = ui::image(e, art::images::levelStar(true));
+  const auto unlit = ui::image(e, art::images::levelStar(false));
 
   auto& badge = ui::sprite(e, "ManageLevelView" + k, nullptr, locked, levelPlace(level), "UI", 0);
-  badge.hitArea = engine::Vec2{kBadge * 0.45f, kBadge * 0.45f};
+  badge.hitArea = engine::Vec2{art::images::kLevelBadgeSize * 0.45f, art::images::kLevelBadgeSize * 0.45f};
   badge.add<ui::PressFeedback>();
 
   auto& number = ui::label(e, "levelText" + k, &badge, std::to_string(level + 1), {0, 0.02f, 0}, 0.44f, "UI", 2);
@@ -85,8 +83,7 @@ engine::GameObject& addMoreLifes(engine::Engine& e) {
   auto& panel = ui::panel(e, "moreLifesPanel", &shade, {0, 0.2f, 0}, 4.8f, 5.8f, "Overlay", 1);
   auto& title = ui::label(e, "moreLifesTitle", &panel, "Out of lives", {0, 2.3f, 0}, 0.42f, "Overlay", 3);
   title.label->bold = true;
-  ui::sprite(e, "moreLifesHeart", &panel, ui::image(e, "heart-big", [] { return art::icon(art::Icon::Heart, 1.1f); }),
-             {0, 1.3f, 0}, "Overlay", 3);
+  ui::sprite(e, "moreLifesHeart", &panel, ui::image(e, art::images::outOfLivesHeart()), {0, 1.3f, 0}, "Overlay", 3);
   auto& text = ui::label(e, "moreLifesText", &panel, "A new life comes every hour.", {0, 0.3f, 0}, 0.28f, "Overlay", 3);
   text.label->wrapWidth = 4.2f;
   // The lives video: five lives at once; dimmed until its video has loaded.
@@ -141,13 +138,11 @@ void buildSelectLevel(engine::Engine& e) {
   const profile::Planets* current = loaded.ok() ? profile::planetAt(loaded.user, planet) : nullptr;
 
   // Backgrounds by planet number, the ten themes in turn; an index beyond them keeps plain space.
-  auto& background = ui::backdrop(e, "changeBackground", ui::image(e, "space", art::spaceBackground));
+  auto& background = ui::backdrop(e, "changeBackground", ui::image(e, art::images::space()));
   auto& themed = background.add<menus::changeBackground>();
-  const int count = std::max(art::kPlanetThemes, std::clamp(planet, 0, 9999) + 1);
+  const int count = std::max(theme::kPlanetThemes, std::clamp(planet, 0, 9999) + 1);
   for (int p = 0; p < count; ++p) {
-    const int theme = p % art::kPlanetThemes;
-    themed.backgrounds.push_back(
-        ui::image(e, "planet-bg-" + std::to_string(theme), [theme] { return art::planetBackground(theme); }));
+    themed.backgrounds.push_back(ui::image(e, art::images::planetBackground(p)));
   }
 
   auto& home = ui::iconButton(e, "GoHome", nullptr, art::Icon::Home, {-2.2f, 4.3f, 0}, 0.9f);
@@ -158,8 +153,8 @@ void buildSelectLevel(engine::Engine& e) {
   // The lives and their countdown sit above the out-of-lives shade, so a player who has just run
   // out still reads when the next life comes; the record problem's shade still covers them.
   auto& lives = ui::panel(e, "livesPanel", nullptr, {1.95f, 4.3f, 0}, 1.5f, 0.85f, "Overlay", kLivesOrder, false);
-  ui::sprite(e, "livesHeart", &lives, ui::image(e, "heart-small", [] { return art::icon(art::Icon::Heart, 0.55f); }),
-             {-0.33f, 0, 0}, "Overlay", kLivesOrder + 1);
+  ui::sprite(e, "livesHeart", &lives, ui::image(e, art::images::livesHeart()), {-0.33f, 0, 0}, "Overlay",
+             kLivesOrder + 1);
   auto& livesText = ui::label(e, "livesText", &lives, "", {0.3f, 0, 0}, 0.4f, "Overlay", kLivesOrder + 2);
   livesText.label->bold = true;
   auto& countdown = decor::addLivesCountdown(e, nullptr, {-0.2f, 4.3f, 0}, 0.24f, "Overlay", kLivesOrder + 2);
@@ -181,8 +176,7 @@ void buildSelectLevel(engine::Engine& e) {
   const bool finished = current != nullptr && current->hasFinished;
   auto& next = ui::button(e, "NextPlanet", nullptr, "Next planet", {0, -3.95f, 0}, 3.8f, 1.0f,
                           finished ? art::ButtonStyle::Gold : art::ButtonStyle::Secondary);
-  auto& message = ui::sprite(e, "txt", nullptr, ui::image(e, "note-bubble", [] { return ui::noteBubble(4.7f, 1.05f); }),
-                             {0, -2.95f, 0}, "Overlay", -5);
+  auto& message = ui::sprite(e, "txt", nullptr, ui::image(e, art::images::noteBubble()), {0, -2.95f, 0}, "Overlay", -5);
   message.sprite->tint.a = 0;
   message.label.emplace();
   message.label->size = 0.28f;

@@ -9,7 +9,7 @@
 namespace scenes {
 
 void buildSignUp(engine::Engine& e) {
-  ui::backdrop(e, "background", ui::image(e, "space", art::spaceBackground));
+  ui::backdrop(e, "background", ui::image(e, art::images::space()));
 
   auto& back = ui::iconButton(e, "backLogin", nullptr, art::Icon::Back, {-2.2f, 4.3f, 0}, 0.9f);
   back.add<menus::backLogin>();
@@ -17,7 +17,7 @@ void buildSignUp(engine::Engine& e) {
   title.label->bold = true;
 
   const float panelW = 4.9f, panelH = 5.4f;
-  const auto guideImage = ui::image(e, "alien-signup", [] { return art::alien(1.5f); });
+  const auto guideImage = ui::image(e, art::images::signUpAlien());
 
   // Before sign-in: why to sign in, the sign-in button, and a line under it for when sign-in
   // cannot start.
@@ -36,7 +36,7 @@ void buildSignUp(engine::Engine& e) {
   // After sign-in: the picture, the greeting and the player's full name.
   auto& logged = ui::panel(e, "loggedPanel", nullptr, {0, -0.4f, 0}, panelW, panelH, "UI", -10, false);
   // The picture sits in a frame, so the panel looks whole before (or without) a picture.
-  const auto frame = ui::image(e, "profile-frame", [] { return art::button(2.1f, 2.1f, art::ButtonStyle::Secondary); });
+  const auto frame = ui::image(e, art::images::profileFrame());
   ui::sprite(e, "profileFrame", &logged, frame, {0, 1.0f, 0}, "UI", -6);
   auto& picture = ui::sprite(e, "profilePic", &logged, guideImage, {0, 1.0f, 0}, "UI", -5);
   picture.sprite->size = {1.7f, 1.7f};

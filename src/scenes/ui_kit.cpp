@@ -1,23 +1,9 @@
 // Shared scene building blocks, drawn with the art catalogue.
 #include "scenes/ui_kit.h"
 
-#include <cstdio>
-
-#include "art/canvas.h"
-
 namespace scenes::ui {
 
-namespace {
-std::string key(const char* kind, float a, float b, int c) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "%s-%.3f-%.3f-%d", kind, a, b, c);
-  return buf;
-}
-}  // namespace
-
-engine::ImageId image(engine::Engine& e, const std::string& name, const std::function<engine::Pixmap()>& make) {
-  return e.images().get(name, make);
-}
+engine::ImageId image(engine::Engine& e, const art::Recipe& recipe) { return e.images().get(recipe.name, recipe.draw); }
 
 engine::ClipId clip(engine::Engine& e, const std::string& name, const std::function<engine::Pcm()>& make) {
   return e.clip(name, make);
@@ -50,8 +36,7 @@ engine::GameObject& label(engine::Engine& e, const std::string& name, engine::Ga
 engine::GameObject& button(engine::Engine& e, const std::string& name, engine::GameObject* parent,
                            const std::string& caption, engine::Vec3 at, float width, float height,
                            art::ButtonStyle style, engine::Layer layer, int order) {
-  const auto img = image(e, key("button", width, height, static_cast<int>(style)),
-                         [=] { return art::button(width, height, style); });
+  const auto img = image(e, art::images::button(width, height, style));
   engine::GameObject& o = sprite(e, name, parent, img, at, layer, order);
   o.hitArea = engine::Vec2{width / 2, height / 2};
   if (!caption.empty()) {
@@ -70,12 +55,11 @@ engine::GameObject& button(engine::Engine& e, const std::string& name, engine::G
 engine::GameObject& iconButton(engine::Engine& e, const std::string& name, engine::GameObject* parent, art::Icon icon,
                                engine::Vec3 at, float diameter, art::ButtonStyle style, engine::Layer layer,
                                int order) {
-  const auto bg =
-      image(e, key("round", diameter, 0, static_cast<int>(style)), [=] { return art::roundButton(diameter, style); });
+  const auto bg = image(e, art::images::roundButton(diameter, style));
   engine::GameObject& o = sprite(e, name, parent, bg, at, layer, order);
   o.hitArea = engine::Vec2{diameter / 2, diameter / 2};
   const float iconSize = diameter * 0.55f;
-  const auto ic = image(e, key("icon", iconSize, 0, static_cast<int>(icon)), [=] { return art::icon(icon, iconSize); });
+  const auto ic = image(e, art::images::icon(icon, iconSize));
   sprite(e, name + "Icon", &o, ic, {0, 0, 0}, layer, order + 1);
   o.add<PressFeedback>();
   return o;
@@ -83,7 +67,7 @@ engine::GameObject& iconButton(engine::Engine& e, const std::string& name, engin
 
 engine::GameObject& panel(engine::Engine& e, const std::string& name, engine::GameObject* parent, engine::Vec3 at,
                           float width, float height, engine::Layer layer, int order, bool blocking) {
-  const auto img = image(e, key("panel", width, height, 0), [=] { return art::panel(width, height); });
+  const auto img = image(e, art::images::panel(width, height));
   engine::GameObject& o = sprite(e, name, parent, img, at, layer, order);
   if (blocking) o.hitArea = engine::Vec2{width / 2, height / 2};
   return o;
@@ -97,9 +81,7 @@ engine::GameObject& backdrop(engine::Engine& e, const std::string& name, engine:
 
 engine::GameObject& shade(engine::Engine& e, const std::string& name, engine::GameObject* parent, unsigned rgba,
                           engine::Layer layer, int order, bool blocking) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "solid-%08x", rgba);
-  const auto img = image(e, buf, [=] { return art::solid(8, 8, rgba); });
+  const auto img = image(e, art::images::solid(rgba));
   engine::GameObject& o = sprite(e, name, parent, img, {0, 0, 0}, layer, order);
   o.sprite->size = {engine::kWorldWidth + 0.02f, engine::kWorldHeight + 0.02f};
   if (blocking) o.hitArea = engine::Vec2{engine::kWorldWidth / 2, engine::kWorldHeight / 2};
@@ -122,17 +104,6 @@ void PressFeedback::onFrame(float dt) {
   if (left_ <= 0) return;
   left_ -= dt;
   if (left_ <= 0) object().pose.scale = 1;
-}
-
-engine::Pixmap noteBubble(float widthUnits, float heightUnits) {
-  const int w = static_cast<int>(widthUnits * engine::kPixelsPerUnit);
-  const int h = static_cast<int>(heightUnits * engine::kPixelsPerUnit);
-  art::Canvas canvas(w, h);
-  const art::Shape box = art::roundedRect({w * 0.5f, h * 0.5f - 3}, {w * 0.5f - 8, h * 0.5f - 10}, 26);
-  canvas.shadow(box, {0, 5}, 6, art::Color{0, 0, 0, 0.45f});
-  canvas.fill(box, art::Paint::linear({0, 0}, art::hex(0xFFFFFF), {0, static_cast<float>(h)}, art::hex(0xE4EAF6)));
-  canvas.stroke(box, 2, art::hex(0xB8C4DC));
-  return canvas.pixmap();
 }
 
 }  // namespace scenes::ui

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "art/art.h"
+#include "art/catalogue.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/sound_source.h"
 
 namespace scenes::ui {
 
-// The image made by `make`, cached under `name` for the whole run.
-engine::ImageId image(engine::Engine& e, const std::string& name, const std::function<engine::Pixmap()>& make);
+// The catalogue's image, kept under its name for the whole run.
+engine::ImageId image(engine::Engine& e, const art::Recipe& recipe);
 engine::ClipId clip(engine::Engine& e, const std::string& name, const std::function<engine::Pcm()>& make);
 
 // An object showing an image at a position (world units), on a layer.
@@ -41,9 +42,6 @@ engine::GameObject& backdrop(engine::Engine& e, const std::string& name, engine:
 // A full-screen shade of one colour that swallows taps (loading overlays, fades).
 engine::GameObject& shade(engine::Engine& e, const std::string& name, engine::GameObject* parent, unsigned rgba,
                           engine::Layer layer, int order = 0, bool blocking = true);
-
-// A light rounded note behind a short dark message (the map's and the menu's messages).
-engine::Pixmap noteBubble(float widthUnits, float heightUnits);
 
 // The click sound source, shared by the buttons of a scene.
 engine::SoundSource& clickSource(engine::Engine& e);
