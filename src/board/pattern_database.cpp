@@ -25,7 +25,7 @@ constexpr std::uint32_t term(int cell, int occurrence) { return kBinom.c[cell][o
 
 }  // namespace
 
-PatternDatabase::PatternDatabase(const KindLayout& goal, std::size_t maxEntries) {
+PatternDatabase::PatternDatabase(const KindLayout& goal, std::size_t maxEntries, const std::atomic<bool>* stop) {
   groupOf_.fill(-1);
   std::array<int, kMaxKinds> count{};
   for (std::uint8_t k : goal)
@@ -53,11 +53,11 @@ PatternDatabase::PatternDatabase(const KindLayout& goal, std::size_t maxEntries)
   }
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     groups_[g].dist.assign(sizes[g], 0xFF);
-    build(groups_[g], goal);
+    build(groups_[g], goal, stop);
   }
 }
 
-void PatternDatabase::build(Group& group, const KindLayout& goal) const {
+void PatternDatabase::build(Group& group, const KindLayout& goal, const std::atomic<bool>* stop) const {
   // A state is the cells of the group's pieces: kind by kind, each kind's cells in increasing
   // order. Slot j of the state adds weight[j][cell] to its index. The queue holds the states of
   // one depth after another, flat, `width` bytes a state.
@@ -88,6 +88,7 @@ void PatternDatabase::build(Group& group, const KindLayout& goal) const {
   for (std::uint8_t depth = 1; head < queue.size() && depth < 0xFF; ++depth) {
     const std::size_t layerEnd = queue.size();
     for (; head < layerEnd; head += width) {
+      if (stop && (head / width) % 4096 == 0 && stop->load(std::memory_order_relaxed)) return;
       for (int m = 0; m < kMoveCount; ++m) {
         const auto& dest = kMoveTables.dest[m];
         for (int j = 0; j < width; ++j) next[j] = dest[queue[head + j]];

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,7 +23,8 @@ class PatternDatabase {
 
   // Groups kinds so that no table has more than maxEntries entries (a kind alone may need up to
   // C(19, 9) = 92378, which is always allowed).
-  PatternDatabase(const KindLayout& goal, std::size_t maxEntries);
+  // A set `stop` cuts the build short (the tables are then of no use: for a search being stopped).
+  PatternDatabase(const KindLayout& goal, std::size_t maxEntries, const std::atomic<bool>* stop = nullptr);
 
   // The largest table distance of the layout's groups; 0 exactly at the goal. The layout must hold
   // the goal's pieces (the same count of each wanted kind).
@@ -38,7 +40,7 @@ class PatternDatabase {
     std::vector<std::uint8_t> dist;    // moves to the goal, by index; 0xFF where unreached
   };
 
-  void build(Group& group, const KindLayout& goal) const;
+  void build(Group& group, const KindLayout& goal, const std::atomic<bool>* stop) const;
 
   std::vector<Group> groups_;
   std::array<std::int8_t, kMaxKinds> groupOf_{};  // -1 for kind 0

@@ -169,7 +169,7 @@ std::vector<Move> solveQuick(const KindLayout& start, const KindLayout& goal, co
 
 SolveResult solveOptimal(const SolverProblem& problem, const SolveLimits& limits) {
   SolveResult result;
-  const PatternDatabase tables(problem.goal, limits.maxTableEntries);
+  const PatternDatabase tables(problem.goal, limits.maxTableEntries, limits.stop);
   result.tableBytes = tables.bytes();
   if (problem.start == problem.goal) {
     result.proven = true;

@@ -45,6 +45,7 @@ void LevelPar::stopWorker() {
 void LevelPar::startSolving(const std::vector<board::Level>& patterns) {
   stopWorker();
   answer_.reset();
+  refresh();
   std::vector<ParJob> jobs;
   for (const board::Level& p : patterns) {
     std::vector<std::string> tags;

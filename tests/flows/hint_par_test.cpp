@@ -1,0 +1,128 @@
+// The hint button and the par on the end panel, headless: what a hint lights and for how long,
+// what it leaves alone, when it is refused, and the par handed back from its worker thread.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/pattern_generator.h"
+#include "flows/level_flow.h"
+#include "level/hint_button.h"
+#include "level/level_par.h"
+#include "platform/engine/random.h"
+
+namespace {
+
+using leveltest::LevelFlow;
+
+level::HintButton& hintOf(LevelFlow& f) {
+  engine::GameObject* holder = f.find("hint");
+  EXPECT_NE(holder, nullptr);
+  return *holder->get<level::HintButton>();
+}
+
+// The worker answers in real time: wait for every promise to be kept, then drain the answers.
+void awaitWorkers(LevelFlow& f) {
+  const auto& answers = f.engine().answers();
+  for (int i = 0; i < 600 && answers->outstanding() > 0; ++i)
+    if (answers->waitFor(0.05)) f.frame();  // what is queued is drained by a frame
+  f.frames(2);
+}
+
+TEST(Hint, LightsTheRingAndArrowForAMomentAndChangesNothing) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(3, {0}));
+  auto& gm = f.startLevel();
+  f.useOneTurnPatterns({4, 4, 4, 4, 4});  // ring 9 anticlockwise solves each
+  gm.isRotatingToRight = true;             // the hint must not turn the arrows round
+  const int moves = gm.cantMoves;
+
+  ASSERT_TRUE(f.tap("hintButton"));
+  EXPECT_EQ(hintOf(f).line(), "hint 9 anticlockwise");
+  ASSERT_TRUE(f.shown("hintRing"));
+  EXPECT_NEAR(f.find("hintRing")->position.x, gm.npcA[9].x, 1e-4);
+  EXPECT_NEAR(f.find("hintRing")->position.y, gm.npcA[9].y, 1e-4);
+  EXPECT_TRUE(f.shown("hintArrowL"));
+  EXPECT_FALSE(f.shown("hintArrowR"));
+  EXPECT_TRUE(gm.isRotatingToRight);
+  EXPECT_EQ(gm.cantMoves, moves);
+  EXPECT_EQ(gm.movesMade, 0);
+  EXPECT_FALSE(gm.gameHasFinished);
+  EXPECT_FALSE(gm.isTranslating);
+
+  f.run(level::HintButton::kShowSeconds - 0.1);
+  EXPECT_TRUE(f.shown("hintRing"));
+  f.run(0.2);
+  EXPECT_FALSE(f.shown("hintRing"));
+  EXPECT_FALSE(f.shown("hintArrowL"));
+}
+
+TEST(Hint, HiddenAndRefusedWhileTheBoardIsLockedOrTheTutorialRuns) {
+  {
+    LevelFlow f;
+    f.prepare(flowtest::recordWith(3, {0}));
+    auto& gm = f.startLevel();
+    f.useOneTurnPatterns({4, 4, 4, 4, 4});
+    ASSERT_TRUE(f.shown("hintButton"));
+    f.solve();  // the board locks until the next pattern is set up
+    ASSERT_TRUE(gm.gameHasFinished);
+    f.frame();
+    EXPECT_FALSE(f.shown("hintButton"));
+    EXPECT_EQ(hintOf(f).line(), "hint none");
+    f.untilPlayable();
+    f.frame();
+    EXPECT_TRUE(f.shown("hintButton"));
+  }
+  {
+    LevelFlow f;
+    f.prepare(flowtest::recordWith(3, {0}), 0, 0, /*tutorialDone=*/false);
+    auto& gm = f.startLevel();
+    ASSERT_TRUE(gm.tutorialOn);
+    f.run(1);
+    EXPECT_FALSE(f.shown("hintButton"));
+    EXPECT_EQ(hintOf(f).line(), "hint none");
+  }
+}
+
+TEST(Par, TheEndPanelShowsTheMovesMadeBesideTheFewestPossible) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(3, {0}));
+  auto& gm = f.startLevel();
+  f.useOneTurnPatterns({4, 4, 4, 4, 4});  // solved anew from here
+  ASSERT_NE(gm.levelPar, nullptr);
+  EXPECT_EQ(f.find("bestPossibleText")->label->text, "Best possible: working it out…");
+  awaitWorkers(f);
+  ASSERT_TRUE(gm.levelPar->answer().has_value());
+  EXPECT_EQ(gm.levelPar->answer()->moves, 5);
+  EXPECT_TRUE(gm.levelPar->answer()->proven);
+
+  f.spendMove();  // one turn more than needed
+  for (int k = 0; k < 5; ++k) {
+    f.solveAndGoOn();
+    f.run(1.5);  // the point lands
+  }
+  ASSERT_TRUE(f.runUntil([&] { return f.shown("ENDGameObject"); }, 5));
+  EXPECT_EQ(f.find("yourMovesText")->label->text, "Your moves: 6");
+  EXPECT_EQ(f.find("bestPossibleText")->label->text, "Best possible: 5");
+}
+
+TEST(Par, AnUnprovenParIsWrittenAsAtMost) {
+  EXPECT_EQ(level::LevelPar::bestPossibleLine(level::LevelParAnswer{42, false, true}), "Best possible: ≤ 42");
+  EXPECT_EQ(level::LevelPar::bestPossibleLine(level::LevelParAnswer{42, true, true}), "Best possible: 42");
+}
+
+// Leaving the scene while the worker is deep in a hard level stops and joins it at once.
+TEST(Par, LeavingTheSceneStopsTheWorker) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(3, {0}));
+  auto& gm = f.startLevel();
+  engine::Random random(3);
+  board::EngineRandomSource source(random);
+  level::GameManagerTestSeam::usePatterns(gm, board::generatePatterns({30, 9, 30}, gm.gems, gm.relleno, source));
+  f.frames(2);
+  EXPECT_FALSE(gm.levelPar->answer().has_value());
+  f.load("Menu");
+  f.frames(2);
+  EXPECT_EQ(f.find("bestPossibleText"), nullptr);
+}
+
+}  // namespace
