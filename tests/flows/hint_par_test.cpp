@@ -33,7 +33,7 @@ TEST(Hint, LightsTheRingAndArrowForAMomentAndChangesNothing) {
   f.prepare(flowtest::recordWith(3, {0}));
   auto& gm = f.startLevel();
   f.useOneTurnPatterns({4, 4, 4, 4, 4});  // ring 9 anticlockwise solves each
-  gm.isRotatingToRight = true;             // the hint must not turn the arrows round
+  gm.isRotatingToRight = true;            // the hint must not turn the arrows round
   const int moves = gm.cantMoves;
 
   ASSERT_TRUE(f.tap("hintButton"));
