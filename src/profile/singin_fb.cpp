@@ -27,7 +27,7 @@ const std::string* profileText(const nlohmann::json& profile, const char* key) {
 
 singinFB::~singinFB() {
   // The screen goes while the browser has the player: that login ends here, and the game runs again.
-  if (loginWaiting_) {
+  if (loginsWaiting_ > 0) {
     if (auto* sdk = social::instance()) sdk->cancelLogin();
   }
 }
@@ -76,9 +76,9 @@ engine::Sequence singinFB::signIn() {
   }
   if (notice != nullptr) notice->setActive(false);
   auto login = sdk->logInWithReadPermissions({"public_profile", "email"});
-  loginWaiting_ = true;
+  ++loginsWaiting_;
   const social::LoginResult result = co_await login;
-  loginWaiting_ = false;
+  --loginsWaiting_;
   sdk = social::instance();
   if (sdk == nullptr || !sdk->isLoggedIn()) {
     engine().log().write("User cancelled login");

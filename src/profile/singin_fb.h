@@ -34,7 +34,7 @@ class singinFB : public engine::Component {
   engine::Sequence profileStep(engine::Future<social::GraphResult> answer);
   void say(const std::string& text);
 
-  bool loginWaiting_ = false;  // this screen's login waits for the browser
+  int loginsWaiting_ = 0;  // this screen's logins that wait for the browser (a new tap ends the last)
 };
 
 }  // namespace profile

@@ -139,6 +139,22 @@ TEST(SignInFlow, LeavingTheScreenWhileTheBrowserWaitsEndsThatLoginAndTheGameRuns
   EXPECT_EQ(f.redirect({{"code", "late"}}), -1) << "nobody listens any more";
 }
 
+TEST(SignInFlow, ASecondTapStartsTheLoginAgainAndLeavingStillEndsIt) {
+  SignInFlow f;
+  f.configure();
+  f.load("SignUp");
+  f.frame();
+  ASSERT_TRUE(f.tap("singinFB"));
+  ASSERT_TRUE(f.tap("singinFB"));  // back from the browser without an answer, and again
+  f.frames(2);
+  EXPECT_EQ(f.browser().opened.size(), 2u);
+  EXPECT_EQ(f.engine().time().timeScale, 0.0f) << "the second login has the player";
+  ASSERT_TRUE(f.tap("backLogin"));
+  f.frames(2);
+  EXPECT_EQ(f.engine().time().timeScale, 1.0f);
+  EXPECT_FALSE(f.online().sdk().loginWaiting());
+}
+
 TEST(SignInFlow, WithoutABrowserTheLoginFailsAndTheButtonSaysSo) {
   SignInFlow f;
   f.configure();
