@@ -1,6 +1,8 @@
 // The script commands: time, input, the clock, the store, expectations, prints and screenshots.
 #include "app/script_runner.h"
 
+#include <SDL.h>
+
 #include <cmath>
 
 #include "app/screenshot_file.h"
@@ -58,6 +60,7 @@ ScriptRunner::Outcome ScriptRunner::dispatch(std::string_view line) {
   if (command == "wait") return wait(args);
   if (command == "frames") return frames(args);
   if (command == "tap") return tap(args);
+  if (command == "key") return key(args);
   if (command == "drag") return drag(args);
   if (command == "clock") return clock(args);
   if (command == "set") return set(args);
@@ -119,6 +122,19 @@ ScriptRunner::Outcome ScriptRunner::tap(std::string_view args) {
   const engine::Vec2 at = engine_.screenCenter(*o);
   engine_.pointerDown(at);
   engine_.pointerUp(at);
+  host_.step();
+  return {};
+}
+
+ScriptRunner::Outcome ScriptRunner::key(std::string_view args) {
+  Words w(args);
+  auto name = script::value(w.rest());
+  if (!name) return "key: " + name.error();
+  if (name->empty()) return "usage: key NAME";
+  // SDL's own names, in any case ("escape", "Keypad 7"); the game hears the canonical one.
+  const SDL_Keycode code = SDL_GetKeyFromName(name->c_str());
+  if (code == SDLK_UNKNOWN) return "key: " + q(*name) + " is not a key name (Escape, Return, Space, Left, Q, ...)";
+  engine_.keyDown(SDL_GetKeyName(code));
   host_.step();
   return {};
 }

@@ -43,6 +43,7 @@ class ScriptRunner {
   Outcome wait(std::string_view args);
   Outcome frames(std::string_view args);
   Outcome tap(std::string_view args);
+  Outcome key(std::string_view args);
   Outcome drag(std::string_view args);
   Outcome clock(std::string_view args);
   Outcome set(std::string_view args);

@@ -37,9 +37,19 @@ bool deliver(engine::Engine& engine, platform::Window& window, bool& redraw) {
       case platform::InputEvent::Kind::PointerUp:
         engine.pointerUp(e.at);
         break;
+      case platform::InputEvent::Kind::Key:
+        engine.keyDown(e.key);
+        break;
     }
   }
   return true;
+}
+
+// The window's title follows the screen the scenes name.
+void retitle(engine::Engine& engine, platform::Window& window, std::string& shown) {
+  if (engine.title() == shown) return;
+  shown = engine.title();
+  window.setTitle(shown);
 }
 
 }  // namespace
@@ -48,6 +58,7 @@ int runWindow(engine::Engine& engine, platform::Window& window, int fps, const F
   const double minFrame = 1.0 / std::max(fps, 1);
   engine::DrawList list;
   bool redraw = true, presented = false;
+  std::string title;
   Clock::time_point last = Clock::now();
   // Answers posted from other threads wake the wait for events; cleared before the window goes.
   struct Wake {
@@ -61,6 +72,7 @@ int runWindow(engine::Engine& engine, platform::Window& window, int fps, const F
     const double dt = std::min(secondsSince(last), kMaxFrameTime);
     last = frameStart;
     engine.frame(static_cast<float>(dt));
+    retitle(engine, window, title);
     const bool changed = engine.takeDrawList(list);
     if (changed || redraw) {
       window.draw(list);
@@ -93,6 +105,7 @@ void WindowHost::step() {
   }
   time_.advance(frameTime_);
   engine_.frame(static_cast<float>(frameTime_));
+  retitle(engine_, window_, title_);
   if (engine_.takeDrawList(list_) || redraw_) {
     window_.draw(list_);
     redraw_ = false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "app/script_host.h"
 #include "platform/engine/engine.h"
@@ -38,6 +39,7 @@ class WindowHost final : public ScriptHost {
   bool closed_ = false;
   bool redraw_ = true;
   bool presented_ = false;
+  std::string title_;
 };
 
 }  // namespace app

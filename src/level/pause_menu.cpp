@@ -27,7 +27,7 @@ void Keep::onTap() {
   gameManager->showPanels();
 }
 
-void OffMusic::onCreate() {
+void OffMusic::onShow() {
   const int value = engine().store().get(profile::keys::kSoundOn);
   enable = value == 1;
   object().setImage(enable ? On : Off);
@@ -35,8 +35,9 @@ void OffMusic::onCreate() {
 
 void OffMusic::onTap() {
   click(audio);
-  const bool wasOn = enable;
-  enable = !enable;
+  // The store says what is on: the M key may have flipped it while the menu was hidden.
+  const bool wasOn = engine().store().get(profile::keys::kSoundOn) == 1;
+  enable = !wasOn;
   // The switch answers at once; a choice the store refuses holds for this scene only.
   if (!engine().store().set(profile::keys::kSoundOn, wasOn ? 0 : 1))
     engine().log().write("music: \"SoundOn\" could not be stored");

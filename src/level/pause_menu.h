@@ -39,8 +39,8 @@ class OffMusic : public engine::Component {
   engine::ImageId Off;  // and when it is off
   engine::SoundSource* audio = nullptr;
 
-  // Reads "SoundOn" (default 1): on only when it is exactly 1.
-  void onCreate() override;
+  // Reads "SoundOn" (default 1) each time it shows: on only when it is exactly 1.
+  void onShow() override;
   void onTap() override;
 };
 

@@ -1,6 +1,8 @@
 // Registers the six scenes by name.
 #include "scenes/scenes.h"
 
+#include "scenes/keys.h"
+
 namespace scenes {
 
 void registerAll(engine::Engine& engine) {
@@ -10,6 +12,7 @@ void registerAll(engine::Engine& engine) {
   engine.registerScene(kSelectLevel, buildSelectLevel);
   engine.registerScene(kGame, buildGame);
   engine.registerScene(kProgress, buildProgress);
+  engine.setKeyHandler(pressKey);
 }
 
 }  // namespace scenes

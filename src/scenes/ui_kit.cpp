@@ -95,6 +95,38 @@ engine::SoundSource& clickSource(engine::Engine& e) {
   return o.add<engine::SoundSource>(clip(e, "click", art::clickSound), 0.8f);
 }
 
+namespace {
+// Shows its line for a while, then hides it; a later line starts the while again.
+class HintLine : public engine::Component {
+ public:
+  void say(const std::string& text) {
+    object().setActive(true);
+    if (line) line->setText(text);
+    shown_.stop();
+    shown_ = start(hideLater());
+  }
+  engine::GameObject* line = nullptr;
+
+ private:
+  engine::Sequence hideLater() {
+    co_await engine::waitUnscaled(kHintLineSeconds);
+    object().setActive(false);
+  }
+  engine::SequenceHandle shown_;
+};
+}  // namespace
+
+void showHintLine(engine::Engine& e, const std::string& text) {
+  engine::GameObject* o = e.find("hintLine");
+  if (!o || o->removed()) {
+    constexpr float kWidth = 3.6f, kHeight = 0.7f;
+    o = &panel(e, "hintLine", nullptr, {0, -4.3f, 0}, kWidth, kHeight, "Overlay", 900, false);
+    auto& hint = o->add<HintLine>();
+    hint.line = &label(e, "hintLineText", o, text, {0, 0, 0}, 0.28f, "Overlay", 901);
+  }
+  if (auto* hint = o->get<HintLine>()) hint->say(text);
+}
+
 void PressFeedback::onTap() {
   left_ = 0.1f;
   object().pose.scale = 0.95f;

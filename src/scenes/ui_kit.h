@@ -43,6 +43,11 @@ engine::GameObject& backdrop(engine::Engine& e, const std::string& name, engine:
 engine::GameObject& shade(engine::Engine& e, const std::string& name, engine::GameObject* parent, unsigned rgba,
                           engine::Layer layer, int order = 0, bool blocking = true);
 
+// A one-line note near the bottom of the screen for a moment ("Music off"), above everything; a
+// new line replaces the one showing. It takes no taps.
+void showHintLine(engine::Engine& e, const std::string& text);
+inline constexpr double kHintLineSeconds = 1.6;
+
 // The click sound source, shared by the buttons of a scene.
 engine::SoundSource& clickSource(engine::Engine& e);
 

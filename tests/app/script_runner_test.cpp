@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 #include "script_fixture.h"
 
@@ -99,6 +100,21 @@ TEST(ScriptInput, TapReachesTheObjectAndRunsOneFrame) {
   EXPECT_EQ(f.run("tap button\nexpect text answer \"Let's spin!\"\n"), "ok\nok\n");
   EXPECT_EQ(f.component<apptest::Counter>("button").taps, 1);
   EXPECT_EQ(f.engine->time().frameCount, 1u);
+}
+
+TEST(ScriptInput, KeyHandsTheCanonicalNameToTheGameAndRunsOneFrame) {
+  ScriptFixture f;
+  std::vector<std::string> heard;
+  f.engine->setKeyHandler([&](engine::Engine& e, const std::string& key) {
+    heard.push_back(key);
+    if (key == "Return") e.tapAt(e.screenCenter(*e.find("button")));
+  });
+  EXPECT_EQ(f.run("key escape\nkey Keypad 7\nkey Return\nkey\nkey Nope\n"),
+            "ok\nok\nok\nfail: line 4: usage: key NAME\n"
+            "fail: line 5: key: \"Nope\" is not a key name (Escape, Return, Space, Left, Q, ...)\n");
+  EXPECT_EQ(heard, (std::vector<std::string>{"Escape", "Keypad 7", "Return"}));
+  EXPECT_EQ(f.component<apptest::Counter>("button").taps, 1) << "a key's tap goes where a finger's would";
+  EXPECT_EQ(f.engine->time().frameCount, 3u);
 }
 
 TEST(ScriptInput, ASceneLoadedByATapIsThereOnceTheTapHasRun) {

@@ -195,9 +195,22 @@ void Engine::frame(float dt) {
 
 // ---- input ----
 
-void Engine::pointerDown(Vec2 at) { pointer_.push_back({PointerEvent::Kind::Down, at}); }
-void Engine::pointerMove(Vec2 at) { pointer_.push_back({PointerEvent::Kind::Move, at}); }
-void Engine::pointerUp(Vec2 at) { pointer_.push_back({PointerEvent::Kind::Up, at}); }
+void Engine::pointerDown(Vec2 at) { pointer_.push_back({PointerEvent::Kind::Down, at, {}}); }
+void Engine::pointerMove(Vec2 at) { pointer_.push_back({PointerEvent::Kind::Move, at, {}}); }
+void Engine::pointerUp(Vec2 at) { pointer_.push_back({PointerEvent::Kind::Up, at, {}}); }
+void Engine::keyDown(const std::string& name) { pointer_.push_back({PointerEvent::Kind::Key, {}, name}); }
+
+void Engine::tapAt(Vec2 at) {
+  const auto pressAt = pressAt_;
+  GameObject *press = pressTarget_, *drag = dragTarget_;
+  const bool dragging = dragging_;
+  handlePointer({PointerEvent::Kind::Down, at, {}});
+  handlePointer({PointerEvent::Kind::Up, at, {}});
+  pressAt_ = pressAt;
+  pressTarget_ = press;
+  dragTarget_ = drag;
+  dragging_ = dragging;
+}
 
 std::uint64_t Engine::drawKey(const GameObject& o) const {
   Layer layer = Layer::UI;  // an object with neither sorts with the interface
@@ -244,41 +257,50 @@ void Engine::runInput() {
   auto events = std::move(pointer_);
   pointer_.clear();
   for (const PointerEvent& e : events) {
-    switch (e.kind) {
-      case PointerEvent::Kind::Down:
-        pressAt_ = e.at;
-        pressTarget_ = hitTest(e.at);
-        dragTarget_ = hitTest(e.at, true);
-        dragging_ = false;
-        break;
-      case PointerEvent::Kind::Move: {
-        if (!pressAt_) break;
-        const float dx = e.at.x - pressAt_->x, dy = e.at.y - pressAt_->y;
-        if (!dragging_ && dx * dx + dy * dy > kDragStartPixels * kDragStartPixels) dragging_ = true;
-        if (dragging_ && dragTarget_ && !dragTarget_->removed_) {
-          const Drag d{*pressAt_, e.at};
-          for (std::size_t k = 0; k < dragTarget_->components_.size(); ++k) dragTarget_->components_[k]->onDrag(d);
-        }
-        break;
-      }
-      case PointerEvent::Kind::Up: {
-        if (!pressAt_) break;
+    if (e.kind != PointerEvent::Kind::Key)
+      handlePointer(e);
+    else if (keyHandler_)
+      keyHandler_(*this, e.key);
+  }
+}
+
+void Engine::handlePointer(const PointerEvent& e) {
+  switch (e.kind) {
+    case PointerEvent::Kind::Key:
+      break;
+    case PointerEvent::Kind::Down:
+      pressAt_ = e.at;
+      pressTarget_ = hitTest(e.at);
+      dragTarget_ = hitTest(e.at, true);
+      dragging_ = false;
+      break;
+    case PointerEvent::Kind::Move: {
+      if (!pressAt_) break;
+      const float dx = e.at.x - pressAt_->x, dy = e.at.y - pressAt_->y;
+      if (!dragging_ && dx * dx + dy * dy > kDragStartPixels * kDragStartPixels) dragging_ = true;
+      if (dragging_ && dragTarget_ && !dragTarget_->removed_) {
         const Drag d{*pressAt_, e.at};
-        if (dragging_) {
-          if (dragTarget_ && !dragTarget_->removed_)
-            for (std::size_t k = 0; k < dragTarget_->components_.size(); ++k) dragTarget_->components_[k]->onDragEnd(d);
-        } else if (pressTarget_ && !pressTarget_->removed_ && pressTarget_->activeInHierarchy()) {
-          GameObject* target = pressTarget_;
-          for (std::size_t k = 0; k < target->components_.size(); ++k) {
-            if (target->removed_ || !target->activeInHierarchy()) break;
-            target->components_[k]->onTap();
-          }
-        }
-        pressAt_.reset();
-        pressTarget_ = dragTarget_ = nullptr;
-        dragging_ = false;
-        break;
+        for (std::size_t k = 0; k < dragTarget_->components_.size(); ++k) dragTarget_->components_[k]->onDrag(d);
       }
+      break;
+    }
+    case PointerEvent::Kind::Up: {
+      if (!pressAt_) break;
+      const Drag d{*pressAt_, e.at};
+      if (dragging_) {
+        if (dragTarget_ && !dragTarget_->removed_)
+          for (std::size_t k = 0; k < dragTarget_->components_.size(); ++k) dragTarget_->components_[k]->onDragEnd(d);
+      } else if (pressTarget_ && !pressTarget_->removed_ && pressTarget_->activeInHierarchy()) {
+        GameObject* target = pressTarget_;
+        for (std::size_t k = 0; k < target->components_.size(); ++k) {
+          if (target->removed_ || !target->activeInHierarchy()) break;
+          target->components_[k]->onTap();
+        }
+      }
+      pressAt_.reset();
+      pressTarget_ = dragTarget_ = nullptr;
+      dragging_ = false;
+      break;
     }
   }
 }
@@ -489,6 +511,7 @@ void Engine::applySceneLoad(const std::string& name) {
   pressAt_.reset();
   dragging_ = false;
   sceneName_ = name;
+  title_ = kAppName;
   building_ = true;
   const std::size_t first = objects_.size();
   it->second(*this);

@@ -65,6 +65,11 @@ class Engine {
   // Loads at once (launch, tests).
   void loadSceneNow(const std::string& name);
   const std::string& sceneName() const { return sceneName_; }
+  // What the screen shows, for the window's title; a scene's builder sets it (a load resets it
+  // to the app's name).
+  void setTitle(std::string title) { title_ = std::move(title); }
+  const std::string& title() const { return title_; }
+  static constexpr const char* kAppName = "hexspin";
 
   // Objects of the current scene.
   GameObject& create(std::string name, GameObject* parent = nullptr);
@@ -85,6 +90,15 @@ class Engine {
   void pointerDown(Vec2 at);
   void pointerMove(Vec2 at);
   void pointerUp(Vec2 at);
+  // A key press by SDL's key name ("Escape", "Return", "Q"), applied in the next frame's input
+  // phase in order with the pointer. The game's key handler says what it does: mostly a tap on a
+  // shown button through tapAt, so a key meets the same hit test and the same locks as a finger.
+  void keyDown(const std::string& name);
+  using KeyHandler = std::function<void(Engine&, const std::string& key)>;
+  void setKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
+  // Presses and lets go at a screen point now: whatever is topmost there gets the tap. A finger
+  // held down meanwhile keeps its press.
+  void tapAt(Vec2 at);
   // The topmost shown object with a tap area at a screen point.
   GameObject* hitTest(Vec2 at, bool draggableOnly = false) const;
   Vec2 screenCenter(const GameObject& object) const;
@@ -142,8 +156,9 @@ class Engine {
     bool stopped = false;  // stopped while it ran; destroyed when it next suspends
   };
   struct PointerEvent {
-    enum class Kind { Down, Move, Up } kind;
+    enum class Kind { Down, Move, Up, Key } kind;
     Vec2 at;
+    std::string key;
   };
 
   void schedule(std::coroutine_handle<> h, std::uint64_t root, WaitClock clock, double seconds);
@@ -153,6 +168,7 @@ class Engine {
   void dropRoot(std::uint64_t root);
   void finishRootIfDone(std::uint64_t root);
   void runInput();
+  void handlePointer(const PointerEvent& e);
   void runAnswers();
   void runDueSequences();
   void runContacts();
@@ -189,6 +205,8 @@ class Engine {
   DrawList lastDrawn_;
   bool drawnOnce_ = false;
   std::map<std::string, Printer> printers_;
+  KeyHandler keyHandler_;
+  std::string title_ = kAppName;
 };
 
 }  // namespace engine

@@ -47,6 +47,16 @@ struct Window::Impl {
   std::optional<SDL_FingerID> finger;  // the one finger that drives the pointer
   bool vsync = false;
   bool videoStarted = false;
+  WindowPlace windowed;  // the place to go back to from fullscreen
+
+  bool fullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+  void toggleFullscreen() {
+    if (!fullscreen()) {
+      SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+      SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+    }
+    SDL_SetWindowFullscreen(window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
 
   ~Impl() {
     painter.reset();
@@ -73,45 +83,60 @@ struct Window::Impl {
     using K = InputEvent::Kind;
     switch (e.type) {
       case SDL_QUIT:
-        out.push_back({K::Quit, {}});
+        out.push_back({K::Quit, {}, {}});
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
             e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
-          out.push_back({K::Redraw, {}});
+          out.push_back({K::Redraw, {}, {}});
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
         painter->forgetTextures();
-        out.push_back({K::Redraw, {}});
+        out.push_back({K::Redraw, {}, {}});
         break;
+      case SDL_KEYDOWN: {
+        if (e.key.repeat) break;
+        const SDL_Keycode k = e.key.keysym.sym;
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
+          toggleFullscreen();
+          out.push_back({K::Redraw, {}, {}});
+          break;
+        }
+        if (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) break;  // the desktop's shortcuts
+        if (const char* name = SDL_GetKeyName(k); name && *name) out.push_back({K::Key, {}, name});
+        break;
+      }
       // Touches arrive twice, as fingers and as a synthesised mouse; only the fingers count.
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-          out.push_back({K::PointerDown, fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+          out.push_back(
+              {K::PointerDown, fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), {}});
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-          out.push_back({K::PointerMove, fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+          out.push_back(
+              {K::PointerMove, fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), {}});
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-          out.push_back({K::PointerUp, fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+          out.push_back({K::PointerUp, fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), {}});
         break;
       case SDL_FINGERDOWN:
         if (!finger) {
           finger = e.tfinger.fingerId;
-          out.push_back({K::PointerDown, fromTouch(e.tfinger.x, e.tfinger.y)});
+          out.push_back({K::PointerDown, fromTouch(e.tfinger.x, e.tfinger.y), {}});
         }
         break;
       case SDL_FINGERMOTION:
         if (finger && *finger == e.tfinger.fingerId)
-          out.push_back({K::PointerMove, fromTouch(e.tfinger.x, e.tfinger.y)});
+          out.push_back({K::PointerMove, fromTouch(e.tfinger.x, e.tfinger.y), {}});
         break;
       case SDL_FINGERUP:
         if (finger && *finger == e.tfinger.fingerId) {
           finger.reset();
-          out.push_back({K::PointerUp, fromTouch(e.tfinger.x, e.tfinger.y)});
+          out.push_back({K::PointerUp, fromTouch(e.tfinger.x, e.tfinger.y), {}});
         }
         break;
       default:
@@ -131,17 +156,40 @@ bool Window::displayAvailable() {
 #endif
 }
 
-Result<std::unique_ptr<Window>> Window::open(engine::ImageBank& images, Log& log, const std::string& title) {
+// Whether most of a remembered place lies on one of the displays now attached.
+bool onADisplay(const WindowPlace& p) {
+  if (p.width < 180 || p.height < 320) return false;
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int d = 0; d < displays; ++d) {
+    SDL_Rect bounds, overlap;
+    const SDL_Rect r{p.x, p.y, p.width, p.height};
+    if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_IntersectRect(&bounds, &r, &overlap) &&
+        overlap.w * 2 >= std::min(r.w, bounds.w) && overlap.h * 2 >= std::min(r.h, bounds.h))
+      return true;
+  }
+  return false;
+}
+
+Result<std::unique_ptr<Window>> Window::open(engine::ImageBank& images, Log& log, const std::string& title,
+                                             const std::optional<WindowPlace>& place) {
   auto impl = std::make_unique<Impl>();
   impl->log = &log;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Error{std::string("cannot start video: ") + SDL_GetError()};
   impl->videoStarted = true;
-  int w = 0, h = 0;
+  int w = 0, h = 0, x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   chooseSize(w, h);
-  impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const bool remembered = place && onADisplay(*place);
+  if (remembered) {
+    x = place->x;
+    y = place->y;
+    w = place->width;
+    h = place->height;
+  }
+  impl->window = SDL_CreateWindow(title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!impl->window) return Error{std::string("cannot open a window: ") + SDL_GetError()};
   SDL_SetWindowMinimumSize(impl->window, 180, 320);
+  impl->windowed = {x, y, w, h, false};
+  if (remembered && place->fullscreen) impl->toggleFullscreen();
   impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!impl->renderer) {
     log.write(std::string("render: no accelerated renderer (") + SDL_GetError() + "), drawing in software");
@@ -190,5 +238,30 @@ void Window::wake() {
 }
 
 bool Window::vsync() const { return impl_->vsync; }
+
+void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
+
+void Window::setIcon(const engine::Pixmap& icon) {
+  if (icon.width <= 0 || icon.height <= 0) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()), icon.width,
+                                                      icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return;
+  SDL_SetWindowIcon(impl_->window, s);
+  SDL_FreeSurface(s);
+}
+
+void Window::toggleFullscreen() { impl_->toggleFullscreen(); }
+
+WindowPlace Window::place() const {
+  if (impl_->fullscreen()) {
+    WindowPlace p = impl_->windowed;
+    p.fullscreen = true;
+    return p;
+  }
+  WindowPlace p;
+  SDL_GetWindowPosition(impl_->window, &p.x, &p.y);
+  SDL_GetWindowSize(impl_->window, &p.width, &p.height);
+  return p;
+}
 
 }  // namespace platform

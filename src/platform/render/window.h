@@ -2,20 +2,30 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/draw_list.h"
 #include "platform/engine/images.h"
+#include "platform/engine/pixmap.h"
 #include "platform/log.h"
 #include "platform/result.h"
 
 namespace platform {
 
-// Input as the game sees it: pointer positions in pixels of the 720x1280 reference screen.
+// Input as the game sees it: pointer positions in pixels of the 720x1280 reference screen, keys
+// by SDL's key name ("Escape", "Return", "Q", "Keypad 7").
 struct InputEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, Quit, Redraw } kind = Kind::Redraw;
+  enum class Kind { PointerDown, PointerMove, PointerUp, Key, Quit, Redraw } kind = Kind::Redraw;
   engine::Vec2 at;
+  std::string key;
+};
+
+// Where the window stands on the desktop and how big it is (window coordinates, not pixels).
+struct WindowPlace {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool fullscreen = false;
 };
 
 class Window final : public engine::Renderer {
@@ -25,8 +35,10 @@ class Window final : public engine::Renderer {
   static bool displayAvailable();
   // Opens the window with a vsynced renderer (a software one when no accelerated one works).
   // The image bank and the log must outlive the window.
-  static Result<std::unique_ptr<Window>> open(engine::ImageBank& images, Log& log,
-                                              const std::string& title = "hexspin");
+  // `place` (a remembered one) is used when it lies on a display; otherwise the window is
+  // centred at the reference size, scaled down to fit.
+  static Result<std::unique_ptr<Window>> open(engine::ImageBank& images, Log& log, const std::string& title = "hexspin",
+                                              const std::optional<WindowPlace>& place = std::nullopt);
   ~Window() override;
 
   // Draws the list and presents it.
@@ -39,6 +51,12 @@ class Window final : public engine::Renderer {
   void waitForEvent(double seconds);
   // Ends a waitForEvent now; safe from any thread.
   void wake();
+  void setTitle(const std::string& title);
+  void setIcon(const engine::Pixmap& icon);
+  // Desktop fullscreen on and off (F11 and Alt+Enter do it too, inside poll()).
+  void toggleFullscreen();
+  // The window's place now; while fullscreen, the place it had before, marked fullscreen.
+  WindowPlace place() const;
   // Whether presenting waits for the display's refresh (otherwise the caller paces frames).
   bool vsync() const;
 

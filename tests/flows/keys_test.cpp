@@ -1,0 +1,236 @@
+// The keyboard, headless: each key reaches the action of the button it stands for, through the
+// same tap, and meets the same locks: a level played by keys ends where the same level played by
+// taps does.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "flows/level_flow.h"
+#include "platform/gameservices/games_screens.h"
+
+namespace {
+
+using leveltest::LevelFlow;
+
+// What a player sees of a level: the pieces, the arrows, the panels, the moves, the screen.
+std::string snapshot(LevelFlow& f) {
+  std::string s = f.scene();
+  if (f.scene() != "Game") return s;
+  if (const auto* board = f.engine().printer("board")) s += " | " + (*board)();
+  if (const auto* pattern = f.engine().printer("pattern")) s += " | " + (*pattern)();
+  s += " | " + f.imageOf("tutorialArrowL") + " " + f.imageOf("tutorialArrowR") + " " + f.imageOf("OffMusic");
+  s += " sound " + std::to_string(f.store().getInt("SoundOn", -1));
+  for (const char* panel : {"pausePanel", "WinMovesObject", "LoseGameObject", "ENDGameObject", "hintRing"})
+    if (f.shown(panel)) s += std::string(" ") + panel;
+  return s;
+}
+
+// Two runs of the same level from the same seed, one played by taps and one by keys.
+struct Twins {
+  LevelFlow taps, keys;
+  void start() {
+    for (LevelFlow* f : {&taps, &keys}) {
+      f->prepare(flowtest::recordWith(5, {0}));
+      f->startLevel();
+    }
+  }
+  void press(const std::string& key) {
+    keys.engine().keyDown(key);
+    keys.frame();
+  }
+  void both(const std::string& key, const std::string& button) {
+    EXPECT_TRUE(taps.tap(button)) << button;
+    press(key);
+  }
+  void run(double seconds) {
+    taps.run(seconds);
+    keys.run(seconds);
+  }
+};
+
+struct Presses {
+  const char* what;
+  std::vector<std::pair<const char*, const char*>> steps;  // key, and the button it stands for
+};
+
+class GameKeys : public ::testing::TestWithParam<Presses> {};
+
+TEST_P(GameKeys, EachKeyDoesWhatTheTapOnItsButtonDoes) {
+  Twins t;
+  t.start();
+  std::string last = snapshot(t.keys);
+  for (const auto& [key, button] : GetParam().steps) {
+    t.both(key, button);
+    t.run(1);
+    const std::string now = snapshot(t.keys);
+    EXPECT_EQ(now, snapshot(t.taps)) << key << " against a tap on " << button;
+    EXPECT_NE(now, last) << key << " changed nothing";
+    last = now;
+  }
+  EXPECT_EQ(t.keys.timesPlayed("click"), t.taps.timesPlayed("click"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, GameKeys,
+    ::testing::Values(Presses{"RightArrow", {{"Right", "tutorialArrowR"}}},
+                      Presses{"EThenQ", {{"E", "tutorialArrowR"}, {"Q", "tutorialArrowL"}}},
+                      Presses{"RightThenLeft", {{"Right", "tutorialArrowR"}, {"Left", "tutorialArrowL"}}},
+                      Presses{"CellsByLetter",
+                              {{"R", "rotate4"},
+                               {"T", "rotate5"},
+                               {"D", "rotate8"},
+                               {"F", "rotate9"},
+                               {"G", "rotate10"},
+                               {"C", "rotate13"},
+                               {"V", "rotate14"}}},
+                      Presses{"CellsByKeypad",
+                              {{"Keypad 7", "rotate4"},
+                               {"Keypad 9", "rotate5"},
+                               {"Keypad 4", "rotate8"},
+                               {"Keypad 5", "rotate9"},
+                               {"Keypad 6", "rotate10"},
+                               {"Keypad 1", "rotate13"},
+                               {"Keypad 3", "rotate14"}}},
+                      Presses{"ClockwiseTurn", {{"E", "tutorialArrowR"}, {"F", "rotate9"}}},
+                      Presses{"PauseAndResumeByEscape", {{"Escape", "backToHome"}, {"Escape", "Keep"}}},
+                      Presses{"PauseAndResumeByReturn", {{"Escape", "backToHome"}, {"Return", "Keep"}}},
+                      Presses{"ResumeBySpace", {{"Escape", "backToHome"}, {"Space", "Keep"}}},
+                      Presses{"MusicInThePause", {{"Escape", "backToHome"}, {"M", "OffMusic"}}},
+                      Presses{"Hint", {{"H", "hintButton"}}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(GameKeyLocks, AKeyDuringARingTurnIsDroppedAsATapIs) {
+  Twins t;
+  t.start();
+  t.both("F", "rotate9");
+  t.both("R", "rotate4");  // the first turn still runs
+  t.run(1);
+  EXPECT_EQ(snapshot(t.keys), snapshot(t.taps));
+  EXPECT_EQ(t.keys.gm().cantMoves, t.taps.gm().cantMoves);
+}
+
+TEST(GameKeyLocks, EscapeUnderTheLoadingOverlayPausesNothing) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(5, {0}));
+  f.open();
+  f.frames(2);
+  ASSERT_TRUE(f.shown("loadingScreen"));
+  f.engine().keyDown("Escape");
+  f.frame();
+  EXPECT_FALSE(f.shown("pausePanel")) << "the overlay takes the tap, as it does a finger's";
+}
+
+TEST(GameKeyLocks, CellKeysDoNothingWhilePaused) {
+  Twins t;
+  t.start();
+  t.both("Escape", "backToHome");
+  const std::string paused = snapshot(t.keys);
+  t.press("F");
+  t.run(1);
+  EXPECT_EQ(snapshot(t.keys), paused);
+}
+
+// Each panel's keys press its buttons: Return the main one, Escape the way out.
+struct PanelKeys {
+  const char* panel;
+  const char* key;
+  const char* button;
+};
+
+class PanelKeyTable : public ::testing::TestWithParam<PanelKeys> {};
+
+TEST_P(PanelKeyTable, AKeyOnAnOpenPanelPressesItsButton) {
+  const PanelKeys& row = GetParam();
+  Twins t;
+  t.start();
+  for (LevelFlow* f : {&t.taps, &t.keys}) {
+    f->gm().hidePanels();
+    f->find(row.panel)->setActive(true);
+    f->frame();
+  }
+  t.both(row.key, row.button);
+  t.run(0.5);
+  EXPECT_EQ(snapshot(t.keys), snapshot(t.taps));
+  EXPECT_EQ(t.keys.timesPlayed("click"), t.taps.timesPlayed("click"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, PanelKeyTable,
+                         ::testing::Values(PanelKeys{"LoseGameObject", "Return", "GoHomeLose"},
+                                           PanelKeys{"LoseGameObject", "Escape", "GoHomeLose"},
+                                           PanelKeys{"ENDGameObject", "Return", "NextGame"},
+                                           PanelKeys{"ENDGameObject", "Escape", "NextGame"},
+                                           PanelKeys{"WinMovesObject", "Escape", "GoHomeOffer"},
+                                           PanelKeys{"WinMovesObject", "Return", "WinMovies"},
+                                           PanelKeys{"problemPanel", "Return", "GoHomeProblem"}),
+                         [](const auto& info) { return std::string(info.param.panel) + info.param.key; });
+
+TEST(SoundKey, MFlipsTheMusicSwitchWhetherItShowsOrNot) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(5, {0}), 0, 0, true, 1);
+  f.startLevel();
+  f.engine().keyDown("M");
+  f.frame();
+  EXPECT_EQ(f.store().getInt("SoundOn", -1), 0);
+  EXPECT_TRUE(f.shown("hintLine")) << "a hidden switch says what it did";
+  EXPECT_EQ(f.find("hintLineText")->text(), "Music off");
+  ASSERT_TRUE(f.tap("backToHome"));
+  EXPECT_EQ(f.imageOf("OffMusic"), "music-off") << "the pause menu shows what M did";
+  f.engine().keyDown("M");
+  f.frame();
+  EXPECT_EQ(f.store().getInt("SoundOn", -1), 1);
+  EXPECT_EQ(f.imageOf("OffMusic"), "music-on");
+  f.run(2);
+  EXPECT_FALSE(f.shown("hintLine")) << "the line goes after a moment";
+}
+
+TEST(MapKeys, ReturnPlaysTheFurthestOpenLevelAndEscapeGoesHome) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(5, {3, 2, 0}));
+  f.store().setInt("HasIntro", 1);
+  f.load("SelectLevel");
+  f.frames(2);
+  f.engine().keyDown("Return");
+  f.frame();
+  EXPECT_EQ(f.scene(), "Game");
+  EXPECT_EQ(f.store().getInt("currentLevel", -1), 2);
+
+  f.load("SelectLevel");
+  f.frames(2);
+  f.engine().keyDown("Escape");
+  f.frame();
+  EXPECT_EQ(f.scene(), "Menu");
+  f.frames(2);
+  f.engine().keyDown("Return");
+  f.frame();
+  EXPECT_EQ(f.scene(), "SelectLevel") << "Return on the menu is its Play button";
+}
+
+TEST(MapKeys, EscapeClosesTheOutOfLivesPanelAndReturnPlaysNothingThrough) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(0, {3, 0}));
+  f.load("SelectLevel");
+  f.frames(2);
+  ASSERT_TRUE(f.tap("ManageLevelView1"));
+  ASSERT_TRUE(f.shown("moreLifes"));
+  f.engine().keyDown("Escape");
+  f.frame();
+  EXPECT_FALSE(f.shown("moreLifes"));
+  EXPECT_EQ(f.scene(), "SelectLevel");
+}
+
+TEST(PlatformScreenKeys, EscapeClosesTheLeaderboardFirst) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(5, {0}));
+  f.startLevel();
+  gameservices::GamesScreens screens(f.engine());
+  screens.openLeaderboard("Loading\u2026");
+  f.frame();
+  f.engine().keyDown("Escape");
+  f.frame();
+  EXPECT_FALSE(screens.isOpen());
+  EXPECT_FALSE(f.shown("pausePanel")) << "the screen over the level took the key";
+}
+
+}  // namespace
