@@ -34,7 +34,10 @@ void OnlineGames::WebTransport::send(platform::HttpCall call, std::function<void
 OnlineGames::OnlineGames(engine::Engine& engine, platform::Log& log, online::Web& web)
     : log_(log), web_(web), gamesEndpoint_(web_), adsEndpoint_(web_) {
   auto queue = engine.answers();
-  platform::MainLoopPost post = [queue](std::function<void()> work) { queue->post(std::move(work)); };
+  // Weakly: work waiting in the queue holds this poster, which must not keep the queue alive.
+  platform::MainLoopPost post = [weak = std::weak_ptr<engine::AnswerQueue>(queue)](std::function<void()> work) {
+    if (auto q = weak.lock()) q->post(std::move(work));
+  };
   games_ = std::make_unique<gameservices::HttpGamesPlatform>(
       engine, log, gamesEndpoint_, post,
       gameservices::HttpGamesSettings{"", services::GPGSIds::leaderboard_leaderboard});

@@ -56,7 +56,10 @@ class Online {
  private:
   void open(const std::string& baseUrl, double adTimeout) {
     auto queue = flow_.engine().answers();
-    platform::MainLoopPost post = [queue](std::function<void()> work) { queue->post(std::move(work)); };
+    // Weakly: work waiting in the queue holds this poster, which must not keep the queue alive.
+    platform::MainLoopPost post = [weak = std::weak_ptr<engine::AnswerQueue>(queue)](std::function<void()> work) {
+      if (auto q = weak.lock()) q->post(std::move(work));
+    };
     games_ = std::make_unique<gameservices::HttpGamesPlatform>(
         flow_.engine(), flow_.log(), http_, post, gameservices::HttpGamesSettings{baseUrl, "hxs-lb-points-0001"});
     ads_ = std::make_unique<ads::HttpAdsNetwork>(flow_.engine(), flow_.log(), http_, post,

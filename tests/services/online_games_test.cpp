@@ -71,13 +71,14 @@ TEST(OnlineGames, TheLeaderboardRanksScoresAndMarksThePlayersOwnRow) {
   EXPECT_EQ(textOf(f, "gamesName1"), "Grace (you)");
   EXPECT_EQ(textOf(f, "gamesScore1"), "456");
   EXPECT_EQ(textOf(f, "gamesScreenMessage"), "");
-  // The screen stays over the next scene until it is closed.
+  // The screen stays over the next scene until it is closed (here by the back key).
   f.engine().loadScene("SelectLevel");
   f.frame();
   EXPECT_TRUE(f.shown("gamesScreen"));
-  o.games().screens().close();
+  EXPECT_TRUE(gameservices::platformInstance()->CloseScreen());
   f.frame();
   EXPECT_FALSE(f.shown("gamesScreen"));
+  EXPECT_FALSE(gameservices::platformInstance()->CloseScreen()) << "nothing left to close";
 }
 
 TEST(OnlineGames, TheAchievementsScreenShowsEachLockedOrUnlocked) {

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <map>
 
 #include "platform/ads/ad_core.h"
@@ -61,7 +62,12 @@ class HttpRewardedAd final : public RewardedAd {
         "GET", n.settings.baseUrl + "/ads/rewarded/" + core_->unit, "", {}, n.settings.loadTimeoutSeconds};
     platform::Log* log = &n.log;
     ++underWay;
-    n.http.send(std::move(call), [weak, post = n.post, log](platform::HttpReply reply) {
+    // A transport without timeouts of its own may answer later than the load may take.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(n.settings.loadTimeoutSeconds));
+    n.http.send(std::move(call), [weak, post = n.post, log, deadline](platform::HttpReply reply) {
+      if (std::chrono::steady_clock::now() > deadline && reply.status != 0) reply = {0, {}, "timed out"};
       post([weak, log, reply = std::move(reply)] {
         --underWay;
         auto core = weak.lock();

@@ -51,6 +51,9 @@ class GamesPlatform {
   virtual void ShowAchievementsUI() = 0;
   virtual void ShowLeaderboardUI() = 0;
 
+  // The back key (Esc): closes the platform's open screen; false when none was open.
+  virtual bool CloseScreen() { return false; }
+
   // The process's log, where the platform and its callers write.
   virtual platform::Log& log() = 0;
 };

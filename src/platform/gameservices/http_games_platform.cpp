@@ -192,6 +192,12 @@ void HttpGamesPlatform::ShowLeaderboardUI() {
 }
 
 platform::Log& HttpGamesPlatform::log() { return core_->log; }
+
+bool HttpGamesPlatform::CloseScreen() {
+  if (!core_->screens.isOpen()) return false;
+  core_->screens.close();
+  return true;
+}
 GamesScreens& HttpGamesPlatform::screens() { return core_->screens; }
 std::string HttpGamesPlatform::playerName() const { return core_->signedIn ? core_->player.name : std::string(); }
 int HttpGamesPlatform::inFlight() const { return core_->inFlight; }

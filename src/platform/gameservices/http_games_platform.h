@@ -36,6 +36,7 @@ class HttpGamesPlatform final : public GamesPlatform {
   void ShowAchievementsUI() override;
   void ShowLeaderboardUI() override;
   platform::Log& log() override;
+  bool CloseScreen() override;
 
   // The open screen, for its Esc key and for scripts.
   GamesScreens& screens();
