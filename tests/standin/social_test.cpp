@@ -140,6 +140,22 @@ TEST_F(SocialRoutes, TheTokenExchangeChecksTheVerifierAndSpendsTheCodeOnce) {
   EXPECT_EQ(again->status, 400) << "a code is good for one exchange";
 }
 
+TEST(SocialCodes, ACodeRunOutIsRefused) {
+  standin::Server server({.port = 0, .usersFile = {}, .dataDir = {}, .appId = "hexspin", .codeLifeSeconds = 0});
+  ASSERT_TRUE(server.start()) << server.error();
+  auto h = client(server.port());
+  auto q = answerPage(h, standin::s256(kVerifier), "Ada", "Lovelace");
+  ASSERT_TRUE(q);
+  auto res = h.Post("/oauth/token", httplib::Params{{"grant_type", "authorization_code"},
+                                                    {"client_id", "hexspin"},
+                                                    {"code", (*q)["code"]},
+                                                    {"redirect_uri", kRedirect},
+                                                    {"code_verifier", kVerifier}});
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 400);
+  EXPECT_EQ(nlohmann::json::parse(res->body).value("error_description", ""), "code expired");
+}
+
 TEST_F(SocialRoutes, TheGraphAnswersTheTokensOwnerAndRefusesWithoutOne) {
   const std::string bearer = token();
   ASSERT_FALSE(bearer.empty());

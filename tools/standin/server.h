@@ -20,6 +20,7 @@ struct Options {
   std::string usersFile;          // seeds the cloud node "users" (a JSON object id -> record text); empty: none
   std::string dataDir;            // where the stand-in keeps its own files (accounts.json); empty: nothing is kept
   std::string appId = "hexspin";  // the one app the authorization page serves
+  double codeLifeSeconds = 60;    // how long an authorization code can be traded
   std::string playerName = "Traveller";           // the device's local player of the game services
   std::map<std::string, std::string> adFaults{};  // ad unit -> "nofill", "fail" or "slow"
   double slowSeconds = 4;                         // how long a slow ad answer takes

@@ -12,7 +12,6 @@ namespace standin {
 namespace {
 
 constexpr auto kPageLife = std::chrono::minutes(10);
-constexpr auto kCodeLife = std::chrono::seconds(60);
 constexpr auto kTokenLife = std::chrono::hours(1);
 constexpr std::size_t kMaxPending = 64;  // oldest pages go first beyond this
 constexpr std::size_t kMaxNameLength = 40;
@@ -159,8 +158,14 @@ void authorizePost(Server& server, const httplib::Request& req, httplib::Respons
     return badPage(res, "That account is not known here.");
   }
   state.pending.erase(it);
+  // Codes never traded and tokens run out go, so a long session does not pile them up.
+  const auto now = Clock::now();
+  std::erase_if(state.codes, [&](const auto& c) { return c.second.expires < now; });
+  std::erase_if(state.tokens, [&](const auto& t) { return t.second.expires < now; });
   const std::string code = randomToken(24);
-  state.codes[code] = {accountId, pending.redirectUri, pending.challenge, Clock::now() + kCodeLife};
+  const auto life =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(server.options().codeLifeSeconds));
+  state.codes[code] = {accountId, pending.redirectUri, pending.challenge, Clock::now() + life};
   res.set_redirect(withQuery(pending.redirectUri, "code=" + percentEncode(code) + "&" + stateParam), 302);
 }
 
