@@ -54,8 +54,11 @@ Engine::Engine(Services services, std::uint64_t seed) : services_(services), ran
 
 Engine::~Engine() {
   answers_->setWake(nullptr);
+  // Out of the table before the frames go: their locals' destructors may stop sequences.
+  auto roots = std::move(roots_);
   roots_.clear();
   waiting_.clear();
+  roots.clear();
   // Children first, so that no component outlives the objects it points at for long.
   while (!objects_.empty()) objects_.pop_back();
 }

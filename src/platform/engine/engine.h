@@ -62,7 +62,8 @@ class Engine {
   bool hasScene(const std::string& name) const { return builders_.count(name) > 0; }
   // Single-mode load at the end of the current frame: every object goes except those kept.
   void loadScene(const std::string& name);
-  // Loads at once (launch, tests).
+  // Loads at once (launch, tests); never from a frame call or a sequence, whose component it
+  // would destroy under it.
   void loadSceneNow(const std::string& name);
   const std::string& sceneName() const { return sceneName_; }
   // What the screen shows, for the window's title; a scene's builder sets it (a load resets it
