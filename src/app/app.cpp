@@ -14,6 +14,8 @@
 #include "app/online_setup.h"
 #include "app/script_runner.h"
 #include "app/window_loop.h"
+#include "app/window_place.h"
+#include "art/art.h"
 #include "platform/audio/deferred_audio.h"
 #include "platform/audio/mixer_audio.h"
 #include "platform/clock.h"
@@ -97,13 +99,16 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
     // The scene is built while the window opens: building is the art being drawn, opening is
     // mostly the graphics driver starting, and neither touches the other before the first frame.
     std::thread builder([&engine, &scene] { engine.loadSceneNow(scene); });
-    auto opened = platform::Window::open(engine.images(), log);
+    // A person's window opens where they left it; a script's always at the default place.
+    const auto place = options.script.empty() ? loadPlace(windowPlaceFile()) : std::nullopt;
+    auto opened = platform::Window::open(engine.images(), log, engine::Engine::kAppName, place);
     builder.join();
     if (!opened) {
       err << "hexspin: no display (" << opened.error() << "); run with --headless to play without a window\n";
       return kExitNoDisplay;
     }
     window = std::move(opened).value();
+    window->setIcon(art::alien(0.5f));
   }
   const FirstPresent firstPresent = [&] {
     trace.firstFrame(log);
@@ -115,7 +120,13 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
 #endif
   };
 
-  if (window && options.script.empty()) return runWindow(engine, *window, options.fps, firstPresent);
+  if (window && options.script.empty()) {
+    const int code = runWindow(engine, *window, options.fps, firstPresent);
+    if (!savePlace(windowPlaceFile(), window->place())) log.write("window: its place could not be remembered");
+    // The window goes first, so it is gone while the rest shuts down.
+    window.reset();
+    return code;
+  }
 
   const double frameTime = 1.0 / options.fps;
   std::unique_ptr<ScriptHost> host;

@@ -2,16 +2,24 @@
 #include "scenes/scenes.h"
 
 #include "scenes/keys.h"
+#include "scenes/screen_title.h"
 
 namespace scenes {
 
 void registerAll(engine::Engine& engine) {
-  engine.registerScene(kIntro, buildIntro);
-  engine.registerScene(kMenu, buildMenu);
-  engine.registerScene(kSignUp, buildSignUp);
-  engine.registerScene(kSelectLevel, buildSelectLevel);
-  engine.registerScene(kGame, buildGame);
-  engine.registerScene(kProgress, buildProgress);
+  // Each screen names itself in the window's title once it is built.
+  auto titled = [](const char* name, void (*build)(engine::Engine&)) {
+    return [name, build](engine::Engine& e) {
+      build(e);
+      e.setTitle(screenTitle(name, e.store()));
+    };
+  };
+  engine.registerScene(kIntro, titled(kIntro, buildIntro));
+  engine.registerScene(kMenu, titled(kMenu, buildMenu));
+  engine.registerScene(kSignUp, titled(kSignUp, buildSignUp));
+  engine.registerScene(kSelectLevel, titled(kSelectLevel, buildSelectLevel));
+  engine.registerScene(kGame, titled(kGame, buildGame));
+  engine.registerScene(kProgress, titled(kProgress, buildProgress));
   engine.setKeyHandler(pressKey);
 }
 

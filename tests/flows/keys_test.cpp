@@ -233,4 +233,19 @@ TEST(PlatformScreenKeys, EscapeClosesTheLeaderboardFirst) {
   EXPECT_FALSE(f.shown("pausePanel")) << "the screen over the level took the key";
 }
 
+// The window's title names the screen the player is on.
+TEST(ScreenTitle, EachScreenNamesItselfInTheTitle) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(5, {3, 3, 3, 0}, false, 2), 1, 3);
+  const std::pair<const char*, const char*> rows[] = {{"Menu", "hexspin"},
+                                                      {"SelectLevel", "hexspin \u2014 Planet 2"},
+                                                      {"Game", "hexspin \u2014 Planet 2, level 4"},
+                                                      {"Progress", "hexspin \u2014 Travel map"},
+                                                      {"SignUp", "hexspin \u2014 Sign in"}};
+  for (const auto& [scene, title] : rows) {
+    f.load(scene);
+    EXPECT_EQ(f.engine().title(), title) << scene;
+  }
+}
+
 }  // namespace

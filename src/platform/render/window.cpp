@@ -4,9 +4,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "platform/render/painter.h"
 
@@ -35,6 +37,15 @@ void chooseSize(int& w, int& h) {
   w = h * 9 / 16;
 }
 
+// Window titles are UTF-8 ("hexspin — Planet 2"); X converts them through the character
+// locale, and a program starts in "C", where the dash cannot be written and the title is dropped.
+void useUtf8Characters() {
+  const char* now = std::setlocale(LC_CTYPE, "");
+  const std::string name = now ? now : "";
+  if (name.find("UTF-8") != std::string::npos || name.find("utf8") != std::string::npos) return;
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, now ? now : "C");
+}
+
 }  // namespace
 
 struct Window::Impl {
@@ -49,13 +60,24 @@ struct Window::Impl {
   bool videoStarted = false;
   WindowPlace windowed;  // the place to go back to from fullscreen
 
-  bool fullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+  bool isFullscreen = false;  // as asked: the flags lag behind on some window managers
+
   void toggleFullscreen() {
-    if (!fullscreen()) {
+    if (!isFullscreen) {
       SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
       SDL_GetWindowSize(window, &windowed.width, &windowed.height);
     }
-    SDL_SetWindowFullscreen(window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    isFullscreen = !isFullscreen;
+    if (SDL_SetWindowFullscreen(window, isFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      log->write(std::string("window: fullscreen could not be switched (") + SDL_GetError() + ")");
+      isFullscreen = !isFullscreen;
+      return;
+    }
+    // Back from fullscreen the window takes its old place again, also where no manager restores it.
+    if (!isFullscreen) {
+      SDL_SetWindowSize(window, windowed.width, windowed.height);
+      SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    }
   }
 
   ~Impl() {
@@ -174,6 +196,7 @@ Result<std::unique_ptr<Window>> Window::open(engine::ImageBank& images, Log& log
                                              const std::optional<WindowPlace>& place) {
   auto impl = std::make_unique<Impl>();
   impl->log = &log;
+  useUtf8Characters();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Error{std::string("cannot start video: ") + SDL_GetError()};
   impl->videoStarted = true;
   int w = 0, h = 0, x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
@@ -253,7 +276,7 @@ void Window::setIcon(const engine::Pixmap& icon) {
 void Window::toggleFullscreen() { impl_->toggleFullscreen(); }
 
 WindowPlace Window::place() const {
-  if (impl_->fullscreen()) {
+  if (impl_->isFullscreen) {
     WindowPlace p = impl_->windowed;
     p.fullscreen = true;
     return p;
