@@ -37,17 +37,18 @@ class ScreenTap : public engine::Component {
   std::function<void(GamesScreens&)> act_;
 };
 
-// Takes its object away after a while of real time.
+// Takes its object away after a while of real time (a paused game still counts it).
 class Expire : public engine::Component {
  public:
-  explicit Expire(double seconds) : left_(seconds) {}
-  void onFrame(float) override {
-    left_ -= engine().time().unscaledDeltaTime;
-    if (left_ <= 0) engine().remove(object());
-  }
+  explicit Expire(double seconds) : seconds_(seconds) {}
+  void onCreate() override { start(expire()); }
 
  private:
-  double left_;
+  engine::Sequence expire() {
+    co_await engine::waitUnscaled(seconds_);
+    engine().remove(object());
+  }
+  double seconds_;
 };
 
 }  // namespace
