@@ -34,13 +34,18 @@ engine::Pixmap directionArrow(bool clockwise, bool on, float units) {
   const Vec2 end{c.x + r * std::cos(headAngle), c.y + r * std::sin(headAngle)};
   const Vec2 tangent = clockwise ? Vec2{-std::sin(to), std::cos(to)} : Vec2{std::sin(from), -std::cos(from)};
   const Shape body = clockwise ? arc(c, r, from, to - trim, half) : arc(c, r, from + trim, to, half);
-  const Shape shape = unite(body, arrowHead(end - tangent * (0.05f * s), tangent, 0.24f * s, 0.17f * s, 0.025f * s));
+  // The selected arrow carries a larger head: told by its shape as well as its colour.
+  const float headLength = (on ? 0.3f : 0.24f) * s, headHalf = (on ? 0.22f : 0.17f) * s;
+  const Shape shape = unite(body, arrowHead(end - tangent * (0.05f * s), tangent, headLength, headHalf, 0.025f * s));
 
   kit::GlossLook look;
   look.rim = 0.035f;
   look.highlight = 0.5f;
   if (on) {
-    canvas.glow(shape, 0.07f * s, withAlpha(hex(palette::kGold), 0.35f));
+    // And by its outline: a white line round a dark edge, so it reads on the gold planet too.
+    canvas.fill(grown(shape, 0.05f * s), hex(0xFFFFFF));
+    canvas.fill(grown(shape, 0.025f * s), hex(0x1B2440));
+    canvas.glow(shape, 0.05f * s, withAlpha(hex(palette::kGold), 0.35f));
     kit::drawGlossy(canvas, shape, hex(palette::kGold), s, c + Vec2{-0.24f * s, -0.24f * s}, look);
   } else {
     look.gloss = 0.06f;

@@ -8,8 +8,9 @@
 
 namespace board {
 
+// The arrow's image follows the direction in play whoever set it (a tap, the tutorial's steps).
 void rotateDirection::onStart() {
-  if (gameManager && right != gameManager->isRotatingToRight) object().setImage(bgOn);
+  if (gameManager) object().setImage(right == gameManager->isRotatingToRight ? bgOn : bgOff);
 }
 
 void rotateDirection::onTap() {
@@ -27,7 +28,7 @@ void rotateDirection::onTap() {
 
 void rotateDirection::onFrame(float) {
   if (gameManager == nullptr) return;
-  if (right != gameManager->isRotatingToRight) object().setImage(bgOff);
+  object().setImage(right == gameManager->isRotatingToRight ? bgOn : bgOff);
   if (anim) anim->setBool("isTurningRight", gameManager->isRotatingToRight);
 }
 

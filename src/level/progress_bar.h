@@ -17,7 +17,12 @@ class progressBar : public engine::Component {
   // the target by up to one frame's growth (and grows one step at the start, where both are 0).
   void onFrame(float dt) override;
   // The new target is the bar's value at this moment plus `newProgress`.
+  // The fill is drawn no further than the sum of the increments (the notches), though the value
+  // passes it.
   void IncrementProgress(float newProgress);
+
+ private:
+  float drawnTarget_ = 0;
 };
 
 }  // namespace level

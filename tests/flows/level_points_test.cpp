@@ -96,6 +96,29 @@ TEST(LevelPoints, ProgressBarGrowsAFifthAPoint) {
   EXPECT_LT(barValue(f), 0.6f);
 }
 
+// The value passes each notch by a frame's growth, as the rule has it; the fill the player sees
+// stops on the notch.
+TEST(LevelPoints, TheDrawnFillStopsOnEachNotchThoughTheValuePassesIt) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(4, {0}));
+  auto& gm = f.startLevel();
+  f.useOneTurnPatterns({5, 5, 5, 5, 5});
+  engine::GameObject* fill = f.find("progressFill");
+  ASSERT_NE(fill, nullptr);
+  const float full = gm.progressBar->fullWidth;
+  auto drawnRight = [&] { return fill->position.x + fill->sprite->size.x / 2; };
+  EXPECT_NEAR(fill->sprite->size.x, 0, 1e-6f) << "the first step at the start is not drawn";
+  for (int k = 1; k <= 4; ++k) {
+    f.solveAndGoOn();
+    ASSERT_TRUE(f.runUntil([&] { return gm.pointsArrived() == k; }, 2));
+    f.run(0.8);
+    SCOPED_TRACE("after pattern " + std::to_string(k));
+    EXPECT_GT(barValue(f), 0.2f * k + 1e-4f) << "the value itself passes the notch";
+    EXPECT_NEAR(fill->sprite->size.x, full * 0.2f * k, 1e-4f);
+    EXPECT_NEAR(drawnRight(), f.find("progressNotch" + std::to_string(k))->position.x, 1e-4f);
+  }
+}
+
 TEST(LevelPoints, FiveSolvedPatternsEndTheLevelAndStoreIt) {
   LevelFlow f;
   f.prepare(flowtest::recordWith(4, {0}, false, 1));

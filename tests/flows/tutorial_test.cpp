@@ -201,6 +201,8 @@ TEST_P(TutorialTurns, TurnArrowTurnLeadThroughStepsSixAndEightToTheFinish) {
   EXPECT_FALSE(gm.gameHasFinished) << "normal play begins";
   EXPECT_TRUE(f.arrowAnimated(gm.tutorialArrowL));
   EXPECT_FALSE(gm.isRotatingToRight);
+  EXPECT_EQ(f.imageOf("tutorialArrowL"), "arrow-on-ccw") << "the direction in play looks selected";
+  EXPECT_EQ(f.imageOf("tutorialArrowR"), "arrow-off-cw");
   EXPECT_EQ(f.store().getInt("hasTutorial", -1), 1);
   EXPECT_EQ(gm.cantMoves, tutorialtest::kBudget - 2) << "the two turns are ordinary moves";
   ASSERT_TRUE(f.turnByTap(kTurnRing)) << "the board plays normally";

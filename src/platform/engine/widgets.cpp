@@ -7,8 +7,17 @@ namespace engine {
 
 void Slider::setValue(float v) {
   value_ = std::clamp(v, 0.0f, 1.0f);
+  drawFill();
+}
+
+void Slider::setDrawnLimit(float limit) {
+  drawnLimit_ = std::clamp(limit, 0.0f, 1.0f);
+  drawFill();
+}
+
+void Slider::drawFill() {
   if (!fill || !fill->sprite) return;
-  const float w = fullWidth * value_;
+  const float w = fullWidth * drawnValue();
   fill->sprite->size.x = w;
   fill->position.x = -fullWidth / 2 + w / 2;
 }

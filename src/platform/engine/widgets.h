@@ -1,6 +1,8 @@
 // Interface widgets: a 0..1 slider that stretches its fill, and a scroll view over its content.
 #pragma once
 
+#include <algorithm>
+
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 
@@ -14,11 +16,17 @@ class Slider : public Cloneable<Slider> {
 
   float value() const { return value_; }
   void setValue(float v);  // held within 0..1
+  // The fill is drawn at most this far (0..1, 1 by default) whatever the value: a bar whose
+  // value steps past its mark is not seen to.
+  void setDrawnLimit(float limit);
+  float drawnValue() const { return std::min(value_, drawnLimit_); }
 
   void onCreate() override { setValue(value_); }
 
  private:
+  void drawFill();
   float value_ = 0;
+  float drawnLimit_ = 1;
 };
 
 // Moves `content` within `range` (world units it can travel) by a normalised position:

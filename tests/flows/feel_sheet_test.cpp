@@ -1,0 +1,40 @@
+// Contact sheets of how the game looks and moves, for the eye: the direction arrows on every
+// planet's theme. Written only when $HEXSPIN_SCREEN_DIR names a directory, e.g.
+//   HEXSPIN_SCREEN_DIR=/tmp/screens build/test_flows --gtest_filter='FeelSheets.*'
+// otherwise the tests skip, so a plain test run writes nothing.
+#include "flows/feel_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include "art/art.h"
+#include "flows/level_flow.h"
+
+namespace {
+
+using leveltest::LevelFlow;
+using sheettest::cropShrink;
+using sheettest::grab;
+
+class FeelSheets : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (sheettest::screenDir().empty()) GTEST_SKIP() << "set HEXSPIN_SCREEN_DIR to write the sheets";
+    std::filesystem::create_directories(sheettest::screenDir());
+  }
+};
+
+// The lower half of the game screen on each theme, left arrow selected, then right.
+TEST_F(FeelSheets, ArrowsOnEveryTheme) {
+  std::vector<engine::Pixmap> shots;
+  for (int theme = 0; theme < art::kPlanetThemes; ++theme) {
+    LevelFlow f;
+    f.prepare(flowtest::recordWith(5, {0}, false, theme + 1), theme, 0);
+    f.startLevel();
+    if (theme % 2 == 1) f.tap("tutorialArrowR");
+    f.run(0.2);
+    shots.push_back(cropShrink(grab(f.engine(), f.log()), 1000, 1280, 2));
+  }
+  sheettest::writeSheet(shots, 2, "sheet-arrows.png");
+}
+
+}  // namespace
