@@ -1,0 +1,80 @@
+// What the online layers make of the services' answers, malformed ones included, and how the
+// leaderboard screen fits a long board.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flows/flow_fixture.h"
+#include "platform/ads/house_ad.h"
+#include "platform/gameservices/games_answers.h"
+#include "platform/gameservices/games_screens.h"
+
+namespace {
+
+TEST(ServiceAnswers, MalformedAnswersAreErrorsNotCrashes) {
+  const char* bodies[] = {"", "null", "[]", "{", "\"text\"", "{\"items\":7}", "{\"items\":{}}"};
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    EXPECT_FALSE(gameservices::parseSignIn(body).ok());
+    EXPECT_FALSE(gameservices::parseLeaderboard(body).ok());
+    EXPECT_FALSE(gameservices::parseAchievements(body).ok());
+  }
+  EXPECT_FALSE(gameservices::parseSignIn(R"({"player_id":"p1"})").ok()) << "no token";
+  EXPECT_FALSE(ads::parseHouseAd("[1,2]").ok());
+}
+
+TEST(ServiceAnswers, RowsWithBadFieldsAreSkippedAndTextsCut) {
+  const std::string longName(200, 'x');
+  auto board = gameservices::parseLeaderboard(
+      R"({"name":"Points","player_id":"me","items":[{"rank":1,"player_id":"a","name":")" + longName +
+      R"(","score":9},{"rank":"2","score":5},{"rank":3,"score":1.5},7,{"rank":4,"player_id":"me","name":"Me","score":3}]})");
+  ASSERT_TRUE(board.ok()) << board.error();
+  ASSERT_EQ(board->rows.size(), 2u);
+  EXPECT_EQ(board->rows[0].name.size(), 64u);
+  EXPECT_FALSE(board->rows[0].own);
+  EXPECT_TRUE(board->rows[1].own);
+  EXPECT_EQ(board->rows[1].rank, 4);
+}
+
+TEST(ServiceAnswers, AHouseAdKeepsItsTimesWithinReason) {
+  struct Case {
+    const char* body;
+    double seconds, closeAfter;
+    std::uint32_t colour;
+  } cases[] = {
+      {R"({"seconds":5,"close_after":2,"colour":"#2FA37F"})", 5, 2, 0x2FA37FFF},
+      {R"({"seconds":1e9,"close_after":-3})", 30, 0, 0x56B4E9FF},
+      {R"({"seconds":0,"close_after":9,"colour":"red"})", 1, 1, 0x56B4E9FF},
+      {R"({"seconds":"5","colour":"#12345G"})", 5, 2, 0x56B4E9FF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    auto ad = ads::parseHouseAd(c.body);
+    ASSERT_TRUE(ad.ok());
+    EXPECT_EQ(ad->seconds, c.seconds);
+    EXPECT_EQ(ad->closeAfter, c.closeAfter);
+    EXPECT_EQ(ad->colour, c.colour);
+    EXPECT_FALSE(ad->title.empty());
+  }
+}
+
+TEST(LeaderboardScreen, ThePlayersOwnRowTakesTheLastPlaceWhenItRanksBelowTheTop) {
+  flowtest::Flow flow;
+  flow.launch();
+  gameservices::GamesScreens screens(flow.engine());
+  std::vector<gameservices::LeaderboardRow> rows;
+  for (int r = 1; r <= 12; ++r) rows.push_back({r, "P" + std::to_string(r), 1000 - r, r == 12});
+  screens.openLeaderboard("Loading\u2026");
+  screens.fillLeaderboard("Points", rows);
+  const int last = gameservices::GamesScreens::kLeaderboardRows - 1;
+  EXPECT_EQ(flow.find("gamesRank" + std::to_string(last))->text(), "12");
+  EXPECT_EQ(flow.find("gamesName" + std::to_string(last))->text(), "P12 (you)");
+  EXPECT_EQ(flow.find("gamesRank" + std::to_string(last - 1))->text(), std::to_string(last));
+  EXPECT_EQ(flow.find("gamesRow" + std::to_string(last + 1)), nullptr);
+  screens.close();
+  flow.frame();
+  EXPECT_FALSE(screens.isOpen());
+  EXPECT_FALSE(flow.shown("gamesScreen"));
+}
+
+}  // namespace
