@@ -16,7 +16,23 @@ class RotateRing : public engine::Component {
   GameManagerBoard* gameManager = nullptr;
   const int cell;
 
+  // A tap the board refuses (a ring already turning, the board locked) flashes the piece in
+  // the cell, so the player sees it was dropped.
   void onTap() override;
 };
+
+// An outer cell takes no turn; a tap on it flashes its piece dim, so it does not go unanswered.
+class OuterCell : public engine::Component {
+ public:
+  explicit OuterCell(int outerCell) : cell(outerCell) {}
+
+  GameManagerBoard* gameManager = nullptr;
+  const int cell;
+
+  void onTap() override;
+};
+
+// Flashes the piece standing in a cell of the playing board, if it can.
+void flashPieceAt(GameManagerBoard& gm, int cell);
 
 }  // namespace board

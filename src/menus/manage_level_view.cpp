@@ -7,6 +7,7 @@
 #include "menus/click.h"
 #include "platform/clock.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/tap_feedback.h"
 #include "profile/keys.h"
 #include "profile/lives.h"
 #include "profile/record_store.h"
@@ -49,7 +50,11 @@ void ManageLevelView::onCreate() {
 }
 
 void ManageLevelView::onTap() {
-  if (blocked) return;
+  if (blocked) {
+    // A locked level answers with a shake: nothing opens, but the tap was seen.
+    if (auto* feedback = object().get<engine::TapFeedback>()) feedback->shake();
+    return;
+  }
   playClick(audio);
   auto& store = engine().store();
   // The copy is brought up to date first: a life regained while the map was open must count, and

@@ -12,6 +12,7 @@
 #include "board/rotate_ring.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/sound_source.h"
+#include "platform/engine/tap_feedback.h"
 #include "profile/keys.h"
 #include "scenes/ui_kit.h"
 
@@ -99,7 +100,17 @@ void buildPlayingBoard(engine::Engine& e, board::GameManagerBoard& gm, int plane
                                    kBoardLayer, kPieceOrder);
     piece.tag = board::kFillerTag;
     addVibration(piece);
+    piece.add<engine::TapFeedback>();
     gm.npc[k] = &piece;
+  }
+  // Outer cells answer a tap with a dim flash of their piece; the sockets lie below the inner
+  // cells' tap areas, which win where the two meet.
+  for (int k = 0; k < board::kCells; ++k) {
+    if (board::isInner(k)) continue;
+    GameObject* socket = e.find("cell" + std::to_string(k));
+    if (!socket) continue;
+    socket->hitArea = engine::Vec2{kCellSpacing / 2, 0.38f};
+    socket->add<board::OuterCell>(k).gameManager = &gm;
   }
   // The tap handlers belong to the inner cells, not to the pieces that pass over them.
   for (int cell : board::kInnerCells) {

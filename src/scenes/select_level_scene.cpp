@@ -11,6 +11,7 @@
 #include "menus/lives_view.h"
 #include "menus/manage_level_view.h"
 #include "menus/next_planet.h"
+#include "platform/engine/tap_feedback.h"
 #include "profile/keys.h"
 #include "profile/record_store.h"
 #include "scenes/decor_kit.h"
@@ -62,6 +63,7 @@ menus::ManageLevelView& addLevelButton(engine::Engine& e, int level, engine::Gam
   auto& right = ui::sprite(e, "startRight" + k, &badge, lit, starAt[2], "UI", 4);
   for (auto* star : {&left, &middle, &right}) star->setActive(false);
 
+  badge.add<engine::TapFeedback>();
   auto& view = badge.add<menus::ManageLevelView>();
   view.startLeft = &left;
   view.startMiddle = &middle;
