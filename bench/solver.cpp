@@ -1,12 +1,15 @@
 // The solver on generated patterns at planets 0, 5, 10, 20 and 30: the first hint of a pattern
-// (its tables built and a plan searched) and the exact optimum, as a median and a 99th percentile
-// over a fixed set of patterns of every level.
+// with its tables built on the spot, the same with the tables built beforehand (as the game does
+// when the pattern is set up), and the exact optimum; medians and 99th percentiles over a fixed
+// set of patterns of every level.
 #include "board/solver.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,20 +39,32 @@ std::vector<Case> cases(int planet, int count) {
   return out;
 }
 
-// Times each case once per iteration; reports the median and the 99th percentile in ms.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Times each case once per iteration; reports the median, the 99th percentile and the largest, in
+// ms of wall time and of this thread's CPU time (steadier on a loaded machine).
 template <typename Run>
 void timeCases(benchmark::State& state, const std::vector<Case>& all, Run run) {
-  std::vector<double> ms;
+  std::vector<double> wall, cpu;
   for (auto _ : state)
     for (const Case& c : all) {
       const auto t0 = std::chrono::steady_clock::now();
+      const double c0 = threadCpuMs();
       run(c);
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      cpu.push_back(threadCpuMs() - c0);
+      wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-  state.counters["max_ms"] = ms.back();
+  for (auto* v : {&wall, &cpu}) std::sort(v->begin(), v->end());
+  auto p99 = [](const std::vector<double>& v) { return v[std::min(v.size() - 1, v.size() * 99 / 100)]; };
+  state.counters["median_ms"] = wall[wall.size() / 2];
+  state.counters["p99_ms"] = p99(wall);
+  state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
+  state.counters["cpu_p99_ms"] = p99(cpu);
+  state.counters["cpu_max_ms"] = cpu.back();
 }
 
 void FirstHint(benchmark::State& state) {
@@ -62,6 +77,17 @@ void FirstHint(benchmark::State& state) {
   });
   std::sort(lengths.begin(), lengths.end());
   state.counters["plan_median"] = lengths[lengths.size() / 2];
+}
+
+// What a tap costs in the game: the pattern's tables were built on a worker when it was set up.
+void HintReady(benchmark::State& state) {
+  const auto all = cases(static_cast<int>(state.range(0)), 200);
+  std::vector<std::unique_ptr<board::HintPlanner>> planners;
+  for (const Case& c : all) planners.push_back(std::make_unique<board::HintPlanner>(c.problem.goal));
+  std::size_t at = 0;
+  timeCases(state, all, [&](const Case& c) {
+    benchmark::DoNotOptimize(planners[at++ % planners.size()]->next(c.problem.start, c.budget));
+  });
 }
 
 void ExactOptimum(benchmark::State& state) {
@@ -82,6 +108,8 @@ void ExactOptimum(benchmark::State& state) {
 }
 
 BENCHMARK(FirstHint)->ArgName("planet")->Arg(0)->Arg(5)->Arg(10)->Arg(20)->Arg(30)->Iterations(1)->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(HintReady)->ArgName("planet")->Arg(0)->Arg(5)->Arg(10)->Arg(20)->Arg(30)->Iterations(1)->Unit(
     benchmark::kMillisecond);
 BENCHMARK(ExactOptimum)
     ->ArgName("planet")

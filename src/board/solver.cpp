@@ -138,8 +138,7 @@ std::vector<Move> quickSearch(const KindLayout& start, const KindLayout& goal, c
     std::uint64_t nodes;
   };
   constexpr std::array<Attempt, 3> kFirst{{{1, 1, 15000}, {3, 1, 30000}, {6, 1, 50000000}}};
-  constexpr std::array<Attempt, 5> kShorter{
-      {{4, 1, 60000}, {3, 1, 100000}, {2, 1, 200000}, {3, 2, 200000}, {3, 2, 2000000}}};
+  constexpr std::array<Attempt, 4> kShorter{{{4, 1, 60000}, {3, 1, 100000}, {2, 1, 200000}, {3, 2, 300000}}};
   std::vector<int> best;
   for (const Attempt& a : kFirst) {
     Deepening search(tables, a.num, a.den, a.nodes, std::numeric_limits<int>::max(), stop);
@@ -197,9 +196,10 @@ HintPlanner::HintPlanner(const KindLayout& goal, std::size_t tableEntries)
 std::optional<Move> HintPlanner::next(const KindLayout& now, int movesLeft) {
   if (now == goal_) return std::nullopt;
   if (plan_.empty() || now != expected_) {
-    plan_ = solveQuick(now, goal_, *tables_, movesLeft);
+    // Searching a too long plan further costs more than the large tables do: those come first.
+    plan_ = solveQuick(now, goal_, *tables_, strong_ ? movesLeft : std::numeric_limits<int>::max());
     if (static_cast<int>(plan_.size()) > movesLeft && !strong_) {
-      tables_ = std::make_unique<PatternDatabase>(goal_, SolveLimits{}.maxTableEntries);
+      tables_ = std::make_unique<PatternDatabase>(goal_, kStrongTableEntries);
       strong_ = true;
       if (auto better = solveQuick(now, goal_, *tables_, movesLeft); !better.empty() && better.size() < plan_.size())
         plan_ = std::move(better);

@@ -63,7 +63,8 @@ std::vector<Move> solveQuick(const KindLayout& start, const KindLayout& goal, co
 // so a player who follows every hint finishes it and never goes round in circles.
 class HintPlanner {
  public:
-  static constexpr std::size_t kTableEntries = 120000;
+  static constexpr std::size_t kTableEntries = 60000;
+  static constexpr std::size_t kStrongTableEntries = 400000;  // once, when a plan is longer than the moves left
 
   explicit HintPlanner(const KindLayout& goal, std::size_t tableEntries = kTableEntries);
   // Nullopt at the goal. When the quick plan is longer than `movesLeft` (rare), larger tables are

@@ -14,18 +14,46 @@ bool HintButton::allowed() const {
   return gm && !gm->tutorialOn && !gm->gameHasFinished && !gm->isTranslating;
 }
 
-std::optional<board::Move> HintButton::hint() {
-  if (!allowed()) return std::nullopt;
+HintButton::~HintButton() { joinBuilder(); }
+
+void HintButton::joinBuilder() {
+  if (builder_.joinable()) builder_.join();
+  building_.stop();
+}
+
+std::optional<board::SolverProblem> HintButton::problem() const {
+  if (!gameManager || gameManager->npcs.size() != static_cast<std::size_t>(board::kCells)) return std::nullopt;
   std::vector<std::string> tags;
   for (int c = 0; c < board::kCells; ++c) tags.push_back(gameManager->tagAt(c));
-  const auto problem = board::solverProblem(tags, gameManager->patternToReach,
-                                            gameManager->currentPlanetPatternPattern.patternToReachIndex);
-  if (!problem) return std::nullopt;
-  if (!planner_ || problem->goal != goal_) {
-    planner_ = std::make_unique<board::HintPlanner>(problem->goal);
-    goal_ = problem->goal;
+  return board::solverProblem(tags, gameManager->patternToReach,
+                              gameManager->currentPlanetPatternPattern.patternToReachIndex);
+}
+
+std::optional<board::Move> HintButton::hint() {
+  if (!allowed()) return std::nullopt;
+  const auto p = problem();
+  if (!p) return std::nullopt;
+  if (!planner_ || p->goal != goal_) {  // the worker has not handed this pattern's tables over yet
+    planner_ = std::make_shared<board::HintPlanner>(p->goal);
+    goal_ = p->goal;
   }
-  return planner_->next(problem->start, gameManager->cantMoves);
+  return planner_->next(p->start, gameManager->cantMoves);
+}
+
+void HintButton::prepare(const board::KindLayout& goal) {
+  joinBuilder();  // the last pattern's tables take a few milliseconds at most
+  auto [promise, future] = engine::makeAnswer<Planner>(engine().answers());
+  builder_ = std::thread(
+      [goal, promise = std::move(promise)]() mutable { promise.set(std::make_shared<board::HintPlanner>(goal)); });
+  building_ = start(awaitPlanner(std::move(future), goal));
+}
+
+engine::Sequence HintButton::awaitPlanner(engine::Future<Planner> future, board::KindLayout goal) {
+  Planner built = co_await future;
+  if (!planner_ || goal_ != goal) {
+    planner_ = std::move(built);
+    goal_ = goal;
+  }
 }
 
 void HintButton::give() {
@@ -57,6 +85,13 @@ std::string HintButton::line() {
 }
 
 void HintButton::onFrame(float) {
+  if (gameManager) {
+    const std::pair<int, int> setUp{gameManager->currentLevel, gameManager->totMoves};
+    if (setUp != preparedFor_ && !gameManager->patternToReach.empty()) {
+      preparedFor_ = setUp;
+      if (const auto p = problem(); p && (!planner_ || p->goal != goal_)) prepare(p->goal);
+    }
+  }
   const bool show = allowed();
   if (button && button->activeSelf() != show) button->setActive(show);
   // A hint that no longer fits the board (a ring was turned, the board locked) goes out at once.

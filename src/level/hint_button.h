@@ -5,9 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "board/game_manager_board.h"
 #include "board/solver.h"
+#include "platform/engine/answers.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/sequence.h"
@@ -35,14 +38,26 @@ class HintButton : public engine::Component {
   // "hint CENTRE clockwise|anticlockwise", or "hint none".
   std::string line();
 
+  // Keeps the button's visibility, and starts the tables of each new pattern on a worker thread,
+  // so that a tap only searches.
   void onFrame(float dt) override;
+  ~HintButton() override;
 
  private:
+  using Planner = std::shared_ptr<board::HintPlanner>;
   engine::Sequence light(board::Move move);
+  // The pattern in play as the solver sees it (nullopt before a pattern is set up).
+  std::optional<board::SolverProblem> problem() const;
+  void prepare(const board::KindLayout& goal);
+  engine::Sequence awaitPlanner(engine::Future<Planner> future, board::KindLayout goal);
+  void joinBuilder();
 
-  std::unique_ptr<board::HintPlanner> planner_;
+  Planner planner_;
   board::KindLayout goal_{};
   engine::SequenceHandle lit_;
+  std::pair<int, int> preparedFor_{-1, -1};  // (currentLevel, totMoves) of the last set-up seen
+  std::thread builder_;
+  engine::SequenceHandle building_;
 };
 
 // On the button: a tap asks its HintButton for a hint.
