@@ -1,6 +1,9 @@
 // The sound device as the engine sees it: the mixer in a window, a silent recorder headless.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -21,9 +24,13 @@ class AudioBackend {
   virtual void update(double /*dt*/) {}
 };
 
-// Plays nothing, remembers everything: what the headless backend and the tests hear.
+// Plays nothing and remembers what was played: what the headless backend and the tests hear, and
+// what a window falls back on without a sound device. It holds only the voices still playing, a
+// count of plays for each clip, and the last kRecorded plays in full, so a long run stays as cheap
+// and as small as a short one.
 class RecordingAudio final : public AudioBackend {
  public:
+  static constexpr std::size_t kRecorded = 1024;
   struct Played {
     int clip;
     float volume;
@@ -37,19 +44,24 @@ class RecordingAudio final : public AudioBackend {
   void setVolume(int voice, float volume) override;
   void update(double dt) override;
 
-  const std::vector<Played>& played() const { return played_; }
-  int timesPlayed(ClipId clip) const;
+  // The most recent plays, oldest first: all of them up to kRecorded, then the last kRecorded.
+  const std::deque<Played>& played() const { return played_; }
+  // Every play of the clip since the start, however many.
+  std::int64_t timesPlayed(ClipId clip) const;
+  // Voices still playing (looping ones until stopped).
+  std::size_t voices() const { return voices_.size(); }
 
  private:
   struct Voice {
-    int clip;
+    int handle;
     double remaining;
     bool loop;
-    bool playing;
   };
   std::vector<double> lengths_;
-  std::vector<Voice> voices_;
-  std::vector<Played> played_;
+  std::vector<std::int64_t> plays_;  // by clip id
+  std::vector<Voice> voices_;        // playing only
+  std::deque<Played> played_;
+  int nextHandle_ = 0;
   double now_ = 0;
 };
 
