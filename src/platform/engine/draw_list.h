@@ -1,6 +1,7 @@
 // What one frame shows, back to front: the renderer draws it, the loop compares it to the last.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct DrawItem {
   float wrapWidth = 0;
   bool bold = false;
   bool shadow = false;
+  // Which object drew it, and whether as its image or its text (0: unknown); a renderer follows
+  // items from frame to frame by it.
+  std::uint64_t source = 0;
   friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };
 

@@ -582,6 +582,7 @@ DrawList Engine::drawList() const {
       d.rotation = rot;
       d.flipX = s.flipX != (ws.x < 0);
       d.color = s.tint.withAlpha(s.tint.a * opacity);
+      d.source = o.serial_ << 1;
       if (d.size.x > 0 && d.size.y > 0 && d.color.a > 0.001f) {
         const int li = s.layer.index();
         const std::uint64_t ord = static_cast<std::uint64_t>(std::clamp(s.order, -32768, 32767) + 32768);
@@ -600,6 +601,7 @@ DrawList Engine::drawList() const {
       d.bold = l.bold;
       d.shadow = l.shadow;
       d.color = l.color.withAlpha(l.color.a * opacity);
+      d.source = (o.serial_ << 1) | 1;
       if (d.color.a > 0.001f && d.textSize > 0) {
         const int li = l.layer.index();
         const std::uint64_t ord = static_cast<std::uint64_t>(std::clamp(l.order, -32768, 32767) + 32768);

@@ -31,7 +31,7 @@ Result<std::unique_ptr<Offscreen>> Offscreen::open(engine::ImageBank& images, Lo
   impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
   if (!impl->renderer) return Error{std::string("offscreen: cannot make a renderer: ") + SDL_GetError()};
   SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
-  impl->painter = std::make_unique<Painter>(impl->renderer, images, log);
+  impl->painter = std::make_unique<Painter>(impl->renderer, images, log, SDL_PIXELFORMAT_RGBA32);
   return std::unique_ptr<Offscreen>(new Offscreen(std::move(impl)));
 }
 
@@ -47,5 +47,7 @@ bool Offscreen::screenshot(const std::string& path, std::string* error) const {
 }
 
 engine::Pixmap Offscreen::pixels() const { return impl_->painter->readPixels(); }
+
+Painter& Offscreen::painter() { return *impl_->painter; }
 
 }  // namespace platform

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class Painter;
+
 class Offscreen final : public engine::Renderer {
  public:
   // A software renderer on a width x height surface (the reference 720x1280 by default). The
@@ -24,6 +26,8 @@ class Offscreen final : public engine::Renderer {
   bool screenshot(const std::string& path, std::string* error = nullptr) const;
   // What was last drawn, as RGBA pixels.
   engine::Pixmap pixels() const;
+  // The painter behind it (its cache of still items, how the last frame went).
+  Painter& painter();
 
  private:
   struct Impl;

@@ -42,8 +42,8 @@ std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::lround(std
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, engine::ImageBank& images, Log& log)
-    : renderer_(renderer), images_(images), log_(log), text_(renderer, log) {}
+Painter::Painter(SDL_Renderer* renderer, engine::ImageBank& images, Log& log, Uint32 pictureFormat)
+    : renderer_(renderer), images_(images), log_(log), text_(renderer, log), pictureFormat_(pictureFormat) {}
 
 Painter::~Painter() { forgetTextures(); }
 
@@ -51,7 +51,11 @@ void Painter::forgetTextures() {
   for (SDL_Texture* t : textures_)
     if (t) SDL_DestroyTexture(t);
   textures_.clear();
+  opaque_.clear();
   text_.clear();
+  if (stillTexture_) SDL_DestroyTexture(stillTexture_);
+  stillTexture_ = nullptr;
+  still_.forget();
 }
 
 Letterbox Painter::letterbox() const {
@@ -62,7 +66,10 @@ Letterbox Painter::letterbox() const {
 
 SDL_Texture* Painter::texture(engine::ImageId id) {
   if (!id.valid() || id.id >= images_.count()) return nullptr;
-  if (id.id >= static_cast<int>(textures_.size())) textures_.resize(id.id + 1, nullptr);
+  if (id.id >= static_cast<int>(textures_.size())) {
+    textures_.resize(id.id + 1, nullptr);
+    opaque_.resize(id.id + 1, false);
+  }
   if (SDL_Texture* t = textures_[id.id]) return t;
   // The texture is the copy that is drawn from now on: the bank hands its pixels over and makes
   // them again should anyone need them (a lost device makes us upload again).
@@ -80,9 +87,13 @@ SDL_Texture* Painter::texture(engine::ImageId id) {
     SDL_DestroyTexture(t);
     return nullptr;
   }
-  bool clear = false;
-  for (std::size_t i = 3; i < p.rgba.size() && !clear; i += 4) clear = p.rgba[i] == 0;
+  bool clear = false, opaque = true;
+  for (std::size_t i = 3; i < p.rgba.size(); i += 4) {
+    clear = clear || p.rgba[i] == 0;
+    opaque = opaque && p.rgba[i] == 255;
+  }
   if (clear) bleedEdges(p);
+  opaque_[id.id] = opaque;
   SDL_UpdateTexture(t, nullptr, p.rgba.data(), p.width * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -98,15 +109,89 @@ void Painter::paint(const engine::DrawList& list) {
   // Nothing spills onto the bars.
   picture_ = {static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
               static_cast<int>(std::lround(box.width)), static_cast<int>(std::lround(box.height))};
-  SDL_RenderSetClipRect(renderer_, &picture_);
-  for (const engine::DrawItem& item : list) {
-    if (item.kind == engine::DrawItem::Kind::Image)
-      drawImage(item, box);
-    else
-      drawText(item, box);
+  StillLayers::Plan plan;
+  stats_ = {};
+  if (stillCache_) {
+    std::vector<PixelBox> boxes;
+    boxes.reserve(list.size());
+    for (const engine::DrawItem& item : list) boxes.push_back(bounds(item, box));
+    plan = still_.plan(list, boxes, box.width * box.height);
   }
+  SDL_Texture* still = nullptr;
+  if (plan.cached) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    still = stillPicture(w, h);
+    if (!still) {
+      still_.forget();
+      plan.cached = false;
+    } else if (plan.remake || stillFresh_) {
+      // The baked items onto black, as they would be drawn onto the cleared output.
+      SDL_SetRenderTarget(renderer_, still);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      SDL_RenderSetClipRect(renderer_, &picture_);
+      for (std::size_t i = 0; i < list.size(); ++i)
+        if (plan.baked[i]) drawItem(list[i], box);
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      stillFresh_ = false;
+      stats_.pictureMade = true;
+    }
+  }
+  if (plan.cached) SDL_RenderCopy(renderer_, still, nullptr, nullptr);
+  stats_.fromPicture = plan.cached;
+  SDL_RenderSetClipRect(renderer_, &picture_);
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (!plan.cached || !plan.baked[i]) {
+      drawItem(list[i], box);
+      ++stats_.itemsDrawn;
+    }
   SDL_RenderSetClipRect(renderer_, nullptr);
   text_.endFrame();
+}
+
+SDL_Texture* Painter::stillPicture(int width, int height) {
+  if (stillTexture_ && stillWidth_ == width && stillHeight_ == height) return stillTexture_;
+  if (stillTexture_) SDL_DestroyTexture(stillTexture_);
+  stillTexture_ = nullptr;
+  if (width <= 0 || height <= 0 || !SDL_RenderTargetSupported(renderer_)) return nullptr;
+  stillTexture_ = SDL_CreateTexture(renderer_, pictureFormat_, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!stillTexture_) return nullptr;
+  // Copied one to one over the whole output: no blending, no filtering.
+  SDL_SetTextureBlendMode(stillTexture_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(stillTexture_, SDL_ScaleModeNearest);
+  stillWidth_ = width;
+  stillHeight_ = height;
+  stillFresh_ = true;
+  return stillTexture_;
+}
+
+void Painter::drawItem(const engine::DrawItem& item, const Letterbox& box) {
+  if (item.kind == engine::DrawItem::Kind::Image)
+    drawImage(item, box);
+  else
+    drawText(item, box);
+}
+
+PixelBox Painter::bounds(const engine::DrawItem& item, const Letterbox& box) {
+  const float ppu = box.pixelsPerUnit();
+  const engine::Vec2 c = box.toOutput(item.center);
+  if (item.kind == engine::DrawItem::Kind::Image) {
+    const float w = item.size.x * ppu, h = item.size.y * ppu;
+    const float reach = item.rotation == 0 ? 0 : std::hypot(w, h) / 2;
+    const float rx = std::max(w / 2, reach) + 1, ry = std::max(h / 2, reach) + 1;
+    return {c.x - rx, c.y - ry, c.x + rx, c.y + ry};
+  }
+  const int px = static_cast<int>(std::lround(item.textSize * ppu));
+  const int wrap = item.wrapWidth > 0 ? static_cast<int>(std::lround(item.wrapWidth * ppu)) : 0;
+  int width = 0, height = 0;
+  if (!text_.measure(item.text, px, item.bold, item.align, wrap, item.shadow, width, height)) return {};
+  const float margin = px / 4.0f + 6;
+  float from = c.x - width / 2.0f;
+  if (item.align == engine::Align::Left) from = c.x;
+  if (item.align == engine::Align::Right) from = c.x - width;
+  return {from - margin, c.y - height / 2.0f - margin, from + width + margin, c.y + height / 2.0f + margin};
 }
 
 bool Painter::offPicture(float x0, float y0, float x1, float y1) const {
@@ -125,7 +210,10 @@ void Painter::drawImage(const engine::DrawItem& item, const Letterbox& box) {
   if (!t) return;
   const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
   SDL_SetTextureColorMod(t, channel(item.color.r), channel(item.color.g), channel(item.color.b));
-  SDL_SetTextureAlphaMod(t, channel(item.color.a));
+  const std::uint8_t alpha = channel(item.color.a);
+  SDL_SetTextureAlphaMod(t, alpha);
+  // Opaque art drawn fully opaque covers what is below: copy it without blending.
+  SDL_SetTextureBlendMode(t, alpha == 255 && opaque_[item.image.id] ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   // The world turns anticlockwise for positive angles; SDL turns clockwise.
   SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -item.rotation, nullptr,
                     item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);

@@ -10,6 +10,7 @@
 #include "platform/engine/images.h"
 #include "platform/log.h"
 #include "platform/render/letterbox.h"
+#include "platform/render/still_layers.h"
 #include "platform/render/text_cache.h"
 
 namespace platform {
@@ -17,9 +18,15 @@ namespace platform {
 // Once an image is a texture the bank hands its pixels over (the size stays), so every picture
 // is held once, by the renderer. Images and text wholly off the picture (pages of a pager
 // beside the screen) are skipped, so they are not uploaded or rasterised until they come into view.
+//
+// The items that stay still from frame to frame are drawn once into a picture the size of the
+// output (one texture: 3.7 MB at 720x1280), and a frame is that picture and the items that move
+// (StillLayers says which, and when the picture must be made again). Opaque images drawn fully
+// opaque are copied without blending.
 class Painter {
  public:
-  Painter(SDL_Renderer* renderer, engine::ImageBank& images, Log& log);
+  // `pictureFormat` is the pixel format of the output, which the picture of still items takes.
+  Painter(SDL_Renderer* renderer, engine::ImageBank& images, Log& log, Uint32 pictureFormat = SDL_PIXELFORMAT_ARGB8888);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -35,11 +42,28 @@ class Painter {
   Letterbox letterbox() const;
   // Textures of images and text are dropped and made again on next use (device reset).
   void forgetTextures();
+  // Without the picture of still items every frame draws every item (for comparisons).
+  void setStillCache(bool on) { stillCache_ = on; }
+  // How the last paint went: the items drawn one by one, whether the picture of still items was
+  // under them, and whether it was made again for this paint.
+  struct FrameStats {
+    int itemsDrawn = 0;
+    bool fromPicture = false;
+    bool pictureMade = false;
+  };
+  const FrameStats& lastFrame() const { return stats_; }
 
  private:
   SDL_Texture* texture(engine::ImageId id);
   void drawImage(const engine::DrawItem& item, const Letterbox& box);
   void drawText(const engine::DrawItem& item, const Letterbox& box);
+  void drawItem(const engine::DrawItem& item, const Letterbox& box);
+  // Where the item would land in output pixels (with the shadow's margin for text); empty when it
+  // draws nothing.
+  PixelBox bounds(const engine::DrawItem& item, const Letterbox& box);
+  // The picture of still items, made for the output's size; null when the renderer cannot draw
+  // into textures.
+  SDL_Texture* stillPicture(int width, int height);
   // Whether output pixels x0..x1, y0..y1 all lie off the picture (the letterbox).
   bool offPicture(float x0, float y0, float x1, float y1) const;
 
@@ -48,7 +72,15 @@ class Painter {
   Log& log_;
   TextCache text_;
   std::vector<SDL_Texture*> textures_;  // by image id; null until first drawn
-  SDL_Rect picture_{};                  // the letterbox of the list being painted
+  std::vector<bool> opaque_;            // by image id: every pixel fully opaque
+  StillLayers still_;
+  SDL_Texture* stillTexture_ = nullptr;
+  int stillWidth_ = 0, stillHeight_ = 0;
+  Uint32 pictureFormat_;
+  bool stillCache_ = true;
+  bool stillFresh_ = false;
+  FrameStats stats_;    // the picture texture was just made and holds nothing yet
+  SDL_Rect picture_{};  // the letterbox of the list being painted
   bool uploadFailureLogged_ = false;
 };
 
