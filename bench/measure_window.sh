@@ -1,46 +1,150 @@
 #!/usr/bin/env bash
-# Start-up to the first frame, idle CPU and peak memory of the game's window against a blank SDL2
-# window, side by side on one display, and of a headless run. Run it on a display, e.g.
+# The game's window against a blank SDL2 window, side by side in one run on one display: frames
+# presented and CPU on each scene, the cost of a frame while a ring turns, start-up to the first
+# frame, and peak memory after a walk over the planets (in a window and headless). Run it on a
+# display, e.g.
 #   xvfb-run -a -s "-screen 0 720x1280x24" bench/measure_window.sh build
+# PARTS= picks sections (default "idle turn startup memory"), SCENES= the scenes measured idle;
+# RUNS=, IDLE_SECONDS=, PLANETS= the counts.
 set -euo pipefail
-build=${1:-build}
-runs=${RUNS:-10}
+build=$(cd "${1:-build}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+runs=${RUNS:-20}
 idle=${IDLE_SECONDS:-30}
-store=$(mktemp -d)
-trap 'rm -rf "$store"' EXIT
-game=("$build/hexspin" --store "$store")
-blank=("$build/blank_window")
+planets=${PLANETS:-20}
+parts=${PARTS:-idle turn startup memory}
+scenes=${SCENES:-Menu SelectLevel Progress SignUp Game}
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+hz=$(getconf CLK_TCK)
+counter=$build/libpresent_counter.so
+game=$build/hexspin
+blank=$build/blank_window
 
-# A first run makes the player record, so every measured run starts the same way.
-timeout -s TERM 2 "${game[@]}" >/dev/null 2>&1 || true
+# A store two planets in, tutorial and intro seen, music off, so every scene opens the same way.
+store=$work/store
+mkdir -p "$store"
+"$game" --headless --store "$store" --script - >/dev/null <<'SCRIPT'
+set int hasTutorial 1
+set int HasIntro 1
+set int SoundOn 0
+set int currentPlanetPattern 1
+set int currentLevel 0
+set text user {"id":"3c9d2f1e-7a4b-4c8d-9e6f-0a1b2c3d4e5f","lifes":5,"name":"","lastName":"","points":0,"patternPlanet":1,"email":"","planetDTO":[{"planetNumber":0,"levelDTOs":[],"hasFinished":true},{"planetNumber":1,"levelDTOs":[{"score":0,"levelNumber":0,"cantStar":0}],"hasFinished":false}],"pictureURL":""}
+SCRIPT
 
-first_frame() {  # median of the "first frame N ms" lines of $runs starts
+# start NAME CMD...: runs CMD in the background with a present counter; its pid in pid_NAME.
+start() {
+  local name=$1
+  shift
+  PRESENT_COUNT_FILE=$work/$name.presents LD_PRELOAD=$counter "$@" >/dev/null 2>&1 &
+  printf -v "pid_$name" '%s' $!
+}
+stop() { kill -TERM "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+presents() { od -An -t u8 "$work/$1.presents" 2>/dev/null | tr -d ' ' || echo 0; }
+
+# report LABEL TICKS PRESENTS SECONDS: CPU share, presents a second and CPU a present.
+report() {
+  awk -v l="$1" -v t="$2" -v p="$3" -v s="$4" -v hz="$hz" 'BEGIN {
+    ms = p > 0 ? 1000 * t / hz / p : 0
+    printf "%s %5.1f %% of a core, %5.1f presents/s, %5.1f ms CPU a present\n", l, 100 * t / hz / s, p / s, ms }'
+}
+
+# side_by_side LABEL SETTLE SECONDS GAME-ARGS...: the game and the blank window at once; both
+# measured over the same SECONDS after SETTLE.
+side_by_side() {
+  local label=$1 settle=$2 secs=$3
+  shift 3
+  start blank "$blank"
+  start game "$game" "$@"
+  sleep "$settle"
+  local bt0 gt0 bp0 gp0 bt1 gt1 bp1 gp1
+  bt0=$(ticks "$pid_blank") gt0=$(ticks "$pid_game") bp0=$(presents blank) gp0=$(presents game)
+  sleep "$secs"
+  bt1=$(ticks "$pid_blank") gt1=$(ticks "$pid_game") bp1=$(presents blank) gp1=$(presents game)
+  stop "$pid_game"
+  stop "$pid_blank"
+  echo "$label"
+  report "  blank window:" $((bt1 - bt0)) $((bp1 - bp0)) "$secs"
+  report "  game:        " $((gt1 - gt0)) $((gp1 - gp0)) "$secs"
+  awk -v g=$((gt1 - gt0)) -v b=$((bt1 - bt0)) -v gp=$((gp1 - gp0)) -v bp=$((bp1 - bp0)) 'BEGIN {
+    if (b > 0) printf "  CPU game / blank: %.3f", g / b
+    if (gp > 0 && bp > 0 && b > 0) printf ",  CPU a present game / blank: %.2f", (g / gp) / (b / bp)
+    print "" }'
+}
+
+if [[ $parts == *idle* ]]; then
+  echo "== CPU and presents over ${idle} s, each scene untouched (after it settles), beside the blank window"
+  for scene in $scenes; do
+    side_by_side "$scene" 6 "$idle" --store "$store" --seed 1 --scene "$scene"
+  done
+fi
+
+if [[ $parts == *turn* ]]; then
+  # Ring turns back to back in the window, a tap as soon as the last turn is over, for the level's
+  # first 14 moves (5 s from 5 s on); measured over 4 s of them.
+  {
+    echo "wait 5"
+    for _ in $(seq 7); do printf 'tap rotate9\nwait 0.35\ntap rotate5\nwait 0.35\n'; done
+    echo "wait 2"
+  } >"$work/turn.script"
+  echo "== frames while rings turn, 4 s, beside the blank window"
+  side_by_side "ring turns" 5.5 4 --store "$store" --seed 1 --scene Game --script "$work/turn.script"
+fi
+
+first_frame() {  # prints the "first frame N ms" of one start
+  HEXSPIN_FIRST_FRAME_LOG=1 timeout -s TERM 1 "$@" 2>&1 | sed -n 's/^.*first frame \([0-9]*\) ms.*/\1/p' | head -1 || true
+}
+stats() {  # median, quartiles and range of the numbers on standard input
+  sort -n | awk '{v[NR] = $1} END {
+    if (NR == 0) { print "no figures"; exit }
+    printf "median %d ms (quartiles %d-%d, range %d-%d, %d starts)\n", v[int((NR + 1) / 2)], v[int((NR + 3) / 4)],
+      v[int((3 * NR + 3) / 4)], v[1], v[NR], NR }'
+}
+
+if [[ $parts == *startup* ]]; then
+  echo "== start-up to the first frame, $runs starts of each, interleaved"
+  # One cache directory for all (the graphics driver keeps its compiled shaders there too);
+  # "empty": the game's image cache removed first, as on the first run after a build.
+  export XDG_CACHE_HOME=$work/cache
+  mkdir -p "$XDG_CACHE_HOME"
+  for scene in Menu Game; do timeout -s TERM 3 "$game" --store "$store" --scene $scene >/dev/null 2>&1 || true; done
+  timeout -s TERM 1 "$blank" >/dev/null 2>&1 || true
+  for f in blank cold warm game-cold game-warm; do : >"$work/ff-$f"; done
   for _ in $(seq "$runs"); do
-    HEXSPIN_FIRST_FRAME_LOG=1 timeout -s TERM 2 "$@" 2>&1 | sed -n 's/^first frame \([0-9]*\) ms.*/\1/p'
-  done | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)] " ms (median of " NR ")"}'
-}
+    first_frame "$blank" >>"$work/ff-blank"
+    rm -rf "$XDG_CACHE_HOME/hexspin"
+    first_frame "$game" --store "$store" >>"$work/ff-cold"
+    first_frame "$game" --store "$store" >>"$work/ff-warm"
+    rm -rf "$XDG_CACHE_HOME/hexspin"
+    first_frame "$game" --store "$store" --scene Game >>"$work/ff-game-cold"
+    first_frame "$game" --store "$store" --scene Game >>"$work/ff-game-warm"
+  done
+  echo "  blank window:              $(stats <"$work/ff-blank")"
+  echo "  game, Menu, empty cache:   $(stats <"$work/ff-cold")"
+  echo "  game, Menu, cache filled:  $(stats <"$work/ff-warm")"
+  echo "  game, Game, empty cache:   $(stats <"$work/ff-game-cold")"
+  echo "  game, Game, cache filled:  $(stats <"$work/ff-game-warm")"
+  for f in cold warm game-cold game-warm; do
+    echo "  paired, $f - blank: $(paste "$work/ff-$f" "$work/ff-blank" | awk 'NF == 2 {print $1 - $2}' | stats)"
+  done
+  unset XDG_CACHE_HOME
+fi
 
-idle_cpu() {  # percent of one core over $idle seconds, after 5 s to settle
-  "$@" >/dev/null 2>&1 &
-  local pid=$!
-  sleep 5
-  local a b
-  a=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  sleep "$idle"
-  b=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  kill -TERM "$pid"
-  wait "$pid" 2>/dev/null || true
-  awk -v t="$((b - a))" -v s="$idle" -v hz="$(getconf CLK_TCK)" 'BEGIN {printf "%.2f %% of a core\n", 100 * t / hz / s}'
-}
+peak() { awk '/Maximum resident/ {printf "%.1f MB", $6 / 1024}'; }
 
-peak_rss() {  # peak resident memory of a 10 s run
-  /usr/bin/time -v timeout -s TERM 10 "$@" 2>&1 >/dev/null | awk '/Maximum resident/ {printf "%.1f MB\n", $6 / 1024}'
-}
-
-echo "start-up to the first frame:  blank $(first_frame "${blank[@]}"),  game $(first_frame "${game[@]}")"
-echo "idle CPU over ${idle} s:          blank $(idle_cpu "${blank[@]}"),  game $(idle_cpu "${game[@]}")"
-echo "peak memory:                  blank $(peak_rss "${blank[@]}"),  blank with one texture $(peak_rss \
-  "${blank[@]}" --texture),  game $(peak_rss "${game[@]}")"
-printf 'screenshot %s/shot.png\nwait 3\n' "$store" >"$store/shot.script"
-echo "headless peak memory:         $(/usr/bin/time -v "$build/hexspin" --headless --store "$store" \
-  --script "$store/shot.script" 2>&1 >/dev/null | awk '/Maximum resident/ {printf "%.1f MB\n", $6 / 1024}') (3 s and a screenshot)"
+if [[ $parts == *memory* ]]; then
+  echo "== peak memory"
+  "$here/planet_walk.sh" "$planets" >"$work/walk.script"
+  SETTLE_SECONDS=2 "$here/planet_walk.sh" "$planets" >"$work/walk-window.script"
+  walk_store=$work/walk-store
+  mkdir -p "$walk_store"
+  b=$(/usr/bin/time -v timeout -s TERM 10 "$blank" 2>&1 >/dev/null | peak)
+  w=$(/usr/bin/time -v "$game" --store "$walk_store" --script "$work/walk-window.script" 2>&1 >/dev/null | peak)
+  rm -rf "$walk_store" && mkdir -p "$walk_store"
+  h=$(/usr/bin/time -v "$game" --headless --store "$walk_store" --script "$work/walk.script" 2>&1 >/dev/null | peak)
+  m=$(/usr/bin/time -v timeout -s TERM 10 "$game" --store "$store" 2>&1 >/dev/null | peak)
+  echo "  blank window (10 s): $b;  game at the menu (10 s): $m"
+  echo "  game after visiting $planets planets: in a window $w, headless $h"
+fi
