@@ -30,8 +30,8 @@ class StillLayers {
   static constexpr float kLooseScreens = 1.5f;
 
   struct Plan {
-    bool cached = false;     // draw the picture, then the loose items
-    bool remake = false;     // draw the baked items into the picture first
+    bool cached = false;      // draw the picture, then the loose items
+    bool remake = false;      // draw the baked items into the picture first
     std::vector<bool> baked;  // by item, when cached
   };
 
