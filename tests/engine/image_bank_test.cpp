@@ -79,3 +79,38 @@ TEST(ImageBank, ASceneLoadDrawsTheImagesItShowsAndLeavesTheHiddenOnes) {
 }
 
 }  // namespace
+
+TEST(ImageBank, HoldsAFewScreensOfPixelsAndDrawsTheOthersAgainWhenAsked) {
+  engine::ImageBank bank;
+  const int side = 1024;  // 4 MB of pixels each
+  const std::size_t each = std::size_t{side} * side * 4;
+  std::vector<std::shared_ptr<int>> made;
+  std::vector<engine::ImageId> ids;
+  for (int i = 0; i < 10; ++i) {
+    made.push_back(std::make_shared<int>(0));
+    ids.push_back(bank.get("screen" + std::to_string(i), [count = made.back(), i] {
+      ++*count;
+      engine::Pixmap p(side, side);
+      p.rgba[0] = static_cast<std::uint8_t>(i);
+      return p;
+    }));
+  }
+  engine::Pixmap download(side, side);
+  const auto kept = bank.add("download", std::move(download), nullptr);
+  for (const auto id : ids) {
+    EXPECT_EQ(bank.pixmap(id).rgba[0], id.id);
+    EXPECT_LE(bank.heldBytes(), engine::ImageBank::kHeldBytes);
+  }
+  const int heldNow = static_cast<int>(engine::ImageBank::kHeldBytes / each);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(bank.hasPixels(ids[i]), i >= 10 - heldNow) << "the least recently asked for go first: " << i;
+    EXPECT_EQ(bank.width(ids[i]), side) << "sizes stay";
+  }
+  EXPECT_TRUE(bank.hasPixels(kept)) << "a picture that cannot be made again is never let go";
+  EXPECT_EQ(bank.pixmap(ids[9]).rgba[0], 9);
+  EXPECT_EQ(*made[9], 1) << "held pixels are not drawn again";
+  EXPECT_EQ(bank.pixmap(ids[0]).rgba[0], 0);
+  EXPECT_EQ(*made[0], 2) << "let go, drawn again when asked";
+  EXPECT_EQ(bank.takePixels(ids[0]).rgba[0], 0);
+  EXPECT_EQ(bank.heldBytes(), static_cast<std::size_t>(heldNow - 1) * each) << "handed-over pixels leave the count";
+}

@@ -25,9 +25,12 @@ ImageId ImageBank::add(const std::string& name, Pixmap pixels, std::function<Pix
   entry.pixmap = std::move(pixels);
   entry.sized = true;
   entry.held = true;
+  entry.lastUse = ++uses_;
+  heldBytes_ += bytes(entry);
   entries_.push_back(std::move(entry));
   const int id = static_cast<int>(entries_.size()) - 1;
   byName_.emplace(name, id);
+  trim(id);
   return {id};
 }
 
@@ -38,14 +41,32 @@ ImageId ImageBank::find(const std::string& name) const {
 
 const Pixmap& ImageBank::pixmap(ImageId id) const {
   const Entry& e = entries_.at(id.id);
+  e.lastUse = ++uses_;
   if (!e.held) {
     e.pixmap = e.make ? e.make() : Pixmap();
     e.width = e.pixmap.width;
     e.height = e.pixmap.height;
     e.sized = true;
     e.held = true;
+    heldBytes_ += bytes(e);
+    trim(id.id);
   }
   return e.pixmap;
+}
+
+void ImageBank::trim(int keep) const {
+  while (heldBytes_ > kHeldBytes) {
+    const Entry* oldest = nullptr;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      const Entry& e = entries_[i];
+      if (static_cast<int>(i) == keep || !e.held || !e.make) continue;
+      if (!oldest || e.lastUse < oldest->lastUse) oldest = &e;
+    }
+    if (!oldest) return;
+    heldBytes_ -= bytes(*oldest);
+    oldest->pixmap = Pixmap();
+    oldest->held = false;
+  }
 }
 
 const ImageBank::Entry& ImageBank::sized(ImageId id) const {
@@ -65,6 +86,7 @@ Pixmap ImageBank::takePixels(ImageId id) {
     e.sized = true;
     return made;
   }
+  heldBytes_ -= bytes(e);
   Pixmap taken = std::move(e.pixmap);
   e.pixmap = Pixmap();
   e.held = false;

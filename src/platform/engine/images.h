@@ -1,6 +1,8 @@
 // Banks of images and sound clips by handle; the art code fills them, the backends read them.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -23,9 +25,14 @@ struct ClipId {
 };
 
 // Images are drawn when first needed, not when named: a scene names every background it may
-// show and draws only the one it shows.
+// show and draws only the one it shows. The pixels of images that can be made again are held up to
+// kHeldBytes (beyond the one just asked for): past that, those asked for least recently are let go
+// and only their sizes stay, so however many planets a run visits the bank holds about a screen's
+// worth (the largest first screen, the intro's, draws 7.6 MB).
 class ImageBank {
  public:
+  static constexpr std::size_t kHeldBytes = std::size_t{8} << 20;
+
   // The handle for the image of this name, registering `make` on first use of the name. `make`
   // runs when the image is first needed (its pixels or its size), and again if the pixels are
   // needed after takePixels, so it must make the same image every time and hold nothing by
@@ -35,7 +42,8 @@ class ImageBank {
   // A picture made elsewhere (a download): held at once, and made again by `remake` if the pixels
   // are needed after takePixels. A new name each time: a name already known keeps its image.
   ImageId add(const std::string& name, Pixmap pixels, std::function<Pixmap()> remake);
-  // The image's pixels, drawn first if they are not held.
+  // The image's pixels, drawn first if they are not held. The reference holds until the next
+  // call that draws an image (which may let these pixels go).
   const Pixmap& pixmap(ImageId id) const;
   // The size in pixels (drawn first if never drawn), also while the pixels are handed over.
   int width(ImageId id) const { return sized(id).width; }
@@ -49,6 +57,8 @@ class ImageBank {
   // lost, a second renderer) gets them made again.
   Pixmap takePixels(ImageId id);
   bool hasPixels(ImageId id) const { return entries_.at(id.id).held; }
+  // Bytes of pixels held for images that can be made again.
+  std::size_t heldBytes() const { return heldBytes_; }
 
  private:
   struct Entry {
@@ -60,10 +70,16 @@ class ImageBank {
     mutable int height = 0;
     mutable bool sized = false;  // width and height known
     mutable bool held = false;   // pixmap holds the pixels
+    mutable std::uint64_t lastUse = 0;
   };
   const Entry& sized(ImageId id) const;
+  static std::size_t bytes(const Entry& e) { return e.make ? e.pixmap.rgba.size() : 0; }
+  // Lets go of the least recently used pixels until the held ones fit, keeping `keep`.
+  void trim(int keep) const;
 
   std::vector<Entry> entries_;
+  mutable std::size_t heldBytes_ = 0;
+  mutable std::uint64_t uses_ = 0;
   std::unordered_map<std::string, int> byName_;
 };
 

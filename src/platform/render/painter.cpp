@@ -52,6 +52,8 @@ void Painter::forgetTextures() {
     if (t) SDL_DestroyTexture(t);
   textures_.clear();
   opaque_.clear();
+  shownAt_.clear();
+  textureBytes_ = 0;
   text_.clear();
   if (stillTexture_) SDL_DestroyTexture(stillTexture_);
   stillTexture_ = nullptr;
@@ -69,6 +71,7 @@ SDL_Texture* Painter::texture(engine::ImageId id) {
   if (id.id >= static_cast<int>(textures_.size())) {
     textures_.resize(id.id + 1, nullptr);
     opaque_.resize(id.id + 1, false);
+    shownAt_.resize(id.id + 1, 0);
   }
   if (SDL_Texture* t = textures_[id.id]) return t;
   // The texture is the copy that is drawn from now on: the bank hands its pixels over and makes
@@ -94,6 +97,8 @@ SDL_Texture* Painter::texture(engine::ImageId id) {
   }
   if (clear) bleedEdges(p);
   opaque_[id.id] = opaque;
+  shownAt_[id.id] = paints_;
+  textureBytes_ += static_cast<std::size_t>(width) * height * 4;
   SDL_UpdateTexture(t, nullptr, p.rgba.data(), p.width * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -111,6 +116,7 @@ void Painter::paint(const engine::DrawList& list) {
               static_cast<int>(std::lround(box.width)), static_cast<int>(std::lround(box.height))};
   StillLayers::Plan plan;
   stats_ = {};
+  ++paints_;
   if (stillCache_) {
     std::vector<PixelBox> boxes;
     boxes.reserve(list.size());
@@ -149,6 +155,26 @@ void Painter::paint(const engine::DrawList& list) {
     }
   SDL_RenderSetClipRect(renderer_, nullptr);
   text_.endFrame();
+  // Whatever the list shows counts as in use, also when it only lives in the picture of still items.
+  for (const engine::DrawItem& item : list)
+    if (item.kind == engine::DrawItem::Kind::Image && item.image.valid() &&
+        item.image.id < static_cast<int>(shownAt_.size()))
+      shownAt_[item.image.id] = paints_;
+  trimTextures();
+}
+
+void Painter::trimTextures() {
+  while (textureBytes_ > kTextureBytes) {
+    int oldest = -1;
+    for (int i = 0; i < static_cast<int>(textures_.size()); ++i)
+      if (textures_[i] && shownAt_[i] < paints_ && (oldest < 0 || shownAt_[i] < shownAt_[oldest])) oldest = i;
+    if (oldest < 0) return;
+    int w = 0, h = 0;
+    SDL_QueryTexture(textures_[oldest], nullptr, nullptr, &w, &h);
+    SDL_DestroyTexture(textures_[oldest]);
+    textures_[oldest] = nullptr;
+    textureBytes_ -= std::min(textureBytes_, static_cast<std::size_t>(w) * h * 4);
+  }
 }
 
 SDL_Texture* Painter::stillPicture(int width, int height) {

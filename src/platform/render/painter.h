@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,13 @@ namespace platform {
 // output (one texture: 3.7 MB at 720x1280), and a frame is that picture and the items that move
 // (StillLayers says which, and when the picture must be made again). Opaque images drawn fully
 // opaque are copied without blending.
+//
+// Image textures are kept up to kTextureBytes: past that, those of images the last list did not
+// show go, the longest unshown first (the bank draws them again if they come back).
 class Painter {
  public:
+  static constexpr std::size_t kTextureBytes = std::size_t{24} << 20;
+
   // `pictureFormat` is the pixel format of the output, which the picture of still items takes.
   Painter(SDL_Renderer* renderer, engine::ImageBank& images, Log& log, Uint32 pictureFormat = SDL_PIXELFORMAT_ARGB8888);
   ~Painter();
@@ -52,6 +59,8 @@ class Painter {
     bool pictureMade = false;
   };
   const FrameStats& lastFrame() const { return stats_; }
+  // Bytes of image textures held.
+  std::size_t textureBytes() const { return textureBytes_; }
 
  private:
   SDL_Texture* texture(engine::ImageId id);
@@ -64,6 +73,8 @@ class Painter {
   // The picture of still items, made for the output's size; null when the renderer cannot draw
   // into textures.
   SDL_Texture* stillPicture(int width, int height);
+  // Lets textures of images not shown now go until the rest fit in kTextureBytes.
+  void trimTextures();
   // Whether output pixels x0..x1, y0..y1 all lie off the picture (the letterbox).
   bool offPicture(float x0, float y0, float x1, float y1) const;
 
@@ -73,6 +84,9 @@ class Painter {
   TextCache text_;
   std::vector<SDL_Texture*> textures_;  // by image id; null until first drawn
   std::vector<bool> opaque_;            // by image id: every pixel fully opaque
+  std::vector<std::uint64_t> shownAt_;  // by image id: the last paint whose list showed it
+  std::size_t textureBytes_ = 0;
+  std::uint64_t paints_ = 0;
   StillLayers still_;
   SDL_Texture* stillTexture_ = nullptr;
   int stillWidth_ = 0, stillHeight_ = 0;

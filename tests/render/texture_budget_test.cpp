@@ -1,0 +1,64 @@
+// The renderer's image textures stay within their bound whatever was shown before.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/draw_list.h"
+#include "platform/engine/images.h"
+#include "platform/log.h"
+#include "platform/render/offscreen.h"
+#include "platform/render/painter.h"
+
+namespace {
+
+TEST(TextureBudget, TexturesOfImagesNoLongerShownGoPastTheBound) {
+  platform::Log log;
+  log.toStderr(false);
+  engine::ImageBank images;
+  auto made = platform::Offscreen::open(images, log, 90, 160);
+  ASSERT_TRUE(made);
+  auto& screen = **made;
+  const int side = 1024;  // 4 MB a texture
+  const std::size_t each = std::size_t{side} * side * 4;
+  std::vector<std::shared_ptr<int>> draws;
+  std::vector<engine::ImageId> ids;
+  for (int i = 0; i < 12; ++i) {
+    draws.push_back(std::make_shared<int>(0));
+    ids.push_back(images.get("planet" + std::to_string(i), [count = draws.back()] {
+      ++*count;
+      engine::Pixmap p(side, side);
+      for (std::size_t k = 3; k < p.rgba.size(); k += 4) p.rgba[k] = 255;
+      return p;
+    }));
+  }
+  const auto show = [&](std::vector<int> which) {
+    engine::DrawList list;
+    for (int i : which) {
+      engine::DrawItem d;
+      d.image = ids[i];
+      d.size = {1, 1};
+      d.source = static_cast<std::uint64_t>(i + 1) << 1;
+      list.push_back(d);
+    }
+    screen.draw(list);
+  };
+  // Two planets a screen, every planet in turn.
+  for (int i = 0; i < 12; i += 2) {
+    show({i, i + 1});
+    EXPECT_LE(screen.painter().textureBytes(), platform::Painter::kTextureBytes) << i;
+  }
+  EXPECT_EQ(*draws[11], 1);
+  show({10, 11});
+  EXPECT_EQ(*draws[10], 1) << "what is still held is not drawn again";
+  show({0, 1});
+  EXPECT_EQ(*draws[0], 2) << "the longest unshown went first and is drawn again when it comes back";
+  // One screen showing more than the bound keeps all of it while it is shown.
+  show({0, 1, 2, 3, 4, 5, 6, 7});
+  EXPECT_EQ(screen.painter().textureBytes(), 8 * each);
+  show({0});
+  EXPECT_LE(screen.painter().textureBytes(), platform::Painter::kTextureBytes);
+}
+
+}  // namespace
