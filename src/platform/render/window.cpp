@@ -60,7 +60,7 @@ struct Window::Impl {
   std::optional<SDL_FingerID> finger;  // the one finger that drives the pointer
   bool vsync = false;
   bool videoStarted = false;
-  int displayFd = -1;  // the X server connection, to sleep on until it has something for us
+  int displayFd = -1;    // the X server connection, to sleep on until it has something for us
   WindowPlace windowed;  // the place to go back to from fullscreen
 
   bool isFullscreen = false;  // as asked: the flags lag behind on some window managers
