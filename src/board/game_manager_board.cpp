@@ -195,6 +195,8 @@ void GameManagerBoard::hasFinished() {
   }
   gameHasFinished = true;
   leftMovesCount += cantMoves;
+  lastSolvedCells = currentPlanetPatternPattern.patternToReachIndex;
+  ++patternsSolved;
   start(PointAnimation(currentLevel, cantMoves));
 }
 

@@ -104,6 +104,9 @@ class GameManagerBoard : public engine::Component {
   std::array<engine::GameObject*, kCells> targetMark{};
   // Ring turns played in this level, all patterns together (the end panel shows them).
   int movesMade = 0;
+  // Patterns solved in this level, and the target cells of the last one (for the look of a solve).
+  int patternsSolved = 0;
+  std::vector<int> lastSolvedCells;
 
   // ---- Public operations. ----
   // A ring handler was tapped: starts the movement of that ring unless the board is locked or

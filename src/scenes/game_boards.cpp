@@ -10,6 +10,7 @@
 #include "board/rings.h"
 #include "board/rotate_direction.h"
 #include "board/rotate_ring.h"
+#include "level/solve_look.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/sound_source.h"
 #include "platform/engine/tap_feedback.h"
@@ -111,6 +112,17 @@ void buildPlayingBoard(engine::Engine& e, board::GameManagerBoard& gm, int plane
     if (!socket) continue;
     socket->hitArea = engine::Vec2{kCellSpacing / 2, 0.38f};
     socket->add<board::OuterCell>(k).gameManager = &gm;
+  }
+  // A ring of light over each cell, shown over the matched cells when a pattern is solved.
+  auto& look = gm.object().add<level::SolveLook>();
+  look.gameManager = &gm;
+  const auto ring = ui::image(e, art::images::targetGlow());
+  for (int k = 0; k < board::kCells; ++k) {
+    GameObject& g =
+        ui::sprite(e, "solveGlow" + std::to_string(k), &group, ring, cellPosition(k), kBoardLayer, kPieceOrder + 1);
+    g.sprite->tint = engine::rgb(0xFFD866);  // the light outline of a target cell, in gold
+    g.setActive(false);
+    look.glow[k] = &g;
   }
   // The tap handlers belong to the inner cells, not to the pieces that pass over them.
   for (int cell : board::kInnerCells) {

@@ -37,4 +37,20 @@ TEST_F(FeelSheets, ArrowsOnEveryTheme) {
   sheettest::writeSheet(shots, 2, "sheet-arrows.png");
 }
 
+// A solve, frame by frame: the glow over the matched cell, the next pattern coming in.
+TEST_F(FeelSheets, ASolveMidTransition) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(5, {0}));
+  f.startLevel();
+  f.useOneTurnPatterns({5, 5, 5, 5, 5});
+  std::vector<engine::Pixmap> shots;
+  shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
+  f.solve();
+  for (double step : {0.0, 0.08, 0.07, 0.1, 0.15, 0.3}) {
+    f.run(step);
+    shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
+  }
+  sheettest::writeSheet(shots, 4, "sheet-solve.png");
+}
+
 }  // namespace

@@ -18,6 +18,8 @@ void Slider::setDrawnLimit(float limit) {
 void Slider::drawFill() {
   if (!fill || !fill->sprite) return;
   const float w = fullWidth * drawnValue();
+  // A sprite of size 0 takes its image's own size, so an empty bar hides its fill instead.
+  if (fill->activeSelf() != (w > 0)) fill->setActive(w > 0);
   fill->sprite->size.x = w;
   fill->position.x = -fullWidth / 2 + w / 2;
 }

@@ -1,0 +1,39 @@
+// How a solve looks: a ring of light over each matched cell, then the next pattern fading in.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "board/game_manager_board.h"
+#include "board/rings.h"
+#include "platform/engine/component.h"
+
+namespace level {
+
+// Watches the board's count of solved patterns. The rules lock the board and set the next pattern
+// up a tenth of a second after the solve, on time; this only draws: the glow rings grow and fade
+// over kGlowSeconds, and the pieces of both boards come in from faint over kFadeInSeconds once the
+// next pattern is laid out. Nothing runs between solves.
+class SolveLook : public engine::Component {
+ public:
+  static constexpr float kGlowSeconds = 0.6f;
+  static constexpr float kFadeInSeconds = 0.3f;
+  static constexpr float kFaintest = 0.15f;
+
+  board::GameManagerBoard* gameManager = nullptr;
+  std::array<engine::GameObject*, board::kCells> glow{};  // one ring of light a cell, hidden
+
+  void onStart() override;
+  void onFrame(float dt) override;
+
+ private:
+  void setPieceAlpha(float k);
+  int seenSolved_ = 0;
+  int seenPattern_ = 0;
+  float glowLeft_ = 0;
+  float fadeLeft_ = 0;
+  std::vector<int> glowing_;
+  std::vector<float> baseAlpha_;  // each piece's own opacity as its pattern was laid out
+};
+
+}  // namespace level
