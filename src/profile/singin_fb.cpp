@@ -103,6 +103,9 @@ engine::Sequence singinFB::pictureStep(engine::Future<social::GraphResult> answe
   if (user) user->pictureURL = *url;  // not stored here
   if (profilePic != nullptr) {
     if (auto* picture = profilePic->get<LoadProfile>()) picture->profileImage = *url;
+    // The picture starts (and fetches, once) only now that its address is known, whichever of
+    // the two answers came first: before the greeting it waits for its panel, after it starts now.
+    profilePic->setActive(true);
   }
 }
 

@@ -42,6 +42,7 @@ void buildSignUp(engine::Engine& e) {
   picture.sprite->size = {1.7f, 1.7f};
   auto& loader = picture.add<profile::LoadProfile>();
   loader.rawImage = &picture;
+  picture.setActive(false);  // shown by the sign-in once the picture's address is known
   auto& greeting = ui::label(e, "name", &logged, "Welcome!", {0, -0.75f, 0}, 0.4f);
   greeting.label->bold = true;
   greeting.label->wrapWidth = 4.3f;

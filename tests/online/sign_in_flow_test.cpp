@@ -99,8 +99,12 @@ TEST_P(EitherOrder, TheTwoGraphAnswersMayComeInEitherOrder) {
   }
   EXPECT_EQ(f.picture().profileImage, "http://pics.test/42.png");
   f.frames(2);
-  // The picture is fetched once, when its panel starts: only if its address came first.
-  EXPECT_EQ(f.web().find("pics.test") != nullptr, pictureFirst);
+  // The picture is fetched once its address is known and its panel shows, in either order.
+  EXPECT_NE(f.web().find("pics.test"), nullptr);
+  f.frames(3);
+  int fetches = 0;
+  for (const auto& p : f.web().pending) fetches += p.request.url.find("pics.test") != std::string::npos;
+  EXPECT_EQ(fetches, 1);
   const auto stored = profile::loadUser(f.store());
   ASSERT_TRUE(stored.ok());
   EXPECT_EQ(stored.user.pictureURL, "");
