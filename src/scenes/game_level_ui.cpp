@@ -55,6 +55,7 @@ Modal modal(engine::Engine& e, const std::string& name, float height, const std:
   GameObject& root = ui::shade(e, name, nullptr, kModalShade, "UI", order);
   GameObject& body = ui::panel(e, name + "Panel", &root, {0, kModalY, 0}, kPanelWidth, height, "UI", order + 1);
   text(e, name + "Title", &body, title, {0, height / 2 - 0.55f, 0}, kTitleSize, true).label->order = order + 5;
+  ui::easeIn(root, body);
   root.setActive(false);
   return {root, body};
 }
@@ -172,7 +173,7 @@ void buildLose(engine::Engine& e, level::GameManager& gm) {
   auto [root, body] = modal(e, "LoseGameObject", 4.6f, "Level lost", 60);
   ui::sprite(e, "loseAlien", &body, ui::image(e, art::images::loseAlien()), {0, 0.55f, 0}, "UI", 70);
   text(e, "loseText", &body, "You ran out of moves.", {0, -0.45f, 0}, kTextSize).label->order = 70;
-  leaveButton(e, "GoHomeLose", &body, "Level map", {0, -1.5f, 0}, 3.2f, art::ButtonStyle::Primary, 70);
+  leaveButton(e, "GoHomeLose", &body, "Level map", {0, -1.5f, 0}, 3.2f, art::ButtonStyle::Secondary, 70);
   auto& sound = root.add<engine::SoundSource>(ui::clip(e, "lose", art::loseSound), 0.9f);
   root.add<level::loseGameScript>().audioSourceBackground = &sound;
   gm.LoseGameObject = &root;
@@ -233,6 +234,29 @@ void buildProblem(engine::Engine& e, level::GameManager& gm) {
   gm.problemText = &message;
 }
 
+// The loading overlay's motion while it shows: the guide hops and three dots light in turn, so the
+// four seconds never look hung. It stops with the overlay.
+class LoadingMotion : public engine::Component {
+ public:
+  GameObject* guide = nullptr;
+  std::array<GameObject*, 3> dots{};
+  static constexpr float kHopSeconds = 0.8f;
+
+  void onFrame(float) override {
+    t_ += engine().time().unscaledDeltaTime;
+    const float phase = std::fmod(t_, kHopSeconds) / kHopSeconds;
+    if (guide) guide->pose.offset.y = 0.22f * std::sin(phase * 3.14159265f);
+    for (std::size_t k = 0; k < dots.size(); ++k) {
+      if (!dots[k]) continue;
+      const float lit = std::fmod(t_ * 2.5f - static_cast<float>(k) * 0.33f + 3.0f, 1.0f);
+      dots[k]->pose.opacity = 0.3f + 0.7f * (1 - lit);
+    }
+  }
+
+ private:
+  float t_ = 0;
+};
+
 void buildLoading(engine::Engine& e, level::GameManager& gm) {
   GameObject& overlay = ui::shade(e, "loadingScreen", nullptr, 0x0B1020FF, "Overlay", 0);
   // The planet and level about to be played, as the map left them in the store.
@@ -240,7 +264,15 @@ void buildLoading(engine::Engine& e, level::GameManager& gm) {
   const int levelIndex = e.store().get(profile::keys::kCurrentLevel);
   const auto disc = ui::image(e, art::images::loadingPlanet(planet));
   ui::sprite(e, "loadingPlanet", &overlay, disc, {0, 1.2f, 0}, "Overlay", 1);
-  ui::sprite(e, "loadingAlien", &overlay, ui::image(e, art::images::loadingAlien()), {0.95f, 0.35f, 0}, "Overlay", 2);
+  GameObject& guide = ui::sprite(e, "loadingAlien", &overlay, ui::image(e, art::images::loadingAlien()),
+                                 {0.95f, 0.35f, 0}, "Overlay", 2);
+  auto& motion = overlay.add<LoadingMotion>();
+  motion.guide = &guide;
+  for (int k = 0; k < 3; ++k) {
+    GameObject& dot = ui::sprite(e, "loadingDot" + std::to_string(k), &overlay, ui::image(e, art::images::pathDot()),
+                                 {(static_cast<float>(k) - 1) * 0.45f, -3.0f, 0}, "Overlay", 3);
+    motion.dots[static_cast<std::size_t>(k)] = &dot;
+  }
   auto overlayText = [&](const std::string& name, const std::string& s, float y, float size, bool bold) {
     GameObject& t = text(e, name, &overlay, s, {0, y, 0}, size, bold);
     t.label->layer = "Overlay";

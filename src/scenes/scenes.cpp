@@ -3,6 +3,7 @@
 
 #include "scenes/keys.h"
 #include "scenes/screen_title.h"
+#include "scenes/ui_kit.h"
 
 namespace scenes {
 
@@ -11,6 +12,7 @@ void registerAll(engine::Engine& engine) {
   auto titled = [](const char* name, void (*build)(engine::Engine&)) {
     return [name, build](engine::Engine& e) {
       build(e);
+      ui::addSceneFade(e);
       e.setTitle(screenTitle(name, e.store()));
     };
   };

@@ -81,8 +81,10 @@ menus::ManageLevelView& addLevelButton(engine::Engine& e, int level, engine::Gam
 
 // The out-of-lives panel: what happened, when lives come back, the lives video, a close.
 engine::GameObject& addMoreLifes(engine::Engine& e) {
-  auto& shade = ui::shade(e, "moreLifes", nullptr, 0x05081299, "Overlay", 0);
+  // Dark enough that the level buttons do not show through; the lives and the countdown lie above.
+  auto& shade = ui::shade(e, "moreLifes", nullptr, 0x050812E8, "Overlay", 0);
   auto& panel = ui::panel(e, "moreLifesPanel", &shade, {0, 0.2f, 0}, 4.8f, 5.8f, "Overlay", 1);
+  ui::easeIn(shade, panel);
   auto& title = ui::label(e, "moreLifesTitle", &panel, "Out of lives", {0, 2.3f, 0}, 0.42f, "Overlay", 3);
   title.label->bold = true;
   ui::sprite(e, "moreLifesHeart", &panel, ui::image(e, art::images::outOfLivesHeart()), {0, 1.3f, 0}, "Overlay", 3);

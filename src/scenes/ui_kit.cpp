@@ -1,6 +1,8 @@
 // Shared scene building blocks, drawn with the art catalogue.
 #include "scenes/ui_kit.h"
 
+#include <algorithm>
+
 namespace scenes::ui {
 
 engine::ImageId image(engine::Engine& e, const art::Recipe& recipe) { return e.images().get(recipe.name, recipe.draw); }
@@ -125,6 +127,51 @@ void showHintLine(engine::Engine& e, const std::string& text) {
     hint.line = &label(e, "hintLineText", o, text, {0, 0, 0}, 0.28f, "Overlay", 901);
   }
   if (auto* hint = o->get<HintLine>()) hint->say(text);
+}
+
+void EaseIn::onShow() {
+  left_ = kEaseSeconds;
+  apply();
+}
+
+void EaseIn::onFrame(float) {
+  if (left_ <= 0) return;
+  left_ = std::max(0.0f, left_ - engine().time().unscaledDeltaTime);
+  apply();
+}
+
+void EaseIn::apply() {
+  const float t = 1 - left_ / kEaseSeconds;
+  const float eased = 1 - (1 - t) * (1 - t) * (1 - t);
+  object().pose.opacity = eased;
+  if (body) body->position.y = bodyY - kRise * (1 - eased);
+}
+
+void easeIn(engine::GameObject& root, engine::GameObject& body) {
+  auto& ease = root.add<EaseIn>();
+  ease.body = &body;
+  ease.bodyY = body.position.y;
+}
+
+namespace {
+// Fades the cover out and hides it.
+class SceneFade : public engine::Component {
+ public:
+  void onFrame(float) override {
+    left_ = std::max(0.0f, left_ - engine().time().unscaledDeltaTime);
+    const float t = 1 - left_ / EaseIn::kEaseSeconds;
+    object().pose.opacity = (1 - t) * (1 - t) * (1 - t);
+    if (left_ <= 0) object().setActive(false);
+  }
+
+ private:
+  float left_ = EaseIn::kEaseSeconds;
+};
+}  // namespace
+
+void addSceneFade(engine::Engine& e) {
+  engine::GameObject& cover = shade(e, "sceneFade", nullptr, 0x05081200 | 0xFF, "Overlay", 30000, false);
+  cover.add<SceneFade>();
 }
 
 void PressFeedback::onTap() {

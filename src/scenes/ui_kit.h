@@ -48,6 +48,30 @@ engine::GameObject& shade(engine::Engine& e, const std::string& name, engine::Ga
 void showHintLine(engine::Engine& e, const std::string& text);
 inline constexpr double kHintLineSeconds = 1.6;
 
+// A panel's entrance: each time its root shows, the root fades in and its body rises into place
+// over kEaseSeconds, eased out (cubic), in real seconds (a panel opened at speed 0 still comes in).
+class EaseIn : public engine::Component {
+ public:
+  static constexpr float kEaseSeconds = 0.25f;
+  static constexpr float kRise = 0.35f;  // world units the body rises
+  engine::GameObject* body = nullptr;
+  float bodyY = 0;  // where the body rests
+
+  void onShow() override;
+  void onFrame(float dt) override;
+  bool easing() const { return left_ > 0; }
+
+ private:
+  void apply();
+  float left_ = 0;
+};
+// Puts an EaseIn on a panel's root (shade) for its body.
+void easeIn(engine::GameObject& root, engine::GameObject& body);
+
+// The scene's own entrance: a dark cover over everything that fades away over kEaseSeconds
+// after a load ("sceneFade", takes no taps, then hidden).
+void addSceneFade(engine::Engine& e);
+
 // The click sound source, shared by the buttons of a scene.
 engine::SoundSource& clickSource(engine::Engine& e);
 

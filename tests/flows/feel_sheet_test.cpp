@@ -53,4 +53,41 @@ TEST_F(FeelSheets, ASolveMidTransition) {
   sheettest::writeSheet(shots, 4, "sheet-solve.png");
 }
 
+// Each panel as it comes in: a third, two thirds and all of its ease; then the loading overlay.
+TEST_F(FeelSheets, PanelsMidEaseAndTheLoadingOverlay) {
+  std::vector<engine::Pixmap> shots;
+  for (const char* panel : {"pausePanel", "WinMovesObject", "LoseGameObject", "ENDGameObject"}) {
+    LevelFlow f;
+    f.prepare(flowtest::recordWith(5, {0}));
+    f.startLevel();
+    f.gm().hidePanels();
+    f.find(panel)->setActive(true);
+    for (double step : {0.08, 0.08, 0.2}) {
+      f.run(step);
+      shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
+    }
+  }
+  {
+    LevelFlow f;
+    f.prepare(flowtest::recordWith(0, {3, 0}));
+    f.load("SelectLevel");
+    f.run(1);
+    f.tap("ManageLevelView1");
+    for (double step : {0.08, 0.08, 0.2}) {
+      f.run(step);
+      shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
+    }
+  }
+  {
+    LevelFlow f;
+    f.prepare(flowtest::recordWith(5, {0}));
+    f.open();
+    for (double step : {0.1, 0.3, 0.3}) {
+      f.run(step);
+      shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
+    }
+  }
+  sheettest::writeSheet(shots, 6, "sheet-panels.png");
+}
+
 }  // namespace
