@@ -96,7 +96,7 @@ void ExactOptimum(benchmark::State& state) {
   int unproven = 0;
   timeCases(state, all, [&](const Case& c) {
     board::SolveLimits limits;
-    limits.wanted = c.budget;
+    limits.wanted = 0;  // as the game's par does
     const auto r = board::solveOptimal(c.problem, limits);
     optimum.push_back(static_cast<double>(r.moves.size()));
     unproven += r.proven ? 0 : 1;

@@ -15,14 +15,13 @@ namespace {
 
 struct ParJob {
   board::SolverProblem problem;
-  int budget;
 };
 
 LevelParAnswer solveAll(const std::vector<ParJob>& jobs, const std::atomic<bool>& stop) {
   LevelParAnswer answer;
   for (const ParJob& job : jobs) {
     board::SolveLimits limits;
-    limits.wanted = job.budget;
+    limits.wanted = 0;  // shorten the first plan always: a par cut short shows the best found
     limits.stop = &stop;
     const board::SolveResult r = board::solveOptimal(job.problem, limits);
     if (r.moves.empty() && job.problem.start != job.problem.goal) answer.solved = false;
@@ -52,7 +51,7 @@ void LevelPar::startSolving(const std::vector<board::Level>& patterns) {
     for (const board::Chobi& c : p.currentPattern) tags.push_back(c.tag);
     const auto problem = board::solverProblem(tags, p.patternToReach, p.patternToReachIndex);
     if (!problem) return;  // not a pattern of the generator: no par to show
-    jobs.push_back({*problem, p.maxMoves});
+    jobs.push_back({*problem});
   }
   auto [promise, future] = engine::makeAnswer<LevelParAnswer>(engine().answers());
   stop_ = std::make_shared<std::atomic<bool>>(false);
