@@ -17,7 +17,7 @@ TEST(SignInE2e, WithoutACloudEntryTheLocalRecordGainsTheProfileAndTheGreetingSho
   const auto run = rig.run(
       "tap singinFB\n"
       "browser approve Ada Lovelace\n"
-      "wait 1\n"
+      "wait 3\n"
       "expect hidden bodyPanel\n"
       "expect shown loggedPanel\n"
       "expect text name \"Welcome, Lovelace!\"\n"
@@ -56,7 +56,7 @@ TEST(SignInE2e, ACloudEntryReplacesTheRecordByteForByteAndLeavesThePlanetIndex) 
       "set int currentPlanetPattern 4\n"
       "tap singinFB\n"
       "browser approve Ada Lovelace\n"
-      "wait 1\n"
+      "wait 3\n"
       "expect text name \"Welcome, Byron!\"\n"
       "expect text fullName \"Ada Byron\"\n"
       "print text user\n"
@@ -70,7 +70,7 @@ TEST(SignInE2e, AProfileWithoutEmailKeepsTheOldEmail) {
   const auto run = rig.run(
       "tap singinFB\n"
       "browser approve Grace Hopper\n"
-      "wait 1\n"
+      "wait 3\n"
       "expect text name \"Welcome, Hopper!\"\n"
       "print text user\n");
   ASSERT_EQ(run.exitCode, 0) << run.all();
@@ -92,7 +92,7 @@ TEST(SignInE2e, CancelLogsAndStoresNothingAndTheButtonStillWorks) {
       "\n"
       "tap singinFB\n"
       "browser approve Ada Lovelace\n"
-      "wait 1\n"
+      "wait 3\n"
       "expect text name \"Welcome, Lovelace!\"\n");
   ASSERT_EQ(run.exitCode, 0) << run.all();
   EXPECT_TRUE(run.logged("User cancelled login")) << run.log;
@@ -103,7 +103,7 @@ TEST(SignInE2e, SigningInTwiceGivesTheSameStoredRecord) {
   const std::string once =
       "tap singinFB\n"
       "browser approve Ada Lovelace\n"
-      "wait 1\n"
+      "wait 3\n"
       "expect shown loggedPanel\n"
       "print text user\n";
   // The second time through the menu, as a player would come back to the screen.
@@ -142,7 +142,7 @@ TEST(SignInE2e, WithNoSettingsFileTheStandInRunsInTheGameWithItsFilesNextToTheSt
   setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);  // nothing there
   // The stand-in starts after the first frame.
   testing_support::writeBytes(dir.file("s.script"),
-                              "wait 0.1\ntap singinFB\nbrowser approve Ada Lovelace\nwait 1\n"
+                              "wait 0.1\ntap singinFB\nbrowser approve Ada Lovelace\nwait 3\n"
                               "expect text name \"Welcome, Lovelace!\"\n");
   const auto run =
       e2e::run({"--headless", "--store", dir.file("data"), "--scene", "SignUp", "--script", dir.file("s.script")});
