@@ -2,14 +2,24 @@
 // across two runs and within one run that goes through a level and its pause menu.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
+#include <string_view>
 
 #include "hexspin_process.h"
 #include "platform/clock.h"
 #include "platform/temp_dir.h"
 
 namespace {
+
+// A printed object line that ends with the countdown at 59 minutes and some seconds: text="Next life in 59:SS".
+bool endsWithFirstMinuteCountdown(std::string_view line) {
+  const std::string_view head = "text=\"Next life in 59:";
+  const std::size_t n = head.size() + 3;
+  if (line.size() < n) return false;
+  const std::string_view tail = line.substr(line.size() - n);
+  return tail.substr(0, head.size()) == head && tail[head.size()] >= '0' && tail[head.size()] <= '5' &&
+         tail[head.size() + 1] >= '0' && tail[head.size() + 1] <= '9' && tail.back() == '"';
+}
 
 TEST(LivesEndToEnd, ASpentLifeComesBackOnTheMapAnHourLater) {
   testing_support::TempDir dir;
@@ -25,7 +35,7 @@ TEST(LivesEndToEnd, ASpentLifeComesBackOnTheMapAnHourLater) {
   ASSERT_EQ(regain.exitCode, 0) << regain.all();
   const auto before = regain.printed("timeRemaind shown");
   ASSERT_TRUE(before) << regain.all();
-  EXPECT_TRUE(std::regex_search(*before, std::regex("text=\"Next life in 59:[0-5][0-9]\"$"))) << *before;
+  EXPECT_TRUE(endsWithFirstMinuteCountdown(*before)) << *before;
 
   // The life came back exactly one hour after the spend.
   const auto movedTo = regain.storedText("lastLifeUsed");
@@ -53,7 +63,7 @@ TEST(LivesEndToEnd, ALifeSpentOnALevelLeftFromThePauseMenuComesBackOnTheMap) {
   // Some seconds of the level and the map have passed since the spend.
   const auto onReturn = run.printed("timeRemaind shown");
   ASSERT_TRUE(onReturn) << run.all();
-  EXPECT_TRUE(std::regex_search(*onReturn, std::regex("text=\"Next life in 59:[0-5][0-9]\"$"))) << *onReturn;
+  EXPECT_TRUE(endsWithFirstMinuteCountdown(*onReturn)) << *onReturn;
 
   const auto regainedAt = run.storedText("lastLifeUsed", 1);
   ASSERT_TRUE(regainedAt) << run.all();

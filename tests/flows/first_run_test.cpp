@@ -1,9 +1,9 @@
 // The first player record made by the play button, and the intro that plays once.
-#include <regex>
 #include <string>
 
 #include "flows/flow_fixture.h"
 #include "flows/records.h"
+#include "platform/guid_form.h"
 #include "profile/user.h"
 
 namespace {
@@ -26,7 +26,7 @@ TEST(FirstRecord, FreshStoreGetsTheFirstRecordWithANewId) {
   f.launch();
   const auto [rest, id] = splitId(f.store().getText("user", ""));
   EXPECT_EQ(rest, R"({"id":")" + kFirstRecordTail);
-  EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"))) << id;
+  EXPECT_TRUE(testing_support::isGuidV4(id)) << id;
 
   Flow other;
   other.launch();
