@@ -25,10 +25,13 @@ void topLoader::onTap() {
     return;
   }
   p->Authenticate([](bool) {});
-  if (p->IsAuthenticated())
+  if (p->IsAuthenticated()) {
     p->ShowLeaderboardUI();
-  else
-    engine().log().write("Cannot show leaderboard : not authenticated");
+    return;
+  }
+  engine().log().write("Cannot show leaderboard : not authenticated");
+  // No screen, but the tap is answered: the platform's banner says where the sign-in stands.
+  p->ShowSignInNotice();
 }
 
 }  // namespace services

@@ -120,4 +120,55 @@ TEST(OnlineGames, AnUnreachableServiceSaysSoAndTheButtonKeepsLogging) {
   ASSERT_TRUE(o.pump([&] { return f.log().contains("Error posting to leaderboard_playtime"); }));
 }
 
+int signInFailures(leveltest::LevelFlow& f) {
+  int n = 0;
+  for (const auto& line : f.log().lines()) n += line.rfind("game services: sign-in failed", 0) == 0 ? 1 : 0;
+  return n;
+}
+
+TEST(OnlineGames, AnUnreachableServiceIsAnnouncedOnceARunAndTheButtonAlwaysAnswers) {
+  int port = 0;
+  {
+    standin::Server probe(standin::Options{});
+    ASSERT_TRUE(probe.start());
+    port = probe.port();
+  }
+  Online o("http://127.0.0.1:" + std::to_string(port), 2);
+  auto& f = o.flow();
+  f.launch();
+  ASSERT_TRUE(o.pump([&] { return signInFailures(f) == 1; }));
+  f.frame();
+  EXPECT_EQ(textOf(f, "gamesBanner"), gameservices::HttpGamesPlatform::kUnavailable);
+  f.run(3);
+  EXPECT_FALSE(f.shown("gamesBanner"));
+
+  // Each load of the menu tries the sign-in again, and says nothing more about it.
+  for (int load = 2; load <= 3; ++load) {
+    f.engine().loadScene("Menu");
+    f.frame();
+    ASSERT_TRUE(o.pump([&] { return signInFailures(f) == load; })) << "load " << load;
+    f.frame();
+    EXPECT_FALSE(f.shown("gamesBanner")) << "load " << load;
+  }
+
+  // The player's own tap is answered every time: the sign-in it starts, then how it ended.
+  for (int tap = 1; tap <= 2; ++tap) {
+    const int before = signInFailures(f);
+    ASSERT_TRUE(f.tap("topLoader"));
+    EXPECT_EQ(textOf(f, "gamesBanner"), gameservices::HttpGamesPlatform::kSigningIn) << "tap " << tap;
+    EXPECT_FALSE(f.shown("gamesScreen"));
+    ASSERT_TRUE(o.pump([&] { return signInFailures(f) == before + 1; }));
+    f.frame();
+    EXPECT_EQ(textOf(f, "gamesBanner"), gameservices::HttpGamesPlatform::kUnavailable) << "tap " << tap;
+    f.run(3);
+  }
+  // And the next menu load is quiet again.
+  f.engine().loadScene("Menu");
+  f.frame();
+  const int before = signInFailures(f);
+  ASSERT_TRUE(o.pump([&] { return signInFailures(f) == before + 1; }));
+  f.frame();
+  EXPECT_FALSE(f.shown("gamesBanner"));
+}
+
 }  // namespace

@@ -51,6 +51,10 @@ class GamesPlatform {
   virtual void ShowAchievementsUI() = 0;
   virtual void ShowLeaderboardUI() = 0;
 
+  // The player asked for a screen that needs the sign-in and is not signed in: the platform says
+  // where the sign-in stands, in its banner, so the tap is answered.
+  virtual void ShowSignInNotice() {}
+
   // The back key (Esc): closes the platform's open screen; false when none was open.
   virtual bool CloseScreen() { return false; }
 

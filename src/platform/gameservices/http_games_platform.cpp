@@ -25,6 +25,10 @@ struct HttpGamesPlatform::Core {
   bool signedIn = false;
   bool signingIn = false;
   bool greeted = false;
+  // A failed sign-in says so once a run, as phone platforms do; the sign-in that every menu load
+  // repeats fails quietly after that, unless the player is waiting for it.
+  bool unavailableShown = false;
+  bool playerWaiting = false;
   SignedInPlayer player;
   std::vector<Done> waiting;  // sign-in callbacks
   int inFlight = 0;
@@ -117,7 +121,11 @@ void HttpGamesPlatform::Authenticate(Done done) {
     } else {
       core.log.write("game services: sign-in failed: " + Core::why(reply));
     }
-    if (!success) core.screens.banner("Game services are unavailable");
+    if (!success && (!core.unavailableShown || core.playerWaiting)) {
+      core.screens.banner(kUnavailable);
+      core.unavailableShown = true;
+    }
+    core.playerWaiting = false;
     auto waiting = std::move(core.waiting);
     core.waiting.clear();
     for (auto& d : waiting) d(success);
@@ -198,6 +206,18 @@ bool HttpGamesPlatform::CloseScreen() {
   core_->screens.close();
   return true;
 }
+void HttpGamesPlatform::ShowSignInNotice() {
+  Core& c = *core_;
+  if (c.signedIn) return;
+  if (c.signingIn) {
+    // The answer on its way says how it ended.
+    c.playerWaiting = true;
+    c.screens.banner(kSigningIn);
+    return;
+  }
+  c.screens.banner(kUnavailable);
+}
+
 GamesScreens& HttpGamesPlatform::screens() { return core_->screens; }
 std::string HttpGamesPlatform::playerName() const { return core_->signedIn ? core_->player.name : std::string(); }
 int HttpGamesPlatform::inFlight() const { return core_->inFlight; }

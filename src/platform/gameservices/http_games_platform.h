@@ -37,6 +37,10 @@ class HttpGamesPlatform final : public GamesPlatform {
   void ShowLeaderboardUI() override;
   platform::Log& log() override;
   bool CloseScreen() override;
+  void ShowSignInNotice() override;
+
+  static constexpr const char* kUnavailable = "Game services are unavailable";
+  static constexpr const char* kSigningIn = "Signing in to game services\u2026";
 
   // The open screen, for its Esc key and for scripts.
   GamesScreens& screens();
