@@ -67,8 +67,8 @@ engine::Pixmap hintRing(float units);
 engine::Pixmap spark(float units);
 // A solid rectangle of one colour (shades, fades); rgba as 0xRRGGBBAA.
 engine::Pixmap solid(int width, int height, unsigned rgba);
-// The avatar of the travel map: a small rocket.
-engine::Pixmap rocket(float units);
+// The avatar of the travel map: a small rocket; without its flame once it has landed.
+engine::Pixmap rocket(float units, bool flame = true);
 // A dot of the travel path.
 engine::Pixmap pathDot(float units);
 // A soft round glow for decoration, colour 0xRRGGBB.

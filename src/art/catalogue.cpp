@@ -168,6 +168,9 @@ Recipe mapRocket() {
 Recipe introRocket() {
   return {"rocket-intro", [] { return rocket(1.6f); }};
 }
+Recipe introRocketLanded() {
+  return {"rocket-intro-landed", [] { return rocket(1.6f, false); }};
+}
 
 Recipe introAlien() {
   return {"alien-intro", [] { return alien(1.4f); }};

@@ -82,6 +82,7 @@ Recipe pathDot();
 Recipe pagerDot();
 Recipe mapRocket();
 Recipe introRocket();
+Recipe introRocketLanded();  // the same without its flame
 
 // The guide character.
 Recipe introAlien();

@@ -122,7 +122,7 @@ engine::Pixmap alien(float units, bool blink) {
   return canvas.pixmap();
 }
 
-engine::Pixmap rocket(float units) {
+engine::Pixmap rocket(float units, bool flame) {
   const int n = kit::pixels(units);
   const float s = static_cast<float>(n);
   Canvas canvas(n, n);
@@ -132,10 +132,12 @@ engine::Pixmap rocket(float units) {
       intersect(intersect(circle(c + Vec2{-0.17f * s, 0}, 0.31f * s), circle(c + Vec2{0.17f * s, 0}, 0.31f * s)),
                 halfPlane(c + Vec2{0, 0.2f * s}, {0, 1}));
   const Vec2 tail{c.x, c.y + 0.2f * s};
-  const Shape flame =
-      unite(ellipse(tail + Vec2{0, 0.13f * s}, 0.07f * s, 0.14f * s), circle(tail + Vec2{0, 0.05f * s}, 0.08f * s));
-  canvas.glow(flame, 0.08f * s, hex(0xFFB347, 0.45f));
-  canvas.fill(flame, Paint::linear(tail, hex(0xFFF1A8), tail + Vec2{0, 0.27f * s}, hex(0xF07A24)));
+  if (flame) {
+    const Shape fire =
+        unite(ellipse(tail + Vec2{0, 0.13f * s}, 0.07f * s, 0.14f * s), circle(tail + Vec2{0, 0.05f * s}, 0.08f * s));
+    canvas.glow(fire, 0.08f * s, hex(0xFFB347, 0.45f));
+    canvas.fill(fire, Paint::linear(tail, hex(0xFFF1A8), tail + Vec2{0, 0.27f * s}, hex(0xF07A24)));
+  }
   const Shape fins = unite(
       polygon(
           {{c.x - 0.1f * s, c.y + 0.02f * s}, {c.x - 0.24f * s, c.y + 0.24f * s}, {c.x - 0.08f * s, c.y + 0.2f * s}},

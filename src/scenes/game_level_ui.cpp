@@ -79,7 +79,8 @@ void buildTheme(engine::Engine& e, level::GameManager& gm) {
 void buildHud(engine::Engine& e, level::GameManager& gm, GameObject& pausePanel) {
   GameObject& hud = e.create("hud");
 
-  GameObject& pause = ui::iconButton(e, "backToHome", &hud, art::Icon::Pause, {-2.1f, kHudY, 0}, 0.9f);
+  // The corners keep the art's margin of 0.3 units from the edges.
+  GameObject& pause = ui::iconButton(e, "backToHome", &hud, art::Icon::Pause, {-2.05f, kHudY, 0}, 0.9f);
   auto& pauseButton = pause.add<level::backToHome>();
   pauseButton.panel = &pausePanel;
   pauseButton.gameManager = &gm;
@@ -87,11 +88,12 @@ void buildHud(engine::Engine& e, level::GameManager& gm, GameObject& pausePanel)
 
   GameObject& score = ui::panel(e, "scorePanel", &hud, {0, kHudY, 0}, 2.0f, 0.95f, "UI", -5, false);
   gm.scorePanel = &score;
-  text(e, "pointsCaption", &score, "POINTS", {0, 0.24f, 0}, 0.22f).label->color = engine::rgb(0xAEB9E0);
+  GameObject& caption = text(e, "pointsCaption", &score, "POINTS", {0, 0.24f, 0}, 0.22f, true);
+  caption.label->color = engine::rgb(0xAEB9E0);  // as the move counter's caption
   GameObject& points = text(e, "pointText", &score, "0", {0, -0.12f, 0}, 0.42f, true);
   gm.pointText = &points;
 
-  GameObject& lives = ui::panel(e, "livesPanel", &hud, {1.95f, kHudY, 0}, 1.35f, 0.95f, "UI", -5, false);
+  GameObject& lives = ui::panel(e, "livesPanel", &hud, {1.83f, kHudY, 0}, 1.35f, 0.95f, "UI", -5, false);
   ui::sprite(e, "lifeIcon", &lives, ui::image(e, art::images::hudHeart()), {-0.3f, 0, 0}, "UI", 2);
   GameObject& lifes = text(e, "lifeText", &lives, "", {0.28f, 0, 0}, 0.4f, true);
   gm.lifeText = &lifes;

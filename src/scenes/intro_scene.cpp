@@ -12,6 +12,21 @@ namespace scenes {
 
 namespace {
 
+// Once the descent is over the rocket stands with its engine off.
+class RocketLanding : public engine::Component {
+ public:
+  engine::Animator* descent = nullptr;
+  engine::ImageId landed;
+  void onFrame(float) override {
+    if (done_ || !descent || descent->animating()) return;
+    object().setImage(landed);
+    done_ = true;
+  }
+
+ private:
+  bool done_ = false;
+};
+
 constexpr float kLanding = 3.0f;  // the rocket's descent; the intro's sound starts when it ends
 constexpr float kPi = 3.14159265f;
 
@@ -76,6 +91,9 @@ void buildIntro(engine::Engine& e) {
                     },
                     "Landed"});
   descent.addState({"Landed", "", 1, true, nullptr, ""});
+  auto& landed = rocket.add<RocketLanding>();
+  landed.descent = &descent;
+  landed.landed = ui::image(e, art::images::introRocketLanded());
   auto& sound = rocket.add<engine::SoundSource>(ui::clip(e, "intro", art::introSound), 0.9f);
   rocket.add<menus::introScript>().audioSource = &sound;
 

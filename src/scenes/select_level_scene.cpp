@@ -53,7 +53,8 @@ menus::ManageLevelView& addLevelButton(engine::Engine& e, int level, engine::Gam
   number.setActive(false);
 
   // Stars on a gentle arc under the badge: the unlit places, and the lit stars over them.
-  const engine::Vec3 starAt[3] = {{-0.37f, -0.62f, 0}, {0, -0.7f, 0}, {0.37f, -0.62f, 0}};
+  // Arched up, as on the end panel.
+  const engine::Vec3 starAt[3] = {{-0.37f, -0.68f, 0}, {0, -0.6f, 0}, {0.37f, -0.68f, 0}};
   auto& slots = e.create("starSlots" + k, &badge);
   for (int s = 0; s < 3; ++s)
     ui::sprite(e, "starSlot" + k + "_" + std::to_string(s), &slots, unlit, starAt[s], "UI", 3);
@@ -149,19 +150,24 @@ void buildSelectLevel(engine::Engine& e) {
     themed.backgrounds.push_back(ui::image(e, art::images::planetBackground(p)));
   }
 
-  auto& home = ui::iconButton(e, "GoHome", nullptr, art::Icon::Home, {-2.2f, 4.3f, 0}, 0.9f);
+  // The corners keep the art's margin of 0.3 units from the edges.
+  auto& home = ui::iconButton(e, "GoHome", nullptr, art::Icon::Home, {-2.05f, 4.3f, 0}, 0.9f);
   auto& goHome = home.add<menus::GoHome>();
   goHome.scene = kMenu;
   goHome.audio = &click;
 
   // The lives and their countdown sit above the out-of-lives shade, so a player who has just run
   // out still reads when the next life comes; the record problem's shade still covers them.
-  auto& lives = ui::panel(e, "livesPanel", nullptr, {1.95f, 4.3f, 0}, 1.5f, 0.85f, "Overlay", kLivesOrder, false);
+  auto& lives = ui::panel(e, "livesPanel", nullptr, {1.76f, 4.3f, 0}, 1.5f, 0.85f, "Overlay", kLivesOrder, false);
   ui::sprite(e, "livesHeart", &lives, ui::image(e, art::images::livesHeart()), {-0.33f, 0, 0}, "Overlay",
              kLivesOrder + 1);
   auto& livesText = ui::label(e, "livesText", &lives, "", {0.3f, 0, 0}, 0.4f, "Overlay", kLivesOrder + 2);
   livesText.label->bold = true;
-  auto& countdown = decor::addLivesCountdown(e, nullptr, {-0.2f, 4.3f, 0}, 0.24f, "Overlay", kLivesOrder + 2);
+  auto& countdown = decor::addLivesCountdown(e, nullptr, {-0.25f, 4.3f, 0}, 0.24f, "Overlay", kLivesOrder + 2);
+  // Its own dark panel, so the line reads on any planet's disc; only while it says something.
+  auto& timerPanel =
+      ui::panel(e, "lifeTimerPanel", &countdown.object(), {0, 0, 0}, 2.4f, 0.6f, "Overlay", kLivesOrder, false);
+  timerPanel.add<ui::ShownWithText>().text = countdown.timeRemaind;
   auto& livesView = livesText.add<menus::LivesView>();
   livesView.txt = &livesText;
   livesView.countdown = countdown.timeRemaind;
@@ -180,6 +186,11 @@ void buildSelectLevel(engine::Engine& e) {
   const bool finished = current != nullptr && current->hasFinished;
   auto& next = ui::button(e, "NextPlanet", nullptr, "Next planet", {0, -3.95f, 0}, 3.8f, 1.0f,
                           finished ? art::ButtonStyle::Gold : art::ButtonStyle::Secondary);
+  if (!finished) {
+    // Not yet a way on: dimmed, though a tap still says why.
+    next.sprite->tint = engine::rgb(0xB8BFD0, 0.55f);
+    next.label->color = engine::rgb(0xFFFFFF, 0.6f);
+  }
   auto& message = ui::sprite(e, "txt", nullptr, ui::image(e, art::images::noteBubble()), {0, -2.95f, 0}, "Overlay", -5);
   message.sprite->tint.a = 0;
   message.label.emplace();

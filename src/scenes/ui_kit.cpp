@@ -174,6 +174,13 @@ void addSceneFade(engine::Engine& e) {
   cover.add<SceneFade>();
 }
 
+void ShownWithText::onFrame(float) {
+  auto& sprite = object().sprite;
+  if (!sprite) return;
+  const bool says = text && text->activeInHierarchy() && text->label && !text->label->text.empty();
+  sprite->tint.a = says ? 1.0f : 0.0f;
+}
+
 void PressFeedback::onTap() {
   left_ = 0.1f;
   object().pose.scale = 0.95f;

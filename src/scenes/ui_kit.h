@@ -72,6 +72,13 @@ void easeIn(engine::GameObject& root, engine::GameObject& body);
 // after a load ("sceneFade", takes no taps, then hidden).
 void addSceneFade(engine::Engine& e);
 
+// Shows its object's sprite only while another object's label says something (a backing panel).
+class ShownWithText : public engine::Component {
+ public:
+  engine::GameObject* text = nullptr;
+  void onFrame(float dt) override;
+};
+
 // The click sound source, shared by the buttons of a scene.
 engine::SoundSource& clickSource(engine::Engine& e);
 

@@ -90,4 +90,26 @@ TEST_F(FeelSheets, PanelsMidEaseAndTheLoadingOverlay) {
   sheettest::writeSheet(shots, 6, "sheet-panels.png");
 }
 
+// The planet map with a life coming back, the game's counters, and the intro's rocket landed.
+TEST_F(FeelSheets, MapCountersAndTheLanding) {
+  std::vector<engine::Pixmap> shots;
+  for (int theme : {2, 9}) {
+    LevelFlow f;
+    f.prepare(flowtest::recordWith(3, {3, 2, 1, 0}, false, theme + 1), theme, 0);
+    f.load("SelectLevel");
+    f.run(1.5);
+    shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 2));
+    f.load("Game");
+    f.run(5);
+    shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 2));
+  }
+  {
+    LevelFlow f;
+    f.load("Intro");
+    f.run(4.5);
+    shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 2));
+  }
+  sheettest::writeSheet(shots, 5, "sheet-map.png");
+}
+
 }  // namespace
