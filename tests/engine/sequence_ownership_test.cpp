@@ -129,6 +129,7 @@ TEST_F(OwnershipTest, StopHandleEndsASequenceAndIsHarmlessAfterwards) {
   EXPECT_TRUE(h.running());
   h.stop();
   EXPECT_FALSE(h.running());
+  EXPECT_FALSE(e.nextDueIn().has_value()) << "a stopped sequence's wait wakes nobody";
   const auto ticks = log.size();
   bare.run(2);
   EXPECT_EQ(log.size(), ticks);

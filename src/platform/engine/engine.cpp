@@ -358,10 +358,10 @@ void Engine::dropRoot(std::uint64_t root) {
   if (it == roots_.end()) return;
   // Out of the tables first: destroying the frames runs their locals' destructors, which may
   // stop other sequences.
+  // Its waits stay behind and are dropped as they are met (runDueSequences, nextDueIn): no id is
+  // used twice, and sweeping them here would make removing many objects quadratic.
   Sequence dead = std::move(it->second.sequence);
   roots_.erase(it);
-  waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [root](const Waiting& w) { return w.root == root; }),
-                 waiting_.end());
 }
 
 void Engine::runAnswers() {
@@ -371,6 +371,7 @@ void Engine::runAnswers() {
 void Engine::runDueSequences() {
   std::vector<Waiting> due, later;
   for (const Waiting& w : waiting_) {
+    if (!roots_.count(w.root)) continue;  // its sequence has ended
     bool isDue = false;
     switch (w.clock) {
       case WaitClock::Frame:
@@ -399,6 +400,7 @@ void Engine::runDueSequences() {
 std::optional<double> Engine::nextDueIn() const {
   std::optional<double> best;
   for (const Waiting& w : waiting_) {
+    if (!roots_.count(w.root)) continue;
     double in = 0;
     if (w.clock == WaitClock::Real) {
       in = std::max(0.0, w.resumeAt - time_.realtime);
@@ -476,8 +478,20 @@ void Engine::destroyObjects(const std::vector<GameObject*>& roots) {
   for (std::uint64_t id : ended) stopRoot(id);
   if (dying.count(pressTarget_)) pressTarget_ = nullptr;
   if (dying.count(dragTarget_)) dragTarget_ = nullptr;
+  // Each surviving parent lets go of its dying children in one pass.
+  std::unordered_set<GameObject*> parents;
   for (const GameObject* o : dying)
-    if (o->parent_ && !dying.count(o->parent_)) const_cast<GameObject*>(o)->setParent(nullptr);
+    if (o->parent_ && !dying.count(o->parent_)) parents.insert(o->parent_);
+  for (GameObject* p : parents) {
+    auto& kids = p->children_;
+    kids.erase(std::remove_if(kids.begin(), kids.end(),
+                              [&](GameObject* c) {
+                                if (!dying.count(c)) return false;
+                                c->parent_ = nullptr;
+                                return true;
+                              }),
+               kids.end());
+  }
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [&](const std::unique_ptr<GameObject>& o) { return dying.count(o.get()) > 0; }),
                  objects_.end());
