@@ -2,8 +2,6 @@
 #include "platform/render/window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <clocale>
@@ -60,7 +58,6 @@ struct Window::Impl {
   std::optional<SDL_FingerID> finger;  // the one finger that drives the pointer
   bool vsync = false;
   bool videoStarted = false;
-  int displayFd = -1;    // the X server connection, to sleep on until it has something for us
   WindowPlace windowed;  // the place to go back to from fullscreen
 
   bool isFullscreen = false;  // as asked: the flags lag behind on some window managers
@@ -226,12 +223,6 @@ Result<std::unique_ptr<Window>> Window::open(engine::ImageBank& images, Log& log
   if (SDL_GetRendererInfo(impl->renderer, &info) == 0) impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
   impl->painter = std::make_unique<Painter>(impl->renderer, images, log);
-#if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo wm;
-  SDL_VERSION(&wm.version);
-  if (SDL_GetWindowWMInfo(impl->window, &wm) && wm.subsystem == SDL_SYSWM_X11 && wm.info.x11.display)
-    impl->displayFd = ConnectionNumber(wm.info.x11.display);
-#endif
   return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
@@ -259,16 +250,6 @@ std::vector<InputEvent> Window::poll() {
 
 void Window::waitForEvent(double seconds) {
   const int ms = std::max(0, static_cast<int>(std::lround(seconds * 1000)));
-  if (impl_->displayFd >= 0) {
-    // SDL waits by looking for events every millisecond; on X the connection itself says when
-    // one arrives. Pumping first moves what Xlib has already read into SDL's queue, so nothing
-    // that arrived sits unseen while we sleep.
-    SDL_PumpEvents();
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
-    pollfd fd{impl_->displayFd, POLLIN, 0};
-    ::poll(&fd, 1, ms);
-    return;
-  }
   SDL_Event e;
   if (SDL_WaitEventTimeout(&e, ms)) impl_->pending.push_back(e);
 }
