@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <future>
 
 #include "platform/audio/deferred_audio.h"
 #include "platform/audio/mixer_audio.h"
@@ -73,3 +74,26 @@ TEST(MixerAudio, VoiceHandlesStayUniqueWhenAChannelIsReused) {
 }
 
 }  // namespace
+
+TEST(SoundBank, NamingAClipDoesNotWaitForItsSynthesis) {
+  std::promise<void> go;
+  std::shared_future<void> released = go.get_future().share();
+  engine::SoundBank bank;
+  // The synthesis waits for the test: were it run by get(), get() would never return.
+  const auto music = bank.get("music", [released] {
+    released.wait();
+    return tone(0.5);
+  });
+  EXPECT_EQ(bank.find("music"), music);
+  platform::DeferredAudio audio;
+  EXPECT_TRUE(audio.loadsLater()) << "before the device opens nothing needs the samples";
+  go.set_value();
+  EXPECT_NEAR(bank.length(music), 0.5, 1e-3) << "asked for, the samples are waited for";
+  auto recorder = std::make_unique<engine::RecordingAudio>();
+  engine::RecordingAudio& real = *recorder;
+  audio.load(music, bank.pcm(music));
+  audio.play(music, 1, false);
+  audio.attach(std::move(recorder), bank);
+  EXPECT_FALSE(audio.loadsLater());
+  EXPECT_EQ(real.timesPlayed(music), 1);
+}

@@ -23,6 +23,8 @@ class DeferredAudio final : public engine::AudioBackend {
   bool isPlaying(int voice) const override;
   void setVolume(int voice, float volume) override;
   void update(double dt) override;
+  // Until attach() the clips are only noted: the device takes them from the bank then.
+  bool loadsLater() const override { return real_ == nullptr; }
 
  private:
   // Handles given out before attach, far above what a device hands out.

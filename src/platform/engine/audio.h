@@ -22,6 +22,9 @@ class AudioBackend {
   virtual void setVolume(int voice, float volume) = 0;
   // Called once a frame with the real or simulated frame time.
   virtual void update(double /*dt*/) {}
+  // Whether load() ignores the samples for now because the clips are read from the bank later:
+  // then nobody waits for a clip's synthesis when it is named.
+  virtual bool loadsLater() const { return false; }
 };
 
 // Plays nothing and remembers what was played: what the headless backend and the tests hear, and

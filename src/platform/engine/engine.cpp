@@ -558,7 +558,10 @@ const Engine::Printer* Engine::printer(const std::string& what) const {
 ClipId Engine::clip(const std::string& name, const std::function<Pcm()>& make) {
   const bool isNew = !sounds_.find(name).valid();
   ClipId id = sounds_.get(name, make);
-  if (isNew && services_.audio) services_.audio->load(id, sounds_.pcm(id));
+  if (isNew && services_.audio) {
+    static const Pcm kLater;
+    services_.audio->load(id, services_.audio->loadsLater() ? kLater : sounds_.pcm(id));
+  }
   return id;
 }
 

@@ -95,7 +95,7 @@ Pixmap ImageBank::takePixels(ImageId id) {
 
 ClipId SoundBank::get(const std::string& name, const std::function<Pcm()>& make) {
   if (auto it = byName_.find(name); it != byName_.end()) return {it->second};
-  entries_.push_back({name, make()});
+  entries_.push_back({name, std::async(std::launch::async, make).share()});
   const int id = static_cast<int>(entries_.size()) - 1;
   byName_.emplace(name, id);
   return {id};

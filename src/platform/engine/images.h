@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -83,11 +84,13 @@ class ImageBank {
   std::unordered_map<std::string, int> byName_;
 };
 
+// Clips are synthesised each on a thread of its own from the moment they are first named, so
+// naming the music never holds up a scene; pcm() waits for the clip it asks for.
 class SoundBank {
  public:
   ClipId get(const std::string& name, const std::function<Pcm()>& make);
   ClipId find(const std::string& name) const;
-  const Pcm& pcm(ClipId id) const { return entries_.at(id.id).pcm; }
+  const Pcm& pcm(ClipId id) const { return entries_.at(id.id).pcm.get(); }
   const std::string& name(ClipId id) const { return entries_.at(id.id).name; }
   float length(ClipId id) const { return static_cast<float>(pcm(id).seconds()); }
   int count() const { return static_cast<int>(entries_.size()); }
@@ -95,7 +98,7 @@ class SoundBank {
  private:
   struct Entry {
     std::string name;
-    Pcm pcm;
+    std::shared_future<Pcm> pcm;
   };
   std::vector<Entry> entries_;
   std::unordered_map<std::string, int> byName_;
