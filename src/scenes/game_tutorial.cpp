@@ -1,7 +1,9 @@
 // The tutorial overlay of the game scene, drawn in code and wired to GameManager.
 #include "scenes/game_tutorial.h"
 
+#include <array>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -51,6 +53,42 @@ class TutorialLook : public level::TutorialView {
  private:
   static void set(GameObject* o, bool shown) {
     if (o && o->activeSelf() != shown) o->setActive(shown);
+  }
+};
+
+// Pieces a step puts back beneath the shade while their board's platform stays lifted would be
+// hidden by the platform; each is shown instead as a dim copy above it, so the step dims what it
+// does not explain and nothing vanishes. The pieces keep the layers the steps give them.
+class PieceGhosts : public engine::Component {
+ public:
+  level::GameManager* gm = nullptr;
+  std::array<GameObject*, board::kCells> ghost{}, ghostR{};
+  static constexpr float kDim = 0.32f;
+
+  void onFrame(float) override {
+    if (!gm) return;
+    follow(gm->npc, ghost, gm->plataformGame);
+    follow(gm->npcR, ghostR, gm->plataformPattern);
+  }
+
+ private:
+  static void follow(const std::array<GameObject*, board::kCells>& pieces,
+                     std::array<GameObject*, board::kCells>& copies, GameObject* platform) {
+    const bool platformUp = platform && platform->layer() == kHighlight;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      GameObject* piece = pieces[k];
+      GameObject* copy = copies[k];
+      if (!piece || !copy || !piece->sprite) continue;
+      const bool hidden = platformUp && piece->activeInHierarchy() && piece->layer() != kHighlight;
+      if (copy->activeSelf() != hidden) copy->setActive(hidden);
+      if (!hidden) continue;
+      copy->position = piece->worldPosition();
+      copy->scale = piece->worldScale();
+      copy->pose = piece->pose;
+      if (copy->sprite->image != piece->sprite->image) copy->setImage(piece->sprite->image);
+      const engine::Color t = piece->sprite->tint;
+      copy->sprite->tint = {t.r * kDim, t.g * kDim, t.b * kDim, t.a};
+    }
   }
 };
 
@@ -114,6 +152,20 @@ void buildTutorial(engine::Engine& e, level::GameManager& gm) {
   // Everything not lifted onto the highlight layer lies beneath this; it lets taps through, since
   // the board lock alone decides what the player may touch.
   ui::shade(e, "tutorialShade", &root, kShade, kShadeLayer, 0, false);
+  auto& ghosts = root.add<PieceGhosts>();
+  ghosts.gm = &gm;
+  for (int k = 0; k < board::kCells; ++k) {
+    for (auto [pieces, copies, prefix] :
+         {std::tuple{&gm.npc, &ghosts.ghost, "pieceGhost"}, std::tuple{&gm.npcR, &ghosts.ghostR, "pieceGhostR"}}) {
+      GameObject* piece = (*pieces)[static_cast<std::size_t>(k)];
+      if (!piece || !piece->sprite) continue;
+      GameObject& copy = e.create(prefix + std::to_string(k), &root);
+      copy.sprite = *piece->sprite;
+      copy.sprite->layer = kHighlight;
+      copy.setActive(false);
+      (*copies)[static_cast<std::size_t>(k)] = &copy;
+    }
+  }
   cover(e, root, gm.movesPanel);
   cover(e, root, gm.scorePanel);
   cover(e, root, gm.lifeText ? gm.lifeText->parent() : nullptr);

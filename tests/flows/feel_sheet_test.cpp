@@ -8,6 +8,7 @@
 
 #include "art/art.h"
 #include "flows/level_flow.h"
+#include "flows/tutorial_fixture.h"
 
 namespace {
 
@@ -110,6 +111,28 @@ TEST_F(FeelSheets, MapCountersAndTheLanding) {
     shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 2));
   }
   sheettest::writeSheet(shots, 5, "sheet-map.png");
+}
+
+// Every step of the tutorial as the player reads it.
+TEST_F(FeelSheets, EveryTutorialStep) {
+  tutorialtest::TutorialFlow f;
+  auto& gm = f.begin();
+  std::vector<engine::Pixmap> shots;
+  for (double t : {0.01, 4.01, 11.01, 18.01, 25.01, 32.01, 39.01}) {
+    f.at(t + 0.02);
+    shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
+  }
+  EXPECT_TRUE(f.turnByTap(tutorialtest::kTurnRing));
+  f.run(0.12);
+  shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
+  EXPECT_TRUE(f.tap("tutorialArrowR"));
+  EXPECT_TRUE(f.turnByTap(tutorialtest::kTurnRing));
+  for (int step : {8, 9, 10}) {
+    EXPECT_TRUE(f.runUntil([&] { return gm.tutorialStep == step; }, 8));
+    f.run(0.05);
+    shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
+  }
+  sheettest::writeSheet(shots, 6, "sheet-tutorial.png");
 }
 
 }  // namespace

@@ -156,4 +156,38 @@ TEST(TutorialLook, OnlyWhatIsExplainedIsAboveTheShade) {
   EXPECT_TRUE(f.shown("progressBarShade"));
 }
 
+// Steps one and two put pieces back beneath the shade while the playing board's platform stays
+// lifted; they are dimmed, not hidden by the platform: a dim copy of each stands above it.
+TEST(TutorialLook, PiecesPutBackUnderALiftedPlatformAreDimmedNotHidden) {
+  TutorialFlow f;
+  auto& gm = f.begin();
+  struct Moment {
+    double at;
+    int step;
+  };
+  for (const Moment& m : {Moment{11.01, 1}, Moment{18.01, 2}}) {
+    f.at(m.at + kFrame);
+    ASSERT_EQ(gm.tutorialStep, m.step);
+    SCOPED_TRACE("step " + std::to_string(m.step));
+    ASSERT_EQ(gm.plataformGame->layer(), engine::Layer::Tutorial);
+    for (int k = 0; k < board::kCells; ++k) {
+      engine::GameObject* piece = gm.npc[k];
+      engine::GameObject* ghost = f.find("pieceGhost" + std::to_string(k));
+      ASSERT_NE(ghost, nullptr);
+      const bool under = piece->layer() != engine::Layer::Tutorial;
+      EXPECT_EQ(f.shown(ghost->name), under) << "piece " << k;
+      if (!under) continue;
+      EXPECT_EQ(ghost->layer(), engine::Layer::Tutorial);
+      EXPECT_EQ(ghost->sprite->image, piece->sprite->image);
+      EXPECT_NEAR(ghost->worldPosition().x, piece->worldPosition().x, 1e-5f);
+      EXPECT_NEAR(ghost->worldPosition().y, piece->worldPosition().y, 1e-5f);
+      EXPECT_LT(ghost->sprite->tint.r, 0.5f) << "dimmed";
+    }
+  }
+  f.at(25.01 + kFrame);
+  ASSERT_EQ(gm.tutorialStep, 3);
+  for (int k = 0; k < board::kCells; ++k)
+    EXPECT_FALSE(f.shown("pieceGhost" + std::to_string(k))) << "the platform is down: the pieces show as they are";
+}
+
 }  // namespace
