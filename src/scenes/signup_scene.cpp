@@ -16,37 +16,41 @@ void buildSignUp(engine::Engine& e) {
   auto& title = ui::label(e, "title", nullptr, "Sign in", {0, 3.2f, 0}, 0.5f);
   title.label->bold = true;
 
-  const float panelW = 4.9f, panelH = 5.4f;
+  // The panels reach a little lower than their contents need, so a two-line notice under the
+  // button still has room above the border.
+  const float panelW = 4.9f, panelH = 5.8f, panelY = -0.6f, lift = 0.2f;
   const auto guideImage = ui::image(e, art::images::signUpAlien());
 
   // Before sign-in: why to sign in, the sign-in button, and a line under it for when sign-in
   // cannot start.
-  auto& body = ui::panel(e, "bodyPanel", nullptr, {0, -0.4f, 0}, panelW, panelH, "UI", -10, false);
-  ui::sprite(e, "bodyGuide", &body, guideImage, {0, 1.55f, 0}, "UI", -5);
+  auto& body = ui::panel(e, "bodyPanel", nullptr, {0, panelY, 0}, panelW, panelH, "UI", -10, false);
+  ui::sprite(e, "bodyGuide", &body, guideImage, {0, 1.55f + lift, 0}, "UI", -5);
   auto& why =
       ui::label(e, "bodyText", &body, "Sign in to keep your stars and lives safe and to take them to another phone.",
-                {0, 0.05f, 0}, 0.28f);
+                {0, 0.05f + lift, 0}, 0.28f);
   why.label->wrapWidth = 4.2f;
-  auto& signIn = ui::button(e, "singinFB", &body, "Sign in", {0, -1.45f, 0}, 3.4f, 1.0f, art::ButtonStyle::Primary);
-  auto& notice = ui::label(e, "signInNotice", &body, "", {0, -2.3f, 0}, 0.26f);
-  notice.label->wrapWidth = 4.3f;
+  auto& signIn =
+      ui::button(e, "singinFB", &body, "Sign in", {0, -1.45f + lift, 0}, 3.4f, 1.0f, art::ButtonStyle::Primary);
+  auto& notice = ui::label(e, "signInNotice", &body, "", {0, -2.3f + lift, 0}, 0.26f);
+  notice.label->wrapWidth = 4.5f;  // "No web browser could be opened" on one line
   notice.label->color = {1.0f, 0.82f, 0.45f, 1.0f};
   notice.setActive(false);
 
   // After sign-in: the picture, the greeting and the player's full name.
-  auto& logged = ui::panel(e, "loggedPanel", nullptr, {0, -0.4f, 0}, panelW, panelH, "UI", -10, false);
+  auto& logged = ui::panel(e, "loggedPanel", nullptr, {0, panelY, 0}, panelW, panelH, "UI", -10, false);
   // The picture sits in a frame, so the panel looks whole before (or without) a picture.
   const auto frame = ui::image(e, art::images::profileFrame());
-  ui::sprite(e, "profileFrame", &logged, frame, {0, 1.0f, 0}, "UI", -6);
-  auto& picture = ui::sprite(e, "profilePic", &logged, guideImage, {0, 1.0f, 0}, "UI", -5);
-  picture.sprite->size = {1.7f, 1.7f};
+  ui::sprite(e, "profileFrame", &logged, frame, {0, 1.0f + lift, 0}, "UI", -6);
+  auto& picture = ui::sprite(e, "profilePic", &logged, guideImage, {0, 1.0f + lift, 0}, "UI", -5);
+  // Square pictures: small enough that their corners stay inside the frame's rounded ones.
+  picture.sprite->size = {1.5f, 1.5f};
   auto& loader = picture.add<profile::LoadProfile>();
   loader.rawImage = &picture;
   picture.setActive(false);  // shown by the sign-in once the picture's address is known
-  auto& greeting = ui::label(e, "name", &logged, "Welcome!", {0, -0.75f, 0}, 0.4f);
+  auto& greeting = ui::label(e, "name", &logged, "Welcome!", {0, -0.75f + lift, 0}, 0.4f);
   greeting.label->bold = true;
   greeting.label->wrapWidth = 4.3f;
-  auto& fullName = ui::label(e, "fullName", &logged, "", {0, -1.75f, 0}, 0.3f);
+  auto& fullName = ui::label(e, "fullName", &logged, "", {0, -1.75f + lift, 0}, 0.3f);
   fullName.label->wrapWidth = 4.3f;
   logged.setActive(false);
 

@@ -73,8 +73,14 @@ class FakeBrowser final : public social::Browser {
     opened.push_back(url);
     return works;
   }
+  // The opener's watcher: a test calls it, as a launcher that gave up would.
+  bool openWatched(const std::string& url, std::function<void()> failed) override {
+    laterFailure = std::move(failed);
+    return open(url);
+  }
   bool works = true;
   std::vector<std::string> opened;
+  std::function<void()> laterFailure;
 };
 
 // The query of an address as a map.

@@ -2,6 +2,8 @@
 // either order, the game speed while the browser has the player, and sign-in that cannot start.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "profile/record_store.h"
 #include "sign_in_fixture.h"
 
@@ -167,6 +169,36 @@ TEST(SignInFlow, WithoutABrowserTheLoginFailsAndTheButtonSaysSo) {
   f.frame();
   ASSERT_TRUE(f.tap("singinFB"));
   f.frames(3);
+  EXPECT_TRUE(f.log().contains("User cancelled login"));
+  EXPECT_TRUE(f.shown("signInNotice"));
+  EXPECT_EQ(f.find("signInNotice")->label->text, "No web browser could be opened");
+  EXPECT_EQ(f.engine().time().timeScale, 1.0f);
+  EXPECT_FALSE(f.store().has("user"));
+}
+
+TEST(SignInFlow, ABrowserThatGivesUpAfterOpeningEndsItsOwnLoginAndTheButtonSaysSo) {
+  SignInFlow f;
+  f.configure();
+  f.load("SignUp");
+  f.frame();
+  ASSERT_TRUE(f.tap("singinFB"));
+  f.frames(2);
+  auto first = std::move(f.browser().laterFailure);
+  ASSERT_TRUE(first);
+  // The player taps again; the first opener gives up only then (on its watcher's thread): the
+  // second login goes on.
+  ASSERT_TRUE(f.tap("singinFB"));
+  std::thread(first).join();
+  f.frames(2);
+  EXPECT_TRUE(f.online().sdk().loginWaiting());
+  EXPECT_EQ(f.engine().time().timeScale, 0.0f);
+  EXPECT_FALSE(f.shown("signInNotice"));
+
+  auto second = std::move(f.browser().laterFailure);
+  ASSERT_TRUE(second);
+  std::thread(second).join();
+  f.frames(2);
+  EXPECT_FALSE(f.online().sdk().loginWaiting());
   EXPECT_TRUE(f.log().contains("User cancelled login"));
   EXPECT_TRUE(f.shown("signInNotice"));
   EXPECT_EQ(f.find("signInNotice")->label->text, "No web browser could be opened");

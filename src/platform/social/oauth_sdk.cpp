@@ -98,7 +98,15 @@ engine::Future<LoginResult> OAuthSdk::logInWithReadPermissions(const std::vector
                                             {"code_challenge", codeChallenge(login_->verifier)},
                                             {"code_challenge_method", "S256"}});
   showGame(false);
-  if (!browser_.open(url)) {
+  // A launcher that gives up later ends this login as if no browser had opened at all.
+  auto failedLater = [this, id, alive, queue] {
+    queue->post([this, id, alive] {
+      if (auto a = alive.lock(); !a || !*a || !login_ || login_->id != id) return;
+      log_.write("social: the browser could not show the sign-in page");
+      finishLogin({false, kNoBrowser});
+    });
+  };
+  if (!browser_.openWatched(url, std::move(failedLater))) {
     log_.write("social: no browser could be opened");
     finishLogin({false, kNoBrowser});
   }
