@@ -17,9 +17,12 @@ using engine::Vec3;
 constexpr int kOrder = 1000;  // above every scene's own overlays
 constexpr std::uint32_t kPanel = 0x101626E6;
 constexpr std::uint32_t kBorder = 0xFFFFFF40;
-constexpr std::uint32_t kBanner = 0x1B2440FA;  // nearly opaque: it lies over the scene's own title
+constexpr std::uint32_t kBanner = 0x1B2440FF;  // opaque: it lies over the scene's own top row
 constexpr float kPanelWidth = 5.2f, kPanelHeight = 8.8f, kPanelY = -0.05f;
 constexpr float kRowTop = 2.15f, kRowStep = 0.56f;
+// The banner reaches below every scene's top row (its buttons end near y 3.8, the menu's title near 3.65) and 0.5
+// beyond the top edge; its text sits where the top row's does.
+constexpr float kBannerBottom = 3.6f, kBannerHeight = 5.5f - kBannerBottom, kBannerText = 4.3f;
 const engine::Color kDim = engine::rgb(0xAEB9E0);
 const engine::Color kGold = engine::rgb(0xFFC83D);
 
@@ -234,14 +237,20 @@ void GamesScreens::banner(const std::string& s) {
   if (GameObject* old = engine_.find("gamesBanner"); old && !old->removed()) engine_.remove(*old);
   GameObject& b = engine_.create("gamesBanner");
   b.keepOnLoad = true;
-  b.position = {0, 4.35f, 0};
-  b.sprite.emplace();
-  b.sprite->image = image("banner", 4.6f, 0.8f, 0.4f, kBanner, kBorder);
-  b.sprite->layer = engine::Layer::Overlay;
-  b.sprite->order = kOrder + 10;
+  // A bar across the whole top of the screen, as a phone's notice drops down, over the scene's
+  // top row whole rather than half over its corner buttons; its top lies beyond the screen's
+  // edge, so only its lower corners show rounded.
+  b.position = {0, kBannerText, 0};
+  GameObject& bar = engine_.create("gamesBannerBar", &b);
+  bar.position = {0, kBannerBottom + kBannerHeight / 2 - kBannerText, 0};
+  bar.sprite.emplace();
+  bar.sprite->image = image("banner", engine::kWorldWidth + 0.02f, kBannerHeight, 0.3f, kBanner, kBorder);
+  bar.sprite->layer = engine::Layer::Overlay;
+  bar.sprite->order = kOrder + 10;
   b.label.emplace();
   b.label->text = s;
   b.label->size = 0.28f;
+  b.label->wrapWidth = engine::kWorldWidth - 0.8f;
   b.label->layer = engine::Layer::Overlay;
   b.label->order = kOrder + 11;
   b.add<Expire>(kBannerSeconds);
