@@ -165,6 +165,9 @@ Recipe pagerDot() {
 Recipe mapRocket() {
   return {"rocket-map", [] { return rocket(0.8f); }};
 }
+Recipe mapRocketLanded() {
+  return {"rocket-map-landed", [] { return rocket(0.8f, false); }};
+}
 Recipe introRocket() {
   return {"rocket-intro", [] { return rocket(1.6f); }};
 }

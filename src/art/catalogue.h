@@ -81,6 +81,7 @@ Recipe profileFrame();    // around the player's picture on the sign-in page
 Recipe pathDot();
 Recipe pagerDot();
 Recipe mapRocket();
+Recipe mapRocketLanded();  // the same without its flame
 Recipe introRocket();
 Recipe introRocketLanded();  // the same without its flame
 

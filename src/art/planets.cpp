@@ -177,14 +177,27 @@ engine::Pixmap planetDisc(int theme, float diameterUnits, bool reached) {
   const Vec2 c{s * 0.5f, s * 0.5f};
   const bool ringed = palette::kThemes[theme].feature == palette::Feature::Ring;
   const float r = (ringed ? 0.29f : 0.4f) * s;
-  if (reached) {
-    drawPlanet(canvas, c, r, theme);
-  } else {
-    const Shape body = circle(c, r);
-    canvas.fill(body, Color{0.1f, 0.12f, 0.2f, 0.55f});
-    canvas.stroke(grown(body, -1.5f), std::max(0.03f * s, 1.5f), Color{0.65f, 0.7f, 0.82f, 0.55f});
+  drawPlanet(canvas, c, r, theme);
+  if (reached) return canvas.pixmap();
+  // Not reached yet: the same planet in shadow and see-through, with a faint rim, so the way
+  // ahead shows which planets wait there.
+  engine::Pixmap dim = canvas.pixmap();
+  for (std::size_t i = 0; i < dim.rgba.size(); i += 4) {
+    for (int k = 0; k < 3; ++k) dim.rgba[i + k] = static_cast<std::uint8_t>(dim.rgba[i + k] * 0.4f);
+    dim.rgba[i + 3] = static_cast<std::uint8_t>(dim.rgba[i + 3] * 0.62f);
   }
-  return canvas.pixmap();
+  Canvas rim(n, n);
+  rim.stroke(grown(circle(c, r), -1.5f), std::max(0.02f * s, 1.0f), Color{0.65f, 0.7f, 0.82f, 0.35f});
+  const engine::Pixmap ring = rim.pixmap();
+  for (std::size_t i = 0; i < dim.rgba.size(); i += 4) {
+    const float a = ring.rgba[i + 3] / 255.0f, da = dim.rgba[i + 3] / 255.0f;
+    const float oa = a + da * (1 - a);
+    if (oa <= 0) continue;
+    for (int k = 0; k < 3; ++k)
+      dim.rgba[i + k] = static_cast<std::uint8_t>((ring.rgba[i + k] * a + dim.rgba[i + k] * da * (1 - a)) / oa);
+    dim.rgba[i + 3] = static_cast<std::uint8_t>(oa * 255);
+  }
+  return dim;
 }
 
 }  // namespace art

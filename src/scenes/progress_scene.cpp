@@ -31,6 +31,21 @@ engine::Vec3 between(int i, float t) {
   return {a.x + (b.x - a.x) * s, a.y + (b.y - a.y) * t, 0};
 }
 
+// Once the rocket has arrived (its Continue button shows) its engine is off.
+class EngineOff : public engine::Component {
+ public:
+  engine::GameObject* arrived = nullptr;  // shown on arrival
+  engine::ImageId landed;
+  void onFrame(float) override {
+    if (done_ || !arrived || !arrived->activeInHierarchy()) return;
+    object().setImage(landed);
+    done_ = true;
+  }
+
+ private:
+  bool done_ = false;
+};
+
 }  // namespace
 
 void buildProgress(engine::Engine& e) {
@@ -74,6 +89,9 @@ void buildProgress(engine::Engine& e) {
       // Spread over the middle half of the stretch, clear of the two planet discs.
       const float t = 0.25f + 0.5f * static_cast<float>(d - 1) / (kDotsBetween - 1);
       auto& waypoint = ui::sprite(e, "pathDot" + std::to_string(dots++), nullptr, dot, between(i, t), "Default", 1);
+      // The way already travelled glows warm; the way ahead is faint.
+      const bool travelled = number + 1 <= planet;
+      waypoint.sprite->tint = travelled ? engine::rgb(0xFFD27A) : engine::rgb(0x8A96B8, 0.4f);
       path.waypoints.push_back(&waypoint);
     }
   }
@@ -81,6 +99,9 @@ void buildProgress(engine::Engine& e) {
   auto& back = ui::button(e, "goBackButton", nullptr, "Continue", {0, -4.2f, 0}, 3.4f, 0.95f, art::ButtonStyle::Gold);
   back.add<menus::GoHome>().audio = &ui::clickSource(e);
   path.goBackButton = &back;
+  auto& engineOff = avatar.add<EngineOff>();
+  engineOff.arrived = &back;
+  engineOff.landed = ui::image(e, art::images::mapRocketLanded());
 
   // A way back to the menu at any moment of the trip, clear of the path's last stops.
   ui::iconButton(e, "scoreButton", nullptr, art::Icon::Home, {-2.1f, 3.35f, 0}, 0.8f).add<menus::scoreButton>();

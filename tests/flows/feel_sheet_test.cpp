@@ -135,4 +135,35 @@ TEST_F(FeelSheets, EveryTutorialStep) {
   sheettest::writeSheet(shots, 6, "sheet-tutorial.png");
 }
 
+// The travel map with planets reached and not, and the menu's planets page.
+TEST_F(FeelSheets, TravelMapAndPlanetsReached) {
+  std::vector<engine::Pixmap> shots;
+  for (int planet : {3, 7}) {
+    LevelFlow f;
+    f.prepare(flowtest::recordWith(5, {3}, true, planet + 1), planet, 0);
+    f.load("Progress");
+    f.run(0.5);
+    shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 2));
+    f.run(4);
+    shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 2));
+  }
+  {
+    LevelFlow f;
+    f.prepare(flowtest::recordWith(5, {3}, true, 4), 3, 0);
+    f.store().setInt("HasIntro", 1);
+    f.load("Menu");
+    f.run(0.5);
+    const engine::Vec2 at = f.engine().screenCenter(*f.find("MenuSwiper"));
+    f.engine().pointerDown(at);
+    for (int k = 1; k <= 6; ++k) {
+      f.engine().pointerMove({at.x - 60.0f * k, at.y});
+      f.frame();
+    }
+    f.engine().pointerUp({at.x - 360, at.y});
+    f.run(1.5);
+    shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 2));
+  }
+  sheettest::writeSheet(shots, 5, "sheet-travel.png");
+}
+
 }  // namespace

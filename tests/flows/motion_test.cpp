@@ -58,4 +58,13 @@ TEST(Motion, TheLoadingOverlayMovesWhileItShows) {
   EXPECT_GE(changed, 25) << "the guide hops and the dots light in turn";
 }
 
+TEST(Motion, TheIntroRocketLandsWithItsEngineOff) {
+  LevelFlow f;
+  f.load("Intro");
+  f.frame();
+  EXPECT_EQ(f.imageOf("introScript"), "rocket-intro");
+  f.run(3.1);
+  EXPECT_EQ(f.imageOf("introScript"), "rocket-intro-landed");
+}
+
 }  // namespace

@@ -105,6 +105,37 @@ TEST(PlanetMarkers, ReachedPlanetsAreLit) {
     EXPECT_EQ(f.imageOf("PlanetChangeBG" + std::to_string(p)), "disc-off-" + std::to_string(p)) << p;
 }
 
+// The way travelled (the stretches up to the current planet) is drawn brighter than the way ahead.
+TEST(PlanetMarkers, TheWayTravelledIsBrighterThanTheWayAhead) {
+  Flow f;
+  f.store().setInt("currentPlanetPattern", 3);
+  f.load("Progress");
+  f.frame();
+  constexpr int kDotsBetween = 5;
+  for (int stretch = 0; stretch < 9; ++stretch) {
+    for (int d = 0; d < kDotsBetween; ++d) {
+      const engine::GameObject* dot = f.find("pathDot" + std::to_string(stretch * kDotsBetween + d));
+      ASSERT_NE(dot, nullptr);
+      const float alpha = dot->sprite->tint.a;
+      if (stretch < 3)
+        EXPECT_FLOAT_EQ(alpha, 1.0f) << "stretch " << stretch;
+      else
+        EXPECT_LT(alpha, 0.5f) << "stretch " << stretch;
+    }
+  }
+}
+
+TEST(TravelMap, TheRocketsFlameGoesOutOnArrival) {
+  Flow f;
+  f.store().setInt("currentPlanetPattern", 1);
+  f.load("Progress");
+  f.frame();
+  EXPECT_EQ(f.imageOf("FollowThePath"), "rocket-map");
+  ASSERT_TRUE(f.runUntil([&] { return f.shown("goBackButton"); }, 10));
+  f.frame();
+  EXPECT_EQ(f.imageOf("FollowThePath"), "rocket-map-landed");
+}
+
 TEST(PlanetBackground, FollowsTheCurrentPlanet) {
   const std::pair<int, std::string> cases[] = {
       {0, "planet-bg-0"}, {4, "planet-bg-4"}, {9, "planet-bg-9"}, {12, "planet-bg-2"}, {-1, "space"}};
