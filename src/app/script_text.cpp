@@ -101,11 +101,12 @@ std::optional<std::int32_t> int32(std::string_view word) {
 std::string decimal(double v) {
   char buf[48];
   std::snprintf(buf, sizeof buf, "%.3f", v);
-  std::string s = buf;
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";
-  return s;
+  // Trimmed as a view of the buffer: the text is made once, at the end.
+  std::string_view s = buf;
+  while (!s.empty() && s.back() == '0') s.remove_suffix(1);
+  if (!s.empty() && s.back() == '.') s.remove_suffix(1);
+  if (s == "-0") return "0";
+  return std::string(s);
 }
 
 }  // namespace app::script
