@@ -110,17 +110,11 @@ void GameManager::changeTheme() {
 }
 
 void GameManager::loadAdd() {
-  ads::AdsNetwork* network = ads::network();
-  if (network == nullptr) {
-    engine().log().write("ads: no advertising network");
-    return;
-  }
-  network->Initialize([](const ads::InitializationStatus&) {});
-  rewardedAd = network->CreateRewardedAd(adUnitId);
   // The ad belongs to this component and never calls after it is gone.
-  rewardedAd->OnUserEarnedReward(
-      [this](const void* sender, const ads::Reward& reward) { HandleUserEarnedReward(sender, reward); });
-  rewardedAd->LoadAd(ads::AdRequestBuilder().Build());
+  ads::loadRewardedAd(
+      rewardedAd, adUnitId,
+      [this](const void* sender, const ads::Reward& reward) { HandleUserEarnedReward(sender, reward); },
+      engine().log());
 }
 
 void GameManager::refuseLevel(const std::string& message) {

@@ -15,17 +15,11 @@ void WatchVideo::onCreate() {
 }
 
 void WatchVideo::loadAdd() {
-  ads::AdsNetwork* network = ads::network();
-  if (network == nullptr) {
-    engine().log().write("ads: no advertising network");
-    return;
-  }
-  network->Initialize([](const ads::InitializationStatus&) {});
-  rewardedAd = network->CreateRewardedAd(adUnitId);
-  // The ad is this component's own and never calls after it is gone.
-  rewardedAd->OnUserEarnedReward(
-      [this](const void* sender, const ads::Reward& r) { HandleUserEarnedReward(sender, r); });
-  rewardedAd->LoadAd(ads::AdRequestBuilder().Build());
+  // The ad belongs to this component and never calls after it is gone.
+  ads::loadRewardedAd(
+      rewardedAd, adUnitId,
+      [this](const void* sender, const ads::Reward& reward) { HandleUserEarnedReward(sender, reward); },
+      engine().log());
 }
 
 void WatchVideo::HandleUserEarnedReward(const void* /*sender*/, const ads::Reward& /*args*/) { IsEarned = true; }

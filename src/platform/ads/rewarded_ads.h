@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/log.h"
+
 namespace ads {
 
 // What the network hands over with an earned reward; the game reads neither field.
@@ -58,5 +60,11 @@ class AdsNetwork {
 // by tests), none until then. The caller keeps it alive while installed.
 AdsNetwork* network();
 void install(AdsNetwork* network);
+
+// A component's video: initialises the installed network, makes `ad` a new ad of the unit whose
+// reward calls `onReward`, and starts loading it. With no network installed it writes one line on
+// `log` and leaves `ad` as it was.
+void loadRewardedAd(std::unique_ptr<RewardedAd>& ad, const std::string& adUnitId, RewardHandler onReward,
+                    platform::Log& log);
 
 }  // namespace ads
