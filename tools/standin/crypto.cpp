@@ -1,49 +1,26 @@
-// Random tokens and SHA-256 through OpenSSL's libcrypto.
+// Random tokens, the S256 check and account ids (the web text is shared with the game's sign-in).
 #include "standin/crypto.h"
 
 #include <openssl/crypto.h>
-#include <openssl/rand.h>
 #include <openssl/sha.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
-#include <vector>
+
+#include "platform/web_text/web_text.h"
 
 namespace standin {
-namespace {
-
-std::string base64url(const unsigned char* data, std::size_t size) {
-  static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-  std::string out;
-  std::uint32_t bits = 0;
-  int count = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    bits = (bits << 8) | data[i];
-    count += 8;
-    while (count >= 6) {
-      count -= 6;
-      out += alphabet[(bits >> count) & 63];
-    }
-  }
-  if (count > 0) out += alphabet[(bits << (6 - count)) & 63];
-  return out;
-}
-
-}  // namespace
 
 std::string randomToken(int bytes) {
-  std::vector<unsigned char> buf(static_cast<std::size_t>(bytes));
-  if (RAND_bytes(buf.data(), bytes) != 1) throw std::runtime_error("no random bytes");
-  return base64url(buf.data(), buf.size());
+  std::optional<std::string> token = web_text::randomBase64url(bytes);
+  if (!token) throw std::runtime_error("no random bytes");
+  return *token;
 }
 
-std::string s256(const std::string& text) {
-  unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
-  return base64url(digest, sizeof digest);
-}
+std::string s256(const std::string& text) { return web_text::sha256Base64url(text); }
 
 std::string accountId(const std::string& firstName, const std::string& lastName) {
   std::string name = firstName + " " + lastName;

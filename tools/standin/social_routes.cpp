@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/web_text/web_text.h"
 #include "standin/auth_page.h"
 #include "standin/avatar.h"
 #include "standin/crypto.h"
@@ -35,23 +36,7 @@ bool isLoopbackRedirect(const std::string& uri) {
 // A PKCE code challenge or verifier: 43 to 128 unreserved characters.
 bool isPkceText(const std::string& text) {
   if (text.size() < 43 || text.size() > 128) return false;
-  return std::all_of(text.begin(), text.end(),
-                     [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~'; });
-}
-
-std::string percentEncode(const std::string& text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return web_text::isUnreserved(c); });
 }
 
 std::string withQuery(const std::string& uri, const std::string& query) {
@@ -129,7 +114,7 @@ void authorizePost(Server& server, const httplib::Request& req, httplib::Respons
     return badPage(res, "This sign-in page has expired. Go back to the game and tap Sign in again.");
   }
   const PendingAuthorization pending = it->second;
-  const std::string stateParam = "state=" + percentEncode(pending.state);
+  const std::string stateParam = "state=" + web_text::percentEncode(pending.state);
   if (req.get_param_value("action") == "cancel") {
     state.pending.erase(it);
     return res.set_redirect(withQuery(pending.redirectUri, "error=access_denied&" + stateParam), 302);
@@ -166,7 +151,7 @@ void authorizePost(Server& server, const httplib::Request& req, httplib::Respons
   const auto life =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(server.options().codeLifeSeconds));
   state.codes[code] = {accountId, pending.redirectUri, pending.challenge, Clock::now() + life};
-  res.set_redirect(withQuery(pending.redirectUri, "code=" + percentEncode(code) + "&" + stateParam), 302);
+  res.set_redirect(withQuery(pending.redirectUri, "code=" + web_text::percentEncode(code) + "&" + stateParam), 302);
 }
 
 void token(Server& server, const httplib::Request& req, httplib::Response& res) {

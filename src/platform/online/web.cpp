@@ -1,24 +1,11 @@
 // Form and query encoding for the online clients.
 #include "platform/online/web.h"
 
-#include <cctype>
+#include "platform/web_text/web_text.h"
 
 namespace online {
 
-std::string urlEncode(const std::string& text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
+std::string urlEncode(const std::string& text) { return web_text::percentEncode(text); }
 
 std::string formBody(const std::vector<std::pair<std::string, std::string>>& fields) {
   std::string out;
