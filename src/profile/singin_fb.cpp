@@ -16,6 +16,11 @@ constexpr const char* kPictureQuery = "me/picture?type=large";
 constexpr const char* kProfileQuery = "me?fields=id,email,first_name,last_name";
 constexpr const char* kNotAvailable = "Sign-in is not available right now";
 constexpr const char* kNoBrowserNotice = "No web browser could be opened";
+// The player approved (or never got to), and the flow stopped on its way: the screen says so
+// rather than staying as if nothing had been tapped.
+constexpr const char* kDidNotWork = "Sign-in did not work. Please try again.";
+constexpr const char* kNotSaved = "Your progress could not be saved. Please try again.";
+constexpr const char* kNotRead = "Your saved progress could not be read. It was left as it is.";
 
 // A text the profile holds under `key`; anything else counts as missing.
 const std::string* profileText(const nlohmann::json& profile, const char* key) {
@@ -82,7 +87,10 @@ engine::Sequence singinFB::signIn() {
   sdk = social::instance();
   if (sdk == nullptr || !sdk->isLoggedIn()) {
     engine().log().write("User cancelled login");
-    if (result.error == social::kNoBrowser) say(kNoBrowserNotice);
+    if (result.error == social::kNoBrowser)
+      say(kNoBrowserNotice);
+    else if (!result.cancelled)
+      say(kDidNotWork);  // the player's own cancel needs no word
     co_return;
   }
   engine().log().write(sdk->currentUserId());
@@ -111,29 +119,44 @@ engine::Sequence singinFB::pictureStep(engine::Future<social::GraphResult> answe
 
 engine::Sequence singinFB::profileStep(engine::Future<social::GraphResult> answer) {
   const social::GraphResult result = co_await answer;
-  if (result.error || result.cancelled) co_return;
+  if (result.error || result.cancelled) {
+    say(kDidNotWork);
+    co_return;
+  }
   const nlohmann::json profile = result.dictionary;
   cloud::Database* database = cloud::instance();
-  if (database == nullptr) co_return;
+  if (database == nullptr) {
+    say(kDidNotWork);
+    co_return;
+  }
   const std::string* id = profileText(profile, "id");
   auto read = database->readChild("users", id != nullptr ? *id : std::string());
   const cloud::ChildRead child = co_await read;
-  if (child.error) co_return;  // nothing is stored or shown
+  if (child.error) {
+    say(kDidNotWork);  // nothing is stored
+    co_return;
+  }
 
   auto& store = engine().store();
   if (child.exists && !(child.value.is_string() && child.value.get<std::string>() == "'")) {
     // Only a text holds a record; it is parsed before anything is stored, and stored as it came.
-    if (!child.value.is_string()) co_return;
-    const std::string& text = child.value.get_ref<const std::string&>();
-    auto parsed = parseUser(text);
-    if (!parsed) co_return;
-    if (!store.set(keys::kUser, text)) co_return;
+    const auto* text = child.value.is_string() ? child.value.get_ptr<const std::string*>() : nullptr;
+    auto parsed = text != nullptr ? parseUser(*text) : platform::Result<User>(platform::Error{"not a text"});
+    if (!parsed) {
+      say(kDidNotWork);
+      co_return;
+    }
+    if (!store.set(keys::kUser, *text)) {
+      say(kNotSaved);
+      co_return;
+    }
     user = std::move(parsed).value();
   } else {
     LoadedUser loaded = loadUser(store);
     // A stored record that cannot be read is never overwritten with a blank one.
     if (loaded.state == RecordState::Unreadable) {
       engine().log().write("The stored player record cannot be read: " + loaded.error);
+      say(kNotRead);
       co_return;
     }
     // No record at all (a first visit straight to this screen): the one the play button makes.
@@ -142,7 +165,10 @@ engine::Sequence singinFB::profileStep(engine::Future<social::GraphResult> answe
     if (const auto* v = profileText(profile, "first_name")) record.name = *v;
     if (const auto* v = profileText(profile, "last_name")) record.lastName = *v;
     if (const auto* v = profileText(profile, "id")) record.id = *v;
-    if (!storeUser(store, record)) co_return;
+    if (!storeUser(store, record)) {
+      say(kNotSaved);
+      co_return;
+    }
     user = std::move(record);
   }
   if (fullName != nullptr && fullName->label) fullName->label->text = user->name + " " + user->lastName;

@@ -1,6 +1,7 @@
 // The player's browser on a Linux desktop: the opener's exit status decides, not only its start.
-#include <gtest/gtest.h>
+#include "app/system_browser.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -8,7 +9,6 @@
 #include <future>
 #include <string>
 
-#include "app/system_browser.h"
 #include "platform/temp_dir.h"
 
 #if defined(__linux__) || defined(__FreeBSD__)

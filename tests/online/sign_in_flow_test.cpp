@@ -233,3 +233,75 @@ TEST(SignInFlow, AnInitialisationStartedBeforeTheAddressesAreKnownEndsWhenTheyAr
 }
 
 }  // namespace
+
+namespace {
+
+// Where a sign-in can stop after the tap, and what the screen says then. Nothing is stored in
+// any of them and the sign-in panel stays; only the player's own cancel goes without a word.
+struct Stop {
+  const char* name;
+  std::function<::testing::AssertionResult(SignInFlow&)> reach;
+  const char* notice;  // nullptr: the notice stays hidden
+};
+
+::testing::AssertionResult tokenRefused(SignInFlow& f) {
+  if (auto r = f.tap("singinFB"); !r) return r;
+  if (f.redirect({{"code", "the-code"}}) != 200) return ::testing::AssertionFailure() << "redirect refused";
+  if (!f.pump([&] { return f.web().find("/oauth/token") != nullptr; }))
+    return ::testing::AssertionFailure() << "no token exchange";
+  f.web().answer("/oauth/token", 0, "");  // the service went away before the exchange
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult cloudAnswers(SignInFlow& f, int status, const std::string& body) {
+  if (auto r = f.signInUpToTheQueries(); !r) return r;
+  f.web().answer("me?fields", 200, kProfile);
+  if (!f.pump([&] { return f.web().find("/cloud/users/42.json") != nullptr; }))
+    return ::testing::AssertionFailure() << "no cloud read";
+  f.web().answer("/cloud/users/42.json", status, body);
+  return ::testing::AssertionSuccess();
+}
+
+TEST(SignInFlow, AFlowThatStopsOnItsWaySaysSoAndStoresNothing) {
+  const char* didNotWork = "Sign-in did not work. Please try again.";
+  const std::vector<Stop> stops = {
+      {"cancelled in the browser",
+       [](SignInFlow& f) {
+         if (auto r = f.tap("singinFB"); !r) return r;
+         return f.redirect({{"error", "access_denied"}}) == 200 ? ::testing::AssertionSuccess()
+                                                                : ::testing::AssertionFailure() << "redirect refused";
+       },
+       nullptr},
+      {"token exchange failed", tokenRefused, didNotWork},
+      {"profile query failed",
+       [](SignInFlow& f) {
+         if (auto r = f.signInUpToTheQueries(); !r) return r;
+         f.web().answer("me?fields", 500, R"({"error":{"message":"down"}})");
+         return ::testing::AssertionSuccess();
+       },
+       didNotWork},
+      {"cloud read failed", [](SignInFlow& f) { return cloudAnswers(f, 503, ""); }, didNotWork},
+      {"cloud record unreadable", [](SignInFlow& f) { return cloudAnswers(f, 200, R"("{not a record")"); }, didNotWork},
+  };
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(stop.name);
+    SignInFlow f;
+    f.configure();
+    f.load("SignUp");
+    f.frame();
+    ASSERT_TRUE(stop.reach(f));
+    f.frames(3);
+    EXPECT_FALSE(f.store().has("user"));
+    EXPECT_TRUE(f.shown("bodyPanel"));
+    EXPECT_FALSE(f.shown("loggedPanel"));
+    EXPECT_EQ(f.engine().time().timeScale, 1.0f);
+    if (stop.notice == nullptr) {
+      EXPECT_FALSE(f.shown("signInNotice"));
+    } else {
+      ASSERT_TRUE(f.shown("signInNotice"));
+      EXPECT_EQ(f.find("signInNotice")->label->text, stop.notice);
+    }
+  }
+}
+
+}  // namespace
