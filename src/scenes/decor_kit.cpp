@@ -63,6 +63,11 @@ void howToPlayPage(engine::Engine& e, engine::GameObject& page, float height, en
                    "moves run out.",
                    {-0.55f, y, 0}, 0.24f, layer, order + 2, 2.55f);
   how.label->align = engine::Align::Left;
+
+  // On a keyboard the seven cells sit on keys in the board's own shape.
+  auto& keys = text(e, "pagerHowKeys", &page, "Keys R T/D F G/C V turn \u00B7 Q E direction", {0, y - 1.02f, 0}, 0.22f,
+                    layer, order + 2);
+  keys.label->color = engine::rgb(0xAEB9E0);
 }
 
 void planetsPage(engine::Engine& e, engine::GameObject& page, float height, engine::Layer layer, int order) {

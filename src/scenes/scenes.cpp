@@ -12,7 +12,8 @@ void registerAll(engine::Engine& engine) {
   auto titled = [](const char* name, void (*build)(engine::Engine&)) {
     return [name, build](engine::Engine& e) {
       build(e);
-      ui::addSceneFade(e);
+      // A change of screen fades in; the first screen of a run is there at once.
+      if (e.time().frameCount > 0) ui::addSceneFade(e);
       e.setTitle(screenTitle(name, e.store()));
     };
   };

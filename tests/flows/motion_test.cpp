@@ -37,6 +37,9 @@ TEST(Motion, APanelFadesAndRisesInThenRests) {
 TEST(Motion, ANewSceneFadesInFromDark) {
   LevelFlow f;
   f.prepare(flowtest::recordWith(5, {0}));
+  f.load("Menu");
+  EXPECT_FALSE(f.shown("sceneFade")) << "the first screen of a run is there at once";
+  f.frame();
   f.load("SelectLevel");
   ASSERT_TRUE(f.shown("sceneFade"));
   f.frame();
