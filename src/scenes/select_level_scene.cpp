@@ -99,6 +99,7 @@ engine::GameObject& addMoreLifes(engine::Engine& e) {
   watch.caption = &video;
   auto& perk = ui::label(e, "watchVideoText", &panel, "and get 5 lives now", {0, -1.4f, 0}, 0.24f, "Overlay", 3);
   perk.label->color = engine::rgb(0xAEB9E0);
+  watch.note = &perk;
   auto& ok =
       ui::button(e, "moreLifesOk", &panel, "OK", {0, -2.25f, 0}, 2.6f, 0.9f, art::ButtonStyle::Primary, "Overlay", 3);
   auto& close = ui::iconButton(e, "closeMoreLifes", &panel, art::Icon::Close, {1.95f, 2.45f, 0}, 0.8f,

@@ -28,6 +28,10 @@ class WatchVideo : public engine::Component {
   std::string adUnitId = kAdUnitId;
   engine::SoundSource* audio = nullptr;   // optional click sound
   engine::GameObject* caption = nullptr;  // the button's caption
+  engine::GameObject* note = nullptr;     // the line under the button ("and get 5 lives now")
+
+  static constexpr const char* kRetryCaption = "Save my lives";
+  static constexpr const char* kNotSavedNote = "Your lives could not be saved";
 
   void onCreate() override;
   void onTap() override;
@@ -37,7 +41,12 @@ class WatchVideo : public engine::Component {
   void HandleUserEarnedReward(const void* sender, const ads::Reward& args);
 
  private:
+  // Stores the refilled lives and reopens the map; false (and the retry offered) when the store
+  // refused them.
+  bool grant();
+
   bool recordLoaded_ = false;
+  bool owed_ = false;  // the video was watched, its lives not stored yet
 };
 
 }  // namespace services

@@ -1,10 +1,10 @@
 // Writes the store refuses (another program holds it): the action does not go on, says so, and stores nothing.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 
 #include "flows/flow_fixture.h"
+#include "flows/held_lock.h"
 #include "flows/level_flow.h"
 #include "flows/records.h"
 #include "menus/next_planet.h"
@@ -19,24 +19,7 @@ using flowtest::keySnapshot;
 using flowtest::recordWith;
 using leveltest::LevelFlow;
 
-// Another program holding the store's write lock, as `BEGIN IMMEDIATE` in a shell would.
-class HeldLock {
- public:
-  explicit HeldLock(const std::string& path) {
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  }
-  ~HeldLock() { release(); }
-  void release() {
-    if (db_ == nullptr) return;
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
-    db_ = nullptr;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
+using flowtest::HeldLock;
 
 void openMap(Flow& f, const profile::User& u) {
   f.store().setText("lastLifeUsed", platform::formatLocalTime(f.clock().now().plusSeconds(-20 * 60)));

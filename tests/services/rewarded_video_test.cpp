@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "flows/held_lock.h"
 #include "flows/level_flow.h"
 #include "flows/records.h"
 #include "level/game_manager.h"
@@ -177,6 +178,37 @@ TEST(LivesVideo, TheRewardRefillsTheLivesKeepsTheRestAndReopensTheMap) {
   EXPECT_EQ(m.flow.find("livesText")->text(), "5");
   EXPECT_FALSE(m.flow.shown("timeRemaind"));
   EXPECT_EQ(profile::loadUser(m.flow.store()).user.lifes, 5);
+}
+
+TEST(LivesVideo, LivesTheStoreRefusesAreOwedAndTheButtonTriesAgain) {
+  Map m;
+  const profile::User before = outOfLives(m);
+  FakeAd* ad = m.network.ad(services::WatchVideo::kAdUnitId);
+  ad->finishLoad(true);
+  m.flow.frame();
+  ASSERT_TRUE(m.flow.tap("WatchVideo"));
+  {
+    flowtest::HeldLock lock(m.flow.storePath());
+    ad->earn();
+    m.flow.frame();
+    m.flow.frame();
+    EXPECT_EQ(m.flow.scene(), "SelectLevel");
+    EXPECT_TRUE(m.flow.shown("moreLifes")) << "the map stays, with the panel";
+    EXPECT_EQ(m.flow.find("WatchVideo")->text(), services::WatchVideo::kRetryCaption);
+    EXPECT_EQ(m.flow.find("watchVideoText")->text(), services::WatchVideo::kNotSavedNote);
+    EXPECT_EQ(m.flow.find("WatchVideo")->sprite->tint.a, 1.0f) << "it looks ready to tap";
+    ASSERT_TRUE(m.flow.tap("WatchVideo"));  // still locked: still owed
+    EXPECT_TRUE(m.flow.shown("moreLifes"));
+    EXPECT_EQ(ad->shows, 1) << "no second video";
+  }
+  EXPECT_EQ(profile::loadUser(m.flow.store()).user.lifes, 0);
+  const std::uint64_t serial = m.flow.newestSerial();
+  ASSERT_TRUE(m.flow.tap("WatchVideo"));
+  EXPECT_TRUE(m.flow.allNewerThan(serial)) << "the map was loaded again";
+  profile::User after = profile::loadUser(m.flow.store()).user;
+  EXPECT_EQ(after.lifes, 5);
+  after.lifes = before.lifes;
+  EXPECT_EQ(profile::toJson(after), profile::toJson(before));
 }
 
 TEST(LivesVideo, ASecondTapAfterTheVideoDoesNothing) {
