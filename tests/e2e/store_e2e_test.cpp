@@ -8,34 +8,23 @@
 #include <vector>
 
 #include "hexspin_process.h"
+#include "platform/sql_file.h"
 #include "platform/temp_dir.h"
 
 namespace {
 
+using testing_support::filesIn;
+using testing_support::runSql;
 using testing_support::TempDir;
-
-std::map<std::string, std::string> filesIn(const std::filesystem::path& dir) {
-  std::map<std::string, std::string> out;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    out[entry.path().filename().string()] = testing_support::readBytes(entry.path().string());
-  return out;
-}
-
-bool makeDatabase(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-  sqlite3_close(db);
-  return ok;
-}
 
 // A store made by the game, with a page scribbled over.
 bool makeDamaged(const std::string& path) {
-  if (!makeDatabase(path, "PRAGMA page_size=4096; CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value)")) return false;
+  if (!runSql(path, "PRAGMA page_size=4096; CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value)").empty())
+    return false;
   std::string rows = "BEGIN;";
   for (int i = 0; i < 300; ++i)
     rows += "INSERT INTO kv VALUES('k" + std::to_string(i) + "', '" + std::string(200, 'v') + "');";
-  if (!makeDatabase(path, rows + "COMMIT")) return false;
+  if (!runSql(path, rows + "COMMIT").empty()) return false;
   std::string bytes = testing_support::readBytes(path);
   if (bytes.size() < 3 * 4096) return false;
   for (std::size_t i = 4096; i < 2 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
@@ -79,7 +68,7 @@ TEST(StoreFiles, DamagedAndForeignStoresStopTheStartAndStayByteForByte) {
     else if (c.sql == nullptr)
       ASSERT_TRUE(makeDamaged(file));
     else
-      ASSERT_TRUE(makeDatabase(file, c.sql));
+      ASSERT_EQ(runSql(file, c.sql), "");
     testing_support::writeBytes(dir.file("try.script"), "tap playScript\n");
     const auto before = filesIn(dir.path());
 
@@ -95,7 +84,7 @@ TEST(StoreFiles, DamagedAndForeignStoresStopTheStartAndStayByteForByte) {
 TEST(StoreFiles, ADatabaseWithoutTablesIsAdopted) {
   TempDir dir;
   const std::string file = dir.file("empty.db");
-  ASSERT_TRUE(makeDatabase(file, "PRAGMA user_version = 3"));
+  ASSERT_EQ(runSql(file, "PRAGMA user_version = 3"), "");
   testing_support::writeBytes(dir.file("try.script"), "expect scene Menu\nprint text user\n");
   const auto run = e2e::run({"--headless", "--store", file, "--script", dir.file("try.script")});
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;

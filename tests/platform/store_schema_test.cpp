@@ -1,35 +1,20 @@
 // Foreign and refused store files: what is adopted, what is refused, and that refused files stay byte for byte.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "platform/sql_file.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/temp_dir.h"
 
 namespace platform {
 namespace {
 
+using testing_support::filesIn;
+using testing_support::runSql;
 using testing_support::TempDir;
-
-// Every file of the directory with its bytes.
-std::map<std::string, std::string> filesIn(const std::filesystem::path& dir) {
-  std::map<std::string, std::string> out;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    out[entry.path().filename().string()] = testing_support::readBytes(entry.path().string());
-  return out;
-}
-
-void makeDatabase(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* message = nullptr;
-  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-  sqlite3_free(message);
-  sqlite3_close(db);
-}
 
 struct Refused {
   const char* name;
@@ -68,7 +53,7 @@ TEST(StoreSchema, ForeignOrRefusingFilesAreRefusedAndLeftByteForByte) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     const std::string path = dir.file("store.db");
-    ASSERT_NO_FATAL_FAILURE(makeDatabase(path, c.sql));
+    ASSERT_EQ(runSql(path, c.sql), "");
     const auto before = filesIn(dir.path());
     Log log;
     log.toStderr(false);
@@ -98,7 +83,7 @@ TEST(StoreSchema, EmptyDatabasesAreAdoptedAndKvOfTheRightShapeKept) {
     if (sql[0] == '\0')
       testing_support::writeBytes(path, "");
     else
-      ASSERT_NO_FATAL_FAILURE(makeDatabase(path, sql));
+      ASSERT_EQ(runSql(path, sql), "");
     Log log;
     log.toStderr(false);
     {

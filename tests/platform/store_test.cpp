@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/sql_file.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/temp_dir.h"
 
@@ -30,16 +31,6 @@ class StoreTest : public ::testing::Test {
     auto opened = SqliteStore::open(path, log);
     EXPECT_TRUE(opened.ok()) << (opened.ok() ? "" : opened.error());
     return opened.ok() ? std::move(opened).value() : nullptr;
-  }
-
-  // Runs one statement on the file directly, as another program writing the store would.
-  static void rawExec(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* message = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(db);
   }
 
   static std::string rawText(const std::string& path, const std::string& sql) {
@@ -187,9 +178,10 @@ TEST_F(StoreTest, StoresIntegersAsIntegerAndTextsAsTextInOneTable) {
 
 TEST_F(StoreTest, ValuesThisStoreCannotHoldReadAsTheDefault) {
   { ASSERT_TRUE(openStore(path)); }
-  rawExec(path,
-          "INSERT INTO kv VALUES('big', 4294967296), ('small', -2147483649), ('real', 1.5),"
-          " ('blob', x'6869'), ('null', NULL), ('edge', 2147483647)");
+  EXPECT_EQ(testing_support::runSql(path,
+                                    "INSERT INTO kv VALUES('big', 4294967296), ('small', -2147483649), ('real', 1.5),"
+                                    " ('blob', x'6869'), ('null', NULL), ('edge', 2147483647)"),
+            "");
   auto store = openStore(path);
   ASSERT_TRUE(store);
   for (const char* key : {"big", "small", "real", "blob", "null"}) {
