@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/clock.h"
 #include "platform/engine/engine.h"
@@ -31,6 +32,13 @@ struct Bare {
     engine->pointerUp(at);
     engine->frame(1.0f / 60);
   }
+};
+
+// A component that awaits one answer and keeps it: start(get(future)), then read `got`.
+template <typename T>
+struct Awaiter : engine::Component {
+  std::optional<T> got;
+  engine::Sequence get(engine::Future<T> answer) { got = co_await answer; }
 };
 
 }  // namespace enginetest

@@ -17,10 +17,7 @@
 
 namespace {
 
-struct Fetcher : engine::Component {
-  std::optional<net::HttpResult> got;
-  engine::Sequence get(engine::Future<net::HttpResult> answer) { got = co_await answer; }
-};
+using Fetcher = enginetest::Awaiter<net::HttpResult>;
 
 struct HttpClientTest : ::testing::Test {
   nettest::TestServer server;

@@ -93,10 +93,7 @@ TEST(PictureDecoding, PngPixelsComeOutAsStraightRgba) {
   EXPECT_EQ(decoded->rgba, checker(3, 2).rgba);
 }
 
-struct Shower : engine::Component {
-  std::optional<net::PictureResult> got;
-  engine::Sequence get(engine::Future<net::PictureResult> answer) { got = co_await answer; }
-};
+using Shower = enginetest::Awaiter<net::PictureResult>;
 
 struct PictureDownloadTest : ::testing::Test {
   nettest::TestServer server;

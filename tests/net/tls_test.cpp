@@ -34,10 +34,7 @@ struct SelfSigned {
   }
 };
 
-struct Fetcher : engine::Component {
-  std::optional<net::HttpResult> got;
-  engine::Sequence get(engine::Future<net::HttpResult> answer) { got = co_await answer; }
-};
+using Fetcher = enginetest::Awaiter<net::HttpResult>;
 
 TEST(Tls, ServerWithAnUnvouchedCertificateIsRefused) {
   SelfSigned tls;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "flows/flow_fixture.h"
+#include "net/url_query.h"
 #include "platform/online/online_services.h"
 #include "platform/social/pkce.h"
 #include "profile/load_profile.h"
@@ -83,16 +84,7 @@ class FakeBrowser final : public social::Browser {
   std::function<void()> laterFailure;
 };
 
-// The query of an address as a map.
-inline std::map<std::string, std::string> queryOf(const std::string& url) {
-  std::map<std::string, std::string> out;
-  const auto q = url.find('?');
-  if (q == std::string::npos) return out;
-  httplib::Params params;
-  httplib::detail::parse_query_text(url.substr(q + 1), params);
-  for (const auto& [k, v] : params) out[k] = v;
-  return out;
-}
+using nettest::queryOf;
 
 class SignInFlow : public flowtest::Flow {
  public:

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "net/url_query.h"
+
 namespace standin_test {
 
 inline const std::string kVerifier = "a-verifier-of-forty-three-or-more-characters-0123456789";
@@ -19,16 +21,7 @@ inline httplib::Client client(int port) {
   return c;
 }
 
-// The query of a redirect's address as a map.
-inline std::map<std::string, std::string> queryOf(const std::string& url) {
-  std::map<std::string, std::string> out;
-  const auto q = url.find('?');
-  if (q == std::string::npos) return out;
-  httplib::Params params;
-  httplib::detail::parse_query_text(url.substr(q + 1), params);
-  for (const auto& [k, v] : params) out[k] = v;
-  return out;
-}
+using nettest::queryOf;
 
 // The request id in an authorization page.
 inline std::string requestIdIn(const std::string& html) {
