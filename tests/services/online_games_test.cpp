@@ -16,6 +16,13 @@ std::string textOf(leveltest::LevelFlow& f, const std::string& name) {
   return o && !o->removed() && o->activeInHierarchy() ? o->text() : "<none>";
 }
 
+// The root of a port that was free a moment ago, where nothing listens; empty if no port could be had.
+std::string unreachableRoot() {
+  standin::Server probe(standin::Options{});
+  if (!probe.start()) return {};
+  return "http://127.0.0.1:" + std::to_string(probe.port());  // the probe stops on the way out
+}
+
 TEST(OnlineGames, TheMenuSignsInOnceShowsTheBannerAndTheButtonOpensTheLeaderboard) {
   Online o;
   auto& f = o.flow();
@@ -99,14 +106,9 @@ TEST(OnlineGames, TheAchievementsScreenShowsEachLockedOrUnlocked) {
 }
 
 TEST(OnlineGames, AnUnreachableServiceSaysSoAndTheButtonKeepsLogging) {
-  // A port that was free a moment ago: nothing listens there.
-  int port = 0;
-  {
-    standin::Server probe(standin::Options{});
-    ASSERT_TRUE(probe.start());
-    port = probe.port();
-  }
-  Online o("http://127.0.0.1:" + std::to_string(port), 2);
+  const std::string root = unreachableRoot();
+  ASSERT_FALSE(root.empty());
+  Online o(root, 2);
   auto& f = o.flow();
   f.launch();
   ASSERT_TRUE(o.pump([&] { return o.games().inFlight() == 0; }));
@@ -127,13 +129,9 @@ int signInFailures(leveltest::LevelFlow& f) {
 }
 
 TEST(OnlineGames, AnUnreachableServiceIsAnnouncedOnceARunAndTheButtonAlwaysAnswers) {
-  int port = 0;
-  {
-    standin::Server probe(standin::Options{});
-    ASSERT_TRUE(probe.start());
-    port = probe.port();
-  }
-  Online o("http://127.0.0.1:" + std::to_string(port), 2);
+  const std::string root = unreachableRoot();
+  ASSERT_FALSE(root.empty());
+  Online o(root, 2);
   auto& f = o.flow();
   f.launch();
   ASSERT_TRUE(o.pump([&] { return signInFailures(f) == 1; }));
