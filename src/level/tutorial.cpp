@@ -183,13 +183,17 @@ void place(engine::GameObject* tutorial, engine::GameObject* panel, engine::Game
   static const TutorialLayout kScript;
   const TutorialLayout* layout = tutorial ? tutorial->get<TutorialLayout>() : nullptr;
   const TutorialPlace& p = (layout ? *layout : kScript).at(spot);
+  const engine::Layer layer = p.layer.value_or(H);
   if (panel) {
     panel->position = p.panel;
     if (p.panelImage.valid()) panel->setImage(p.panelImage);
+    panel->setLayer(layer);
+    for (engine::GameObject* child : panel->children()) child->setLayer(layer);
   }
   if (alien) {
     alien->position.x = p.alien.x;
     alien->position.y = p.alien.y;
+    alien->setLayer(layer);
   }
 }
 

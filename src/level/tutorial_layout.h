@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 #include "platform/engine/component.h"
 #include "platform/engine/images.h"
+#include "platform/engine/layer.h"
 #include "platform/engine/math.h"
 
 namespace level {
@@ -32,6 +34,9 @@ struct TutorialPlace {
   engine::Vec2 alien;  // x and y of tutorialAlien (its z is kept)
   // The panel's image here, when the room at this place calls for another size (none: keep).
   engine::ImageId panelImage{};
+  // The layer the panel, its text and the character are drawn on here (none: "tutorial1"); a
+  // place over the counters draws them above the counters' layer.
+  std::optional<engine::Layer> layer{};
 };
 
 class TutorialLayout : public engine::Component {

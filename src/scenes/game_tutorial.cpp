@@ -2,6 +2,7 @@
 #include "scenes/game_tutorial.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -119,25 +120,30 @@ GameObject* cover(engine::Engine& e, GameObject& root, GameObject* of) {
 level::TutorialLayout tutorialPlaces(engine::ImageId tallPanel) {
   // The script's places fit a layout with the bar low and free space at the top. Ours has the
   // counters and the bar at the top, the target board under them, the playing board in the
-  // middle and the arrows at the bottom; where a script place would cover what its step
-  // explains (or slide under the counters, which are drawn above the panel), it moves:
+  // middle and the arrows at the bottom, and the player needs both boards and their pieces in
+  // sight at every step. So the panel goes where neither board is:
   //  - the target board, the tappable cells and the blocked cells are explained with the panel
   //    below the playing board, over the arrows that play no part yet;
-  //  - the moving arrow and the first turn, then the change of direction and the second turn,
-  //    with the panel over the target board, clear of the playing board and the arrows;
-  //  - the closing words stand below the move counter.
+  //  - everything else is said over the counters at the top, drawn above them ("Overlay"):
+  //    they lie under their silhouettes until the end, and the bar stays clear below;
+  //  - the closing words stand in the middle, once nothing is left to play.
   level::TutorialLayout l;
   const Vec3 bottom{-0.55f, -4.28f, 1};
   const engine::Vec2 bottomAlien{1.7f, -4.2f};
-  const Vec3 top{0.3f, layout::kTargetBoardY + 0.05f, 1};
-  l.at(TutorialSpot::Welcome) = {{-0.5f, 0, 1}, {1.72f, 0}};
+  const Vec3 top{-0.45f, 4.08f, 1};
+  const engine::Vec2 topAlien{2.12f, 4.05f};
+  const Vec3 topRight{0.45f, 4.08f, 1};
+  const engine::Vec2 topLeftAlien{-2.12f, 4.05f};
+  const std::optional<engine::Layer> above = engine::Layer::Overlay;
+  l.at(TutorialSpot::Welcome) = {top, topAlien, {}, above};
   l.at(TutorialSpot::Pattern) = {bottom, bottomAlien};
   l.at(TutorialSpot::InnerCells) = {bottom, bottomAlien};
   l.at(TutorialSpot::OuterCells) = {bottom, bottomAlien};
-  l.at(TutorialSpot::Arrows) = {{-0.5f, 0.5f, 1}, {1.72f, 0.656f}};
-  l.at(TutorialSpot::ArrowOn) = {top, {2.2f, 1.05f}};
-  l.at(TutorialSpot::ChangeDirection) = {top, {-2.1f, 1.0f}};
-  l.at(TutorialSpot::ProgressBar) = {{-0.5f, 0.5f, 1}, {1.72f, 0.656f}};
+  l.at(TutorialSpot::Arrows) = {top, topAlien, {}, above};
+  l.at(TutorialSpot::ArrowOn) = {top, topAlien, {}, above};
+  // The character is mirrored from here on, so it stands on the left, facing the panel.
+  l.at(TutorialSpot::ChangeDirection) = {topRight, topLeftAlien, {}, above};
+  l.at(TutorialSpot::ProgressBar) = {topRight, topLeftAlien, {}, above};
   l.at(TutorialSpot::Congratulations) = {{0, 0.85f, 1}, {0, -0.6f}, tallPanel};
   return l;
 }

@@ -99,13 +99,28 @@ void checkLook(TutorialFlow& f, const std::string& moment) {
   EXPECT_LE(panel.right, engine::kWorldWidth / 2 - kMargin);
   EXPECT_GE(panel.bottom, -engine::kWorldHeight / 2 + kMargin);
   EXPECT_LE(panel.top, engine::kWorldHeight / 2 - kMargin);
+  // Interface objects count where they are drawn above the panel; a panel drawn above them
+  // (over the silhouetted counters) covers nothing of theirs the step needs.
+  const bool belowUi = gm.tutorialPanel->sprite->layer.index() < engine::Layer(engine::Layer::UI).index();
   for (engine::GameObject* o : f.engine().objects()) {
     if (!o->activeInHierarchy() || !o->sprite || !o->sprite->image.valid() || inTutorial(o)) continue;
-    if (o->sprite->layer != "tutorial1" && o->sprite->layer != "UI") continue;
+    if (o->sprite->layer != "tutorial1" && !(belowUi && o->sprite->layer == "UI")) continue;
     const Rect r = rectOf(f.engine(), *o);
     EXPECT_FALSE(panel.overlaps(r)) << "the panel (" << panel.left << ".." << panel.right << ", " << panel.bottom
                                     << ".." << panel.top << ") covers " << o->name << " (" << r.left << ".." << r.right
                                     << ", " << r.bottom << ".." << r.top << ")";
+  }
+  // Neither the panel nor the character covers the target board or a piece of the playing
+  // board, lifted or not, while there is still something to play (the closing words excepted).
+  if (gm.tutorialStep >= 10) return;
+  const Rect alien = rectOf(f.engine(), *gm.tutorialAlien);
+  std::vector<engine::GameObject*> seen{gm.plataformPattern};
+  for (engine::GameObject* piece : gm.npc) seen.push_back(piece);
+  for (engine::GameObject* o : seen) {
+    if (!o || !o->activeInHierarchy()) continue;
+    const Rect r = rectOf(f.engine(), *o);
+    EXPECT_FALSE(panel.overlaps(r)) << "the panel covers " << o->name;
+    EXPECT_FALSE(alien.overlaps(r)) << "the character covers " << o->name;
   }
 }
 
