@@ -77,4 +77,48 @@ TEST(LeaderboardScreen, ThePlayersOwnRowTakesTheLastPlaceWhenItRanksBelowTheTop)
   EXPECT_FALSE(flow.shown("gamesScreen"));
 }
 
+TEST(ServiceAnswers, LongNamesAreCutBetweenCharacters) {
+  std::string accents;
+  for (int i = 0; i < 40; ++i) accents += "\u00e9";  // two bytes each
+  auto board =
+      gameservices::parseLeaderboard(R"({"name":"Points","items":[{"rank":1,"name":")" + accents + R"(","score":9}]})");
+  ASSERT_TRUE(board.ok()) << board.error();
+  ASSERT_EQ(board->rows.size(), 1u);
+  EXPECT_EQ(board->rows[0].name, accents.substr(0, 64));
+  auto odd = gameservices::parseLeaderboard(R"({"name":"Points","items":[{"rank":1,"name":"x)" + accents +
+                                            R"(","score":9}]})");
+  ASSERT_TRUE(odd.ok());
+  EXPECT_EQ(odd->rows[0].name, "x" + accents.substr(0, 62)) << "the character that would be split goes whole";
+}
+
+TEST(LeaderboardScreen, LongNamesEndBeforeTheScoreColumn) {
+  struct Case {
+    const char* name;
+    bool own;
+    const char* shown;
+    float size;
+  } cases[] = {
+      {"Ada", false, "Ada", gameservices::kRowNameLarge},
+      {"Grace", true, "Grace (you)", gameservices::kRowNameLarge},
+      {"Traveller", true, "Traveller (you)", gameservices::kRowNameSmall},
+      {"Alexandria Ocasio", false, "Alexandria Oca\u2026", gameservices::kRowNameSmall},
+      {"Wolfeschlegelstein", true, "Wolfesch\u2026 (you)", gameservices::kRowNameSmall},
+      {"\u00c9lodie-Ang\u00e9lique Dubois", false, "\u00c9lodie-Ang\u00e9liq\u2026", gameservices::kRowNameSmall},
+  };
+  flowtest::Flow flow;
+  flow.launch();
+  gameservices::GamesScreens screens(flow.engine());
+  std::vector<gameservices::LeaderboardRow> rows;
+  for (const Case& c : cases) rows.push_back({static_cast<int>(rows.size()) + 1, c.name, 100, c.own});
+  screens.openLeaderboard("Loading\u2026");
+  screens.fillLeaderboard("Points", rows);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    engine::GameObject* name = flow.find("gamesName" + std::to_string(i));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), cases[i].shown);
+    EXPECT_EQ(name->label->size, cases[i].size);
+  }
+}
+
 }  // namespace

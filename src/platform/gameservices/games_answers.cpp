@@ -20,7 +20,12 @@ std::string text(const nlohmann::json& j, const char* key) {
   const auto it = j.find(key);
   if (it == j.end() || !it->is_string()) return {};
   std::string s = it->get<std::string>();
-  if (s.size() > kMaxText) s.resize(kMaxText);
+  if (s.size() > kMaxText) {
+    // Never through the middle of a character.
+    std::size_t cut = kMaxText;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    s.resize(cut);
+  }
   return s;
 }
 

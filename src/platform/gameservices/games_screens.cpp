@@ -54,7 +54,28 @@ class Expire : public engine::Component {
   double seconds_;
 };
 
+// Start of each character of a UTF-8 text.
+std::vector<std::size_t> characterStarts(const std::string& s) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) starts.push_back(i);
+  return starts;
+}
+
 }  // namespace
+
+std::string cutToCharacters(const std::string& text, std::size_t characters) {
+  const auto starts = characterStarts(text);
+  if (starts.size() <= characters || characters == 0) return text;
+  return text.substr(0, starts[characters - 1]) + "\u2026";
+}
+
+RowName leaderboardRowName(const std::string& name, bool own) {
+  const std::string suffix = own ? " (you)" : "";
+  const std::string shown = cutToCharacters(name, kRowNameCharacters - characterStarts(suffix).size()) + suffix;
+  const std::size_t length = characterStarts(shown).size();
+  return {shown, length > kRowNameFullSize ? kRowNameSmall : kRowNameLarge};
+}
 
 GamesScreens::GamesScreens(engine::Engine& engine) : engine_(engine), self_(std::make_shared<GamesScreens*>(this)) {}
 
@@ -180,8 +201,8 @@ void GamesScreens::fillLeaderboard(const std::string& name, const std::vector<Le
     GameObject& rank = text("gamesRank" + k, &line, std::to_string(row.rank), {-2.2f, 0, 0}, 0.3f, kOrder + 3);
     rank.label->align = engine::Align::Left;
     rank.label->bold = true;
-    GameObject& who =
-        text("gamesName" + k, &line, row.own ? row.name + " (you)" : row.name, {-1.3f, 0, 0}, 0.3f, kOrder + 3);
+    const RowName shown = leaderboardRowName(row.name, row.own);
+    GameObject& who = text("gamesName" + k, &line, shown.text, {-1.3f, 0, 0}, shown.size, kOrder + 3);
     who.label->align = engine::Align::Left;
     GameObject& score = text("gamesScore" + k, &line, std::to_string(row.score), {2.2f, 0, 0}, 0.3f, kOrder + 3);
     score.label->align = engine::Align::Right;

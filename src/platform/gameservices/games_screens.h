@@ -26,6 +26,18 @@ struct AchievementRow {
   bool unlocked = false;
 };
 
+// A leaderboard name as its row shows it: long ones cut with an ellipsis and set a size smaller,
+// so that the name ends before the score column; the player's own row ends in " (you)".
+struct RowName {
+  std::string text;
+  float size = 0.3f;
+};
+inline constexpr std::size_t kRowNameCharacters = 15, kRowNameFullSize = 12;
+inline constexpr float kRowNameLarge = 0.3f, kRowNameSmall = 0.26f;
+RowName leaderboardRowName(const std::string& name, bool own);
+// The text cut to at most `characters` UTF-8 characters, the last of them an ellipsis when cut.
+std::string cutToCharacters(const std::string& text, std::size_t characters);
+
 class GamesScreens {
  public:
   explicit GamesScreens(engine::Engine& engine);

@@ -10,6 +10,10 @@
 
 namespace gameservices {
 
+namespace {
+constexpr std::size_t kBannerName = 24;  // characters of the player's name in "Signed in as NAME"
+}  // namespace
+
 struct HttpGamesPlatform::Core {
   Core(engine::Engine& e, platform::Log& l, platform::HttpTransport& h, platform::MainLoopPost p, HttpGamesSettings s)
       : log(l), http(h), post(std::move(p)), settings(std::move(s)), screens(e) {}
@@ -113,7 +117,8 @@ void HttpGamesPlatform::Authenticate(Done done) {
         core.player = std::move(player).value();
         core.signedIn = success = true;
         core.note("signed in as " + core.player.name);
-        if (!core.greeted) core.screens.banner("Signed in as " + core.player.name);
+        // A name too long for the bar is cut rather than run off the screen.
+        if (!core.greeted) core.screens.banner("Signed in as " + cutToCharacters(core.player.name, kBannerName));
         core.greeted = true;
       } else {
         core.log.write("game services: sign-in answer unreadable: " + player.error());
