@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/temp_dir.h"
 
@@ -20,8 +21,10 @@ TEST(ServicesSettings, AFileThatCannotBeUsedIsOneLineNamingIt) {
     const char* what;
     const char* text;  // nullptr: no file at all
     const char* says;
+    bool directory = false;  // a directory where the file should be
   } cases[] = {
       {"no file", nullptr, "cannot be read"},
+      {"a directory", nullptr, "is a directory, not a file", true},
       {"not JSON", "{\"appId\": ", "is not JSON"},
       {"a list", "[1, 2]", "is not a JSON object"},
       {"no app id", "{\"social\": {}}", "\"appId\" must be a text"},
@@ -35,6 +38,7 @@ TEST(ServicesSettings, AFileThatCannotBeUsedIsOneLineNamingIt) {
   for (const auto& c : cases) {
     const std::string file = dir.file(std::string(c.what) + ".json");
     if (c.text != nullptr) testing_support::writeBytes(file, c.text);
+    if (c.directory) std::filesystem::create_directory(file);
     const auto read = platform::readServicesSettings(file);
     ASSERT_FALSE(read.ok()) << c.what;
     EXPECT_NE(read.error().find(file), std::string::npos) << c.what << ": " << read.error();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -64,6 +65,9 @@ std::string servicesFile(const std::string& option) {
 
 Result<ServicesSettings> readServicesSettings(const std::string& file) {
   const std::string head = "services settings " + file + ": ";
+  // A directory opens as a stream that reads nothing, which would pass for a file that is not JSON.
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) return Error{head + "is a directory, not a file"};
   std::ifstream in(file, std::ios::binary);
   if (!in) return Error{head + "cannot be read"};
   std::stringstream text;
