@@ -121,4 +121,19 @@ TEST(LeaderboardScreen, LongNamesEndBeforeTheScoreColumn) {
   }
 }
 
+TEST(LeaderboardScreen, BigScoresLeaveNamesLessRoom) {
+  EXPECT_EQ(gameservices::rowNameRoom(3), gameservices::kRowNameCharacters);
+  EXPECT_LT(gameservices::rowNameRoom(7), gameservices::rowNameRoom(4));
+  EXPECT_GE(gameservices::rowNameRoom(19), 8u) << "a name keeps a few characters whatever the score";
+  flowtest::Flow flow;
+  flow.launch();
+  gameservices::GamesScreens screens(flow.engine());
+  screens.openLeaderboard("Loading\u2026");
+  screens.fillLeaderboard("Points", {{1, "Wolfeschlegelstein", 1234567, true}, {2, "Ada", 5, false}});
+  const std::string shown = flow.find("gamesName0")->text();
+  EXPECT_EQ(shown, gameservices::leaderboardRowName("Wolfeschlegelstein", true, gameservices::rowNameRoom(7)).text);
+  EXPECT_LT(shown.size(), std::string("Wolfesch\u2026 (you)").size());
+  EXPECT_EQ(flow.find("gamesName1")->text(), "Ada");
+}
+
 }  // namespace

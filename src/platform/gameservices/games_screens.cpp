@@ -70,11 +70,20 @@ std::string cutToCharacters(const std::string& text, std::size_t characters) {
   return text.substr(0, starts[characters - 1]) + "\u2026";
 }
 
-RowName leaderboardRowName(const std::string& name, bool own) {
+RowName leaderboardRowName(const std::string& name, bool own, std::size_t characters) {
   const std::string suffix = own ? " (you)" : "";
-  const std::string shown = cutToCharacters(name, kRowNameCharacters - characterStarts(suffix).size()) + suffix;
+  const std::size_t room = std::max<std::size_t>(characters, characterStarts(suffix).size() + 2);
+  const std::string shown = cutToCharacters(name, room - characterStarts(suffix).size()) + suffix;
   const std::size_t length = characterStarts(shown).size();
   return {shown, length > kRowNameFullSize ? kRowNameSmall : kRowNameLarge};
+}
+
+std::size_t rowNameRoom(std::size_t scoreDigits) {
+  // Bold digits of the score at 0.3 units take about 0.21 each from its right edge at 2.2; a name
+  // (at the smaller size, about 0.16 a character) starts at -1.3 and keeps 0.2 clear of them.
+  const float room = 2.2f - 0.21f * static_cast<float>(scoreDigits) - 0.2f + 1.3f;
+  const auto fits = static_cast<std::size_t>(std::max(0.0f, room / 0.16f));
+  return std::clamp<std::size_t>(fits, 8, kRowNameCharacters);
 }
 
 GamesScreens::GamesScreens(engine::Engine& engine) : engine_(engine), self_(std::make_shared<GamesScreens*>(this)) {}
@@ -186,6 +195,9 @@ void GamesScreens::fillLeaderboard(const std::string& name, const std::vector<Le
   const auto own = std::find_if(rows.begin(), rows.end(), [](const LeaderboardRow& r) { return r.own; });
   if (own != rows.end() && std::none_of(visible.begin(), visible.end(), [](const LeaderboardRow& r) { return r.own; }))
     visible.back() = *own;
+  std::size_t digits = 1;
+  for (const LeaderboardRow& row : visible) digits = std::max(digits, std::to_string(row.score).size());
+  const std::size_t nameRoom = rowNameRoom(digits);
   for (std::size_t i = 0; i < visible.size(); ++i) {
     const LeaderboardRow& row = visible[i];
     const std::string k = std::to_string(i);
@@ -201,7 +213,7 @@ void GamesScreens::fillLeaderboard(const std::string& name, const std::vector<Le
     GameObject& rank = text("gamesRank" + k, &line, std::to_string(row.rank), {-2.2f, 0, 0}, 0.3f, kOrder + 3);
     rank.label->align = engine::Align::Left;
     rank.label->bold = true;
-    const RowName shown = leaderboardRowName(row.name, row.own);
+    const RowName shown = leaderboardRowName(row.name, row.own, nameRoom);
     GameObject& who = text("gamesName" + k, &line, shown.text, {-1.3f, 0, 0}, shown.size, kOrder + 3);
     who.label->align = engine::Align::Left;
     GameObject& score = text("gamesScore" + k, &line, std::to_string(row.score), {2.2f, 0, 0}, 0.3f, kOrder + 3);

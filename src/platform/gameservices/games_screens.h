@@ -34,7 +34,9 @@ struct RowName {
 };
 inline constexpr std::size_t kRowNameCharacters = 15, kRowNameFullSize = 12;
 inline constexpr float kRowNameLarge = 0.3f, kRowNameSmall = 0.26f;
-RowName leaderboardRowName(const std::string& name, bool own);
+RowName leaderboardRowName(const std::string& name, bool own, std::size_t characters = kRowNameCharacters);
+// How many characters a name may take beside scores of `scoreDigits` digits (at most 15).
+std::size_t rowNameRoom(std::size_t scoreDigits);
 // The text cut to at most `characters` UTF-8 characters, the last of them an ellipsis when cut.
 std::string cutToCharacters(const std::string& text, std::size_t characters);
 
