@@ -186,9 +186,11 @@ void PressFeedback::onTap() {
   object().pose.scale = 0.95f;
 }
 
-void PressFeedback::onFrame(float dt) {
+void PressFeedback::onFrame(float) {
   if (left_ <= 0) return;
-  left_ -= dt;
+  // Real time: a tap that stops the game (sign-in hands the player to the browser at speed 0)
+  // must not leave its button looking held down.
+  left_ -= engine().time().unscaledDeltaTime;
   if (left_ <= 0) object().pose.scale = 1;
 }
 

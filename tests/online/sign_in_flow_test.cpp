@@ -305,3 +305,20 @@ TEST(SignInFlow, AFlowThatStopsOnItsWaySaysSoAndStoresNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SignInFlow, TheButtonComesBackUpWhileTheBrowserHasThePlayer) {
+  SignInFlow f;
+  f.configure();
+  f.load("SignUp");
+  f.frame();
+  ASSERT_TRUE(f.tap("singinFB"));
+  ASSERT_EQ(f.engine().time().timeScale, 0.0f);
+  EXPECT_LT(f.find("singinFB")->pose.scale, 1.0f) << "pressed";
+  f.frames(12);  // a fifth of a second of frames, with the game stopped
+  EXPECT_EQ(f.find("singinFB")->pose.scale, 1.0f) << "not held down while the game waits";
+  EXPECT_TRUE(f.online().sdk().loginWaiting());
+}
+
+}  // namespace
