@@ -1,7 +1,7 @@
-// The solver on generated patterns at planets 0, 5, 10, 20 and 30: the first hint of a pattern
-// with its tables built on the spot, the same with the tables built beforehand (as the game does
-// when the pattern is set up), and the exact optimum; medians and 99th percentiles over a fixed
-// set of patterns of every level.
+// The solver on generated patterns at planets 0, 5, 10, 20 and 30: the worker's set-up of a
+// pattern's hints, a tap with that handed over (on the set-up plan and off it), a tap before it
+// came, and the exact optimum; medians and 99th percentiles over a fixed set of patterns of every
+// level.
 #include "board/solver.h"
 
 #include <benchmark/benchmark.h>
@@ -39,6 +39,11 @@ std::vector<Case> cases(int planet, int count) {
   return out;
 }
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 double threadCpuMs() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -67,27 +72,72 @@ void timeCases(benchmark::State& state, const std::vector<Case>& all, Run run) {
   state.counters["cpu_max_ms"] = cpu.back();
 }
 
-void FirstHint(benchmark::State& state) {
+// What the worker does when a pattern is set up: the tables, then a plan from the set-up layout.
+void SetUp(benchmark::State& state) {
   const auto all = cases(static_cast<int>(state.range(0)), 200);
   std::vector<double> lengths;
   timeCases(state, all, [&](const Case& c) {
-    board::HintPlanner hints(c.problem.goal);
-    benchmark::DoNotOptimize(hints.next(c.problem.start, c.budget));
-    lengths.push_back(static_cast<double>(hints.plan().size() + 1));
+    const board::PatternDatabase tables(c.problem.goal, board::HintPlanner::kTableEntries);
+    const auto plan = board::solveWithin(c.problem.start, tables, board::HintPlanner::kAheadNodes);
+    lengths.push_back(static_cast<double>(plan.size()));
   });
-  std::sort(lengths.begin(), lengths.end());
-  state.counters["plan_median"] = lengths[lengths.size() / 2];
+  state.counters["plan_median"] = median(lengths);
 }
 
-// What a tap costs in the game: the pattern's tables were built on a worker when it was set up.
-void HintReady(benchmark::State& state) {
-  const auto all = cases(static_cast<int>(state.range(0)), 200);
+struct Taps {
   std::vector<std::unique_ptr<board::HintPlanner>> planners;
-  for (const Case& c : all) planners.push_back(std::make_unique<board::HintPlanner>(c.problem.goal));
+  std::vector<board::KindLayout> layouts;
+};
+
+// A tap in the game, on a planner as the worker hands it over (tables and the set-up plan), from
+// the set-up layout or from `strays` random moves away from it (off the plan: searched).
+Taps taps(const std::vector<Case>& all, int strays) {
+  Taps t;
+  engine::Random random(7);
+  for (const Case& c : all) {
+    auto tables = std::make_shared<const board::PatternDatabase>(c.problem.goal, board::HintPlanner::kTableEntries);
+    auto planner = std::make_unique<board::HintPlanner>(c.problem.goal, tables);
+    planner->adopt(c.problem.start, board::solveWithin(c.problem.start, *tables, board::HintPlanner::kAheadNodes));
+    board::KindLayout at = c.problem.start;
+    for (int k = 0; k < strays; ++k) board::applyMove(at, random.rangeInt(0, board::kMoveCount));
+    t.planners.push_back(std::move(planner));
+    t.layouts.push_back(at);
+  }
+  return t;
+}
+
+void timeTaps(benchmark::State& state, const std::vector<Case>& all, Taps& t) {
+  std::vector<double> lengths;
   std::size_t at = 0;
   timeCases(state, all, [&](const Case& c) {
-    benchmark::DoNotOptimize(planners[at++ % planners.size()]->next(c.problem.start, c.budget));
+    const std::size_t i = at++ % t.planners.size();
+    benchmark::DoNotOptimize(t.planners[i]->next(t.layouts[i], c.budget));
+    lengths.push_back(static_cast<double>(t.planners[i]->plan().size() + 1));
   });
+  state.counters["plan_median"] = median(lengths);
+}
+
+void HintReady(benchmark::State& state) {
+  const auto all = cases(static_cast<int>(state.range(0)), 200);
+  Taps t = taps(all, 0);
+  timeTaps(state, all, t);
+}
+
+void HintOffPlan(benchmark::State& state) {
+  const auto all = cases(static_cast<int>(state.range(0)), 200);
+  Taps t = taps(all, 3);
+  timeTaps(state, all, t);
+}
+
+// A tap before the worker has handed anything over: the ring distances alone.
+void HintBeforeTables(benchmark::State& state) {
+  const auto all = cases(static_cast<int>(state.range(0)), 200);
+  Taps t;
+  for (const Case& c : all) {
+    t.planners.push_back(std::make_unique<board::HintPlanner>(c.problem.goal, nullptr));
+    t.layouts.push_back(c.problem.start);
+  }
+  timeTaps(state, all, t);
 }
 
 void ExactOptimum(benchmark::State& state) {
@@ -107,10 +157,13 @@ void ExactOptimum(benchmark::State& state) {
   state.counters["unproven"] = unproven;
 }
 
-BENCHMARK(FirstHint)->ArgName("planet")->Arg(0)->Arg(5)->Arg(10)->Arg(20)->Arg(30)->Iterations(1)->Unit(
-    benchmark::kMillisecond);
-BENCHMARK(HintReady)->ArgName("planet")->Arg(0)->Arg(5)->Arg(10)->Arg(20)->Arg(30)->Iterations(1)->Unit(
-    benchmark::kMillisecond);
+#define PLANETS(b)                                                                                 \
+  BENCHMARK(b)->ArgName("planet")->Arg(0)->Arg(5)->Arg(10)->Arg(20)->Arg(30)->Iterations(1)->Unit( \
+      benchmark::kMillisecond)
+PLANETS(SetUp);
+PLANETS(HintReady);
+PLANETS(HintOffPlan);
+PLANETS(HintBeforeTables);
 BENCHMARK(ExactOptimum)
     ->ArgName("planet")
     ->Arg(0)

@@ -12,6 +12,7 @@
 
 #include "board/chobi.h"
 #include "board/pattern_database.h"
+#include "board/ring_distance_bound.h"
 #include "board/solver_moves.h"
 
 namespace board {
@@ -59,26 +60,58 @@ SolveResult solveOptimal(const SolverProblem& problem, const SolveLimits& limits
 std::vector<Move> solveQuick(const KindLayout& start, const KindLayout& goal, const PatternDatabase& tables,
                              int wanted = 0);
 
-// Hints for one pattern: the next move of a short solution from the layout now. Remembers its plan,
-// so a player who follows every hint finishes it and never goes round in circles.
+// A short solution within `maxNodes` layouts: greedy searches until one is found, then searches of
+// lower weight try to beat it while layouts are left. Empty at the goal or when none was found.
+std::vector<Move> solveWithin(const KindLayout& start, const PatternDatabase& tables, std::uint64_t maxNodes,
+                              const std::atomic<bool>* stop = nullptr);
+
+// Hints for one pattern: the next move of a short solution from the layout now. Remembers its
+// plans, so a player who follows every hint finishes it and never goes round in circles. Every
+// search on a tap is bounded in layouts, so a tap never waits long, tables or none.
 class HintPlanner {
  public:
-  static constexpr std::size_t kTableEntries = 60000;
-  static constexpr std::size_t kStrongTableEntries = 400000;  // once, when a plan is longer than the moves left
+  static constexpr std::size_t kTableEntries = 400000;   // per group: tens of ms to build, on a worker
+  static constexpr std::uint64_t kTapNodes = 120000;     // a tap's search: a few ms
+  static constexpr std::uint64_t kAheadNodes = 3000000;  // the worker's plan from the set-up layout
 
+  // Builds the tables here (slow: the game does it on a worker and uses the next constructor).
   explicit HintPlanner(const KindLayout& goal, std::size_t tableEntries = kTableEntries);
-  // Nullopt at the goal. When the quick plan is longer than `movesLeft` (rare), larger tables are
-  // built once for this goal and the plan is searched again with them.
+  // With tables built elsewhere (read only, so they may be shared with a worker still searching);
+  // without, the ring distances alone guide a tap's search until they come.
+  HintPlanner(const KindLayout& goal, std::shared_ptr<const PatternDatabase> tables);
+
+  bool hasTables() const { return tables_ != nullptr; }
+  // A plan found elsewhere (the worker's, from the set-up layout), followed while the layout is on it.
+  void adopt(const KindLayout& from, const std::vector<Move>& moves);
+
+  // Nullopt at the goal. A layout on a known plan gets its next move; any other is searched from,
+  // within kTapNodes layouts, and when nothing is found in those, the move that most lowers the
+  // bound is given.
   std::optional<Move> next(const KindLayout& now, int movesLeft = std::numeric_limits<int>::max());
-  // The moves the plan still holds after `next` (for tests).
-  const std::vector<Move>& plan() const { return plan_; }
+  // The moves left of the plan the last `next` came from, after its move (for tests and benchmarks).
+  std::vector<Move> plan() const;
 
  private:
+  // A solution and the layout before each of its moves.
+  struct Path {
+    std::vector<KindLayout> before;
+    std::vector<Move> moves;
+    void set(const KindLayout& from, const std::vector<Move>& solution);
+    // The step at `now` (the last, where a path passes a layout twice), or -1.
+    int find(const KindLayout& now) const;
+  };
+  enum class Source { kNone, kAhead, kOwn };
+  std::optional<Move> from(Source source, int step);
+  std::vector<Move> search(const KindLayout& now) const;
+  Move fallback(const KindLayout& now) const;
+
   KindLayout goal_;
-  std::unique_ptr<PatternDatabase> tables_;
-  bool strong_ = false;     // tables_ are the large ones
-  std::vector<Move> plan_;  // from `expected_` on
-  KindLayout expected_{};
+  std::shared_ptr<const PatternDatabase> tables_;
+  RingDistanceBound ring_;
+  Path ahead_;                   // adopted
+  Path own_;                     // searched on a tap
+  Source last_ = Source::kNone;  // where the last hint came from
+  int lastStep_ = 0;
 };
 
 }  // namespace board

@@ -14,9 +14,10 @@ bool HintButton::allowed() const {
   return gm && !gm->tutorialOn && !gm->gameHasFinished && !gm->isTranslating;
 }
 
-HintButton::~HintButton() { joinBuilder(); }
+HintButton::~HintButton() { stopBuilder(); }
 
-void HintButton::joinBuilder() {
+void HintButton::stopBuilder() {
+  if (stop_) stop_->store(true);  // the tables and the search look at it often: the join is short
   if (builder_.joinable()) builder_.join();
   building_.stop();
 }
@@ -33,27 +34,41 @@ std::optional<board::Move> HintButton::hint() {
   if (!allowed()) return std::nullopt;
   const auto p = problem();
   if (!p) return std::nullopt;
-  if (!planner_ || p->goal != goal_) {  // the worker has not handed this pattern's tables over yet
-    planner_ = std::make_shared<board::HintPlanner>(p->goal);
+  if (!planner_ || p->goal != goal_) {
+    // The worker has not handed this pattern's tables over yet: a search on the ring distances
+    // alone answers meanwhile (tables are never built here, on the main loop).
+    planner_ = std::make_shared<board::HintPlanner>(p->goal, nullptr);
     goal_ = p->goal;
   }
   return planner_->next(p->start, gameManager->cantMoves);
 }
 
-void HintButton::prepare(const board::KindLayout& goal) {
-  joinBuilder();  // the last pattern's tables take a few milliseconds at most
-  auto [promise, future] = engine::makeAnswer<Planner>(engine().answers());
-  builder_ = std::thread(
-      [goal, promise = std::move(promise)]() mutable { promise.set(std::make_shared<board::HintPlanner>(goal)); });
-  building_ = start(awaitPlanner(std::move(future), goal));
+void HintButton::prepare(const board::SolverProblem& problem) {
+  stopBuilder();
+  stop_ = std::make_shared<std::atomic<bool>>(false);
+  auto [tablesPromise, tablesFuture] = engine::makeAnswer<Tables>(engine().answers());
+  auto [planPromise, planFuture] = engine::makeAnswer<std::vector<board::Move>>(engine().answers());
+  builder_ = std::thread([problem, stop = stop_, tablesPromise = std::move(tablesPromise),
+                          planPromise = std::move(planPromise)]() mutable {
+    auto tables =
+        std::make_shared<const board::PatternDatabase>(problem.goal, board::HintPlanner::kTableEntries, stop.get());
+    if (stop->load()) return;
+    tablesPromise.set(tables);  // read only from here on: the search below shares them with taps
+    auto plan = board::solveWithin(problem.start, *tables, board::HintPlanner::kAheadNodes, stop.get());
+    if (!stop->load()) planPromise.set(std::move(plan));
+  });
+  building_ = start(awaitPlanner(std::move(tablesFuture), std::move(planFuture), problem));
 }
 
-engine::Sequence HintButton::awaitPlanner(engine::Future<Planner> future, board::KindLayout goal) {
-  Planner built = co_await future;
-  if (!planner_ || goal_ != goal) {
-    planner_ = std::move(built);
-    goal_ = goal;
+engine::Sequence HintButton::awaitPlanner(engine::Future<Tables> tables, engine::Future<std::vector<board::Move>> plan,
+                                          board::SolverProblem problem) {
+  Tables built = co_await tables;
+  if (!planner_ || goal_ != problem.goal || !planner_->hasTables()) {
+    planner_ = std::make_shared<board::HintPlanner>(problem.goal, std::move(built));
+    goal_ = problem.goal;
   }
+  const std::vector<board::Move> moves = co_await plan;
+  if (planner_ && goal_ == problem.goal) planner_->adopt(problem.start, moves);
 }
 
 void HintButton::give() {
@@ -89,7 +104,7 @@ void HintButton::onFrame(float) {
     const std::pair<int, int> setUp{gameManager->currentLevel, gameManager->totMoves};
     if (setUp != preparedFor_ && !gameManager->patternToReach.empty()) {
       preparedFor_ = setUp;
-      if (const auto p = problem(); p && (!planner_ || p->goal != goal_)) prepare(p->goal);
+      if (const auto p = problem()) prepare(*p);
     }
   }
   const bool show = allowed();

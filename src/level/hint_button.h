@@ -2,11 +2,13 @@
 // It costs nothing and changes nothing on the board: no move, no direction, no lock.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "board/game_manager_board.h"
 #include "board/solver.h"
@@ -38,8 +40,8 @@ class HintButton : public engine::Component {
   // "hint CENTRE clockwise|anticlockwise", or "hint none".
   std::string line();
 
-  // Keeps the button's visibility, and starts the tables of each new pattern on a worker thread,
-  // so that a tap only searches.
+  // Keeps the button's visibility, and on each new pattern starts a worker on its tables and then
+  // a plan from its set-up layout, so that a tap only follows a plan or makes a bounded search.
   void onFrame(float dt) override;
   ~HintButton() override;
 
@@ -48,14 +50,17 @@ class HintButton : public engine::Component {
   engine::Sequence light(board::Move move);
   // The pattern in play as the solver sees it (nullopt before a pattern is set up).
   std::optional<board::SolverProblem> problem() const;
-  void prepare(const board::KindLayout& goal);
-  engine::Sequence awaitPlanner(engine::Future<Planner> future, board::KindLayout goal);
-  void joinBuilder();
+  using Tables = std::shared_ptr<const board::PatternDatabase>;
+  void prepare(const board::SolverProblem& problem);
+  engine::Sequence awaitPlanner(engine::Future<Tables> tables, engine::Future<std::vector<board::Move>> plan,
+                                board::SolverProblem problem);
+  void stopBuilder();
 
   Planner planner_;
   board::KindLayout goal_{};
   engine::SequenceHandle lit_;
   std::pair<int, int> preparedFor_{-1, -1};  // (currentLevel, totMoves) of the last set-up seen
+  std::shared_ptr<std::atomic<bool>> stop_;  // the worker's, set to cut it short
   std::thread builder_;
   engine::SequenceHandle building_;
 };

@@ -234,4 +234,41 @@ TEST(Hints, AStrayMoveGetsANewPlanAndTheGoalGetsNone) {
   EXPECT_FALSE(hints.next(problem.goal));
 }
 
+// The plan handed over from the worker is followed move for move; a stray move and its undo bring
+// the player back onto it; a planner still without tables answers at once at every planet.
+TEST(Hints, AnAdoptedPlanIsFollowedAndFoundAgainAfterAStrayAndItsUndo) {
+  const Level p = sample(6, 3)[4];
+  const auto problem = problemOf(p);
+  const board::SolveResult best = board::solveOptimal(problem);
+  ASSERT_TRUE(best.proven);
+  ASSERT_GE(best.moves.size(), 2u);
+  board::HintPlanner hints(problem.goal, nullptr);
+  hints.adopt(problem.start, best.moves);
+  board::KindLayout now = problem.start;
+  for (std::size_t i = 0; i < best.moves.size(); ++i) {
+    if (i == 1) {  // astray and back
+      const int stray = board::inverseMove(board::moveIndex(best.moves[1])) ^ 2;
+      board::applyMove(now, stray);
+      board::applyMove(now, board::inverseMove(stray));
+    }
+    const auto move = hints.next(now);
+    ASSERT_TRUE(move);
+    EXPECT_EQ(*move, best.moves[i]) << "move " << i;
+    board::applyMove(now, board::moveIndex(*move));
+  }
+  EXPECT_EQ(now, problem.goal);
+  EXPECT_FALSE(hints.next(now));
+}
+
+TEST(Hints, WithoutTablesAHintComesAtOnceAtEveryPlanet) {
+  for (int planet : {0, 5, 10, 20, 30})
+    for (const Level& p : sample(planet, 7, {2, 8})) {
+      const auto problem = problemOf(p);
+      board::HintPlanner hints(problem.goal, nullptr);
+      const auto move = hints.next(problem.start, p.maxMoves);
+      ASSERT_TRUE(move) << "planet " << planet;
+      EXPECT_GE(board::moveIndex(*move), 0) << "planet " << planet;
+    }
+}
+
 }  // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "board/pattern_generator.h"
+#include "board/solver.h"
 #include "flows/level_flow.h"
 #include "level/hint_button.h"
 #include "level/level_par.h"
@@ -54,6 +56,32 @@ TEST(Hint, LightsTheRingAndArrowForAMomentAndChangesNothing) {
   f.run(0.2);
   EXPECT_FALSE(f.shown("hintRing"));
   EXPECT_FALSE(f.shown("hintArrowL"));
+}
+
+// A tap before the worker has handed the pattern's tables over is answered at once (by a search
+// without them); once they come, a tap from the set-up layout gets the worker's plan.
+TEST(Hint, ATapBeforeTheTablesComeIsAnsweredAndTheWorkersPlanFollows) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(3, {0}));
+  auto& gm = f.startLevel();
+  engine::Random random(5);
+  board::EngineRandomSource source(random);
+  const auto patterns = board::generatePatterns({5, 2, 5}, gm.gems, gm.relleno, source);
+  level::GameManagerTestSeam::usePatterns(gm, patterns);
+  const std::string early = hintOf(f).line();
+  EXPECT_NE(early, "hint none");
+  EXPECT_EQ(early.rfind("hint ", 0), 0u) << early;
+
+  std::vector<std::string> tags;
+  for (const board::Chobi& c : patterns[0].currentPattern) tags.push_back(c.tag);
+  const auto problem = board::solverProblem(tags, patterns[0].patternToReach, patterns[0].patternToReachIndex);
+  ASSERT_TRUE(problem);
+  const board::PatternDatabase tables(problem->goal, board::HintPlanner::kTableEntries);
+  const auto plan = board::solveWithin(problem->start, tables, board::HintPlanner::kAheadNodes);
+  ASSERT_FALSE(plan.empty());
+  awaitWorkers(f);
+  EXPECT_EQ(hintOf(f).line(),
+            "hint " + std::to_string(plan[0].centre) + (plan[0].clockwise ? " clockwise" : " anticlockwise"));
 }
 
 TEST(Hint, HiddenAndRefusedWhileTheBoardIsLockedOrTheTutorialRuns) {

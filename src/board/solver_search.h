@@ -1,0 +1,135 @@
+// The deepening search the solver and the hints share, over any lower bound on the moves left.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "board/solver_moves.h"
+
+namespace board::search {
+
+constexpr int kMaxDepth = 96;
+
+// One deepening search towards `goal`: f = g + weight x h against a threshold that rises to the
+// smallest f that went over it. Weights are num/den, so f is kept scaled by den.
+template <typename Bound>
+class Deepening {
+ public:
+  // Only solutions shorter than `cap` moves are looked for.
+  Deepening(const Bound& tables, int weightNum, int weightDen, std::uint64_t maxNodes,
+            int cap = std::numeric_limits<int>::max(), const std::atomic<bool>* stop = nullptr)
+      : tables_(tables), num_(weightNum), den_(weightDen), cap_(cap), maxNodes_(maxNodes), stop_(stop) {}
+
+  // Runs thresholds from the start's bound up; stops when a solution is found, when the threshold
+  // would reach `stopAt` moves (nothing shorter exists), or when the nodes run out.
+  bool run(const KindLayout& start, int stopAt) {
+    state_ = start;
+    const int h = tables_.lowerBound(start);
+    int threshold = h * num_;
+    while (true) {
+      threshold_ = threshold;
+      reached_ = threshold / den_ + (threshold % den_ != 0 ? 1 : 0);
+      if (reached_ >= stopAt) return false;
+      next_ = std::numeric_limits<int>::max();
+      if (dfs(0, h, -1, 0)) return true;
+      if (outOfNodes_ || next_ == std::numeric_limits<int>::max()) return false;
+      // At least one move further each time, or a weighted search repeats itself in tiny steps.
+      threshold = std::max(next_, threshold + den_);
+    }
+  }
+
+  const std::vector<int>& path() const { return path_; }
+  std::uint64_t nodes() const { return nodes_; }
+  bool outOfNodes() const { return outOfNodes_; }
+  // With weight 1: no solution is shorter than this.
+  int provenBound() const { return reached_; }
+
+ private:
+  bool dfs(int g, int h, int prev, int run) {
+    if (h == 0) return true;  // every wanted kind in place: the goal
+    if (g >= kMaxDepth) return false;
+    std::array<std::pair<int, int>, kMoveCount> children;  // (h, move)
+    int count = 0;
+    for (int m = 0; m < kMoveCount; ++m) {
+      if (prev >= 0 && m == inverseMove(prev)) continue;
+      // Three turns of a ring one way are three the other way; four are two the other way.
+      if (m == prev && run >= (m % 2 == 0 ? 2 : 3)) continue;
+      applyMove(state_, m);
+      children[count++] = {tables_.lowerBound(state_), m};
+      applyMove(state_, inverseMove(m));
+    }
+    nodes_ += count;
+    if (nodes_ > maxNodes_ || (stop_ && stop_->load(std::memory_order_relaxed))) {
+      outOfNodes_ = true;
+      return false;
+    }
+    // Most promising first (a stable insertion sort: ties keep the move order).
+    for (int a = 1; a < count; ++a)
+      for (int b = a; b > 0 && children[b - 1].first > children[b].first; --b) std::swap(children[b - 1], children[b]);
+    for (int i = 0; i < count; ++i) {
+      const auto [ch, m] = children[i];
+      if (g + 1 + ch >= cap_) continue;
+      const int f = (g + 1) * den_ + ch * num_;
+      if (f > threshold_) {
+        next_ = std::min(next_, f);
+        continue;
+      }
+      applyMove(state_, m);
+      path_.push_back(m);
+      if (dfs(g + 1, ch, m, m == prev ? run + 1 : 1)) return true;
+      path_.pop_back();
+      applyMove(state_, inverseMove(m));
+      if (outOfNodes_) return false;
+    }
+    return false;
+  }
+
+  const Bound& tables_;
+  int num_, den_, cap_;
+  std::uint64_t maxNodes_;
+  const std::atomic<bool>* stop_;
+  std::uint64_t nodes_ = 0;
+  bool outOfNodes_ = false;
+  int threshold_ = 0, next_ = 0, reached_ = 0;
+  KindLayout state_{};
+  std::vector<int> path_;
+};
+
+// A short solution within `maxNodes` layouts: greedy searches until one is found, then searches
+// of lower weight, each with a share of what is left, try to beat it (the last is exact). Empty
+// when none was found in the budget.
+template <typename Bound>
+std::vector<int> within(const KindLayout& start, const Bound& bound, std::uint64_t maxNodes,
+                        const std::atomic<bool>* stop = nullptr) {
+  struct Weight {
+    int num, den;
+  };
+  constexpr std::array<Weight, 3> kFirst{{{1, 1}, {3, 1}, {6, 1}}};
+  constexpr std::array<Weight, 5> kShorter{{{3, 1}, {2, 1}, {3, 2}, {5, 4}, {1, 1}}};
+  std::uint64_t left = maxNodes;
+  std::vector<int> best;
+  for (std::size_t i = 0; i < kFirst.size() && best.empty() && left > 0; ++i) {
+    // The first tries get a small share: a greedy search is cheap where the exact one is not.
+    const std::uint64_t share = i + 1 == kFirst.size() ? left : maxNodes / (i == 0 ? 16 : 8);
+    Deepening<Bound> s(bound, kFirst[i].num, kFirst[i].den, std::min(share, left), std::numeric_limits<int>::max(),
+                       stop);
+    if (s.run(start, std::numeric_limits<int>::max())) best = s.path();
+    left -= std::min(left, s.nodes());
+  }
+  for (std::size_t i = 0; i < kShorter.size() && !best.empty() && left > 0; ++i) {
+    const std::uint64_t share = left / (kShorter.size() - i);
+    Deepening<Bound> s(bound, kShorter[i].num, kShorter[i].den, share, static_cast<int>(best.size()), stop);
+    // Only an exact search may stop at the known length: a weighted one's threshold runs ahead.
+    const bool exact = kShorter[i].num == kShorter[i].den;
+    if (s.run(start, exact ? static_cast<int>(best.size()) : std::numeric_limits<int>::max())) best = s.path();
+    left -= std::min(left, s.nodes());
+  }
+  return best;
+}
+
+}  // namespace board::search
