@@ -3,6 +3,8 @@
 // scenes left while a load, a video and a sign-in are each under way.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "flows/records.h"
 #include "level/game_manager.h"
 #include "services/online_fixture.h"
@@ -30,6 +32,17 @@ standin::Options faulty(const std::string& fault, double slowSeconds = 4) {
           .playerName = "Traveller",
           .adFaults = {{level::GameManager::kAdUnitId, fault}},
           .slowSeconds = slowSeconds};
+}
+
+// Every line of the video stands inside the screen's safe margin, 0.3 units from the edges.
+void expectInsideTheSafeMargin(leveltest::LevelFlow& f) {
+  int seen = 0;
+  for (engine::GameObject* o : f.engine().objects()) {
+    if (!o->label || !o->activeInHierarchy() || o->label->text.empty() || o->name.rfind("adVideo", 0) != 0) continue;
+    ++seen;
+    EXPECT_LE(std::fabs(o->worldPosition().y) + o->label->size / 2, 5.0f - 0.3f + 1e-4f) << o->name;
+  }
+  EXPECT_GT(seen, 3);
 }
 
 TEST(OnlineVideo, TheHouseAdPlaysToItsRewardAndTheNextFrameGivesFiveMoves) {
@@ -99,6 +112,7 @@ TEST(OnlineVideo, NoFillFailureSlownessAndAnEarlyCloseGiveNoReward) {
   ASSERT_NE(player, nullptr);
   ASSERT_TRUE(slow.pump([&] { return player->canClose(); }));
   EXPECT_TRUE(slow.flow().shown("adVideoHint"));
+  expectInsideTheSafeMargin(slow.flow());
   ASSERT_TRUE(slow.flow().tap("adVideoClose"));
   slow.flow().run(6);
   slow.http().join();

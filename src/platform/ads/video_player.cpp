@@ -119,12 +119,12 @@ void VideoPlayer::build() {
   rewardText_ = &text(e, "adVideoReward", &root, "Reward earned!", {0, -3.1f, 0}, 0.36f, 3, true);
   rewardText_->label->color = engine::rgb(0xFFC83D);
   rewardText_->setActive(false);
-  hint_ = &text(e, "adVideoHint", &root, "Closing now earns no reward", {0, -4.62f, 0}, 0.22f, 3);
+  hint_ = &text(e, "adVideoHint", &root, "Closing now earns no reward", {0, -4.52f, 0}, 0.22f, 3);
   hint_->label->color = engine::rgb(0xAEB9E0);
   hint_->setActive(false);
 
   closeButton_ = &sprite(e, "adVideoClose", &root, panel(e, "close", 2.6f, 0.85f, 0.42f, 0x2A3350FF, 0xFFFFFF66),
-                         {0, -3.95f, 0}, 4);
+                         {0, -3.88f, 0}, 4);  // the hint under it stays 0.3 clear of the bottom edge
   closeButton_->label.emplace();
   closeButton_->label->text = "Close";
   closeButton_->label->bold = true;
