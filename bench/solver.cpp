@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,15 +90,32 @@ struct Taps {
   std::vector<board::KindLayout> layouts;
 };
 
+// What the worker hands over for each case (built once a planet, shared by the tap benchmarks).
+struct Handed {
+  std::shared_ptr<const board::PatternDatabase> tables;
+  std::vector<board::Move> plan;
+};
+const std::vector<Handed>& handed(int planet, const std::vector<Case>& all) {
+  static std::map<int, std::vector<Handed>> cache;
+  auto& out = cache[planet];
+  if (out.empty())
+    for (const Case& c : all) {
+      auto tables = std::make_shared<const board::PatternDatabase>(c.problem.goal, board::HintPlanner::kTableEntries);
+      out.push_back({tables, board::solveWithin(c.problem.start, *tables, board::HintPlanner::kAheadNodes)});
+    }
+  return out;
+}
+
 // A tap in the game, on a planner as the worker hands it over (tables and the set-up plan), from
-// the set-up layout or from `strays` random moves away from it (off the plan: searched).
-Taps taps(const std::vector<Case>& all, int strays) {
+// the set-up layout or from `strays` random moves away from it (off the plan).
+Taps taps(int planet, const std::vector<Case>& all, int strays) {
   Taps t;
   engine::Random random(7);
-  for (const Case& c : all) {
-    auto tables = std::make_shared<const board::PatternDatabase>(c.problem.goal, board::HintPlanner::kTableEntries);
-    auto planner = std::make_unique<board::HintPlanner>(c.problem.goal, tables);
-    planner->adopt(c.problem.start, board::solveWithin(c.problem.start, *tables, board::HintPlanner::kAheadNodes));
+  const auto& given = handed(planet, all);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const Case& c = all[i];
+    auto planner = std::make_unique<board::HintPlanner>(c.problem.goal, given[i].tables);
+    planner->adopt(c.problem.start, given[i].plan);
     board::KindLayout at = c.problem.start;
     for (int k = 0; k < strays; ++k) board::applyMove(at, random.rangeInt(0, board::kMoveCount));
     t.planners.push_back(std::move(planner));
@@ -118,14 +136,17 @@ void timeTaps(benchmark::State& state, const std::vector<Case>& all, Taps& t) {
 }
 
 void HintReady(benchmark::State& state) {
-  const auto all = cases(static_cast<int>(state.range(0)), 200);
-  Taps t = taps(all, 0);
+  const int planet = static_cast<int>(state.range(0));
+  const auto all = cases(planet, 200);
+  Taps t = taps(planet, all, 0);
   timeTaps(state, all, t);
 }
 
+// Three random moves off the set-up layout, and ten (too far to be led back: searched).
 void HintOffPlan(benchmark::State& state) {
-  const auto all = cases(static_cast<int>(state.range(0)), 200);
-  Taps t = taps(all, 3);
+  const int planet = static_cast<int>(state.range(0));
+  const auto all = cases(planet, 200);
+  Taps t = taps(planet, all, static_cast<int>(state.range(1)));
   timeTaps(state, all, t);
 }
 
@@ -162,7 +183,11 @@ void ExactOptimum(benchmark::State& state) {
       benchmark::kMillisecond)
 PLANETS(SetUp);
 PLANETS(HintReady);
-PLANETS(HintOffPlan);
+BENCHMARK(HintOffPlan)
+    ->ArgNames({"planet", "strays"})
+    ->ArgsProduct({{0, 5, 10, 20, 30}, {3, 10}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 PLANETS(HintBeforeTables);
 BENCHMARK(ExactOptimum)
     ->ArgName("planet")

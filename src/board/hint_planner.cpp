@@ -1,4 +1,6 @@
 // Hints: plans kept per pattern, followed while the player follows them, searched again otherwise.
+#include <algorithm>
+#include <array>
 #include <utility>
 
 #include "board/solver.h"
@@ -53,6 +55,55 @@ std::vector<Move> HintPlanner::search(const KindLayout& now) const {
   return out;
 }
 
+std::vector<Move> HintPlanner::rejoin(const KindLayout& now) const {
+  struct Stop {
+    const Path* path;
+    int step;
+  };
+  std::vector<std::pair<KindLayout, Stop>> stops;  // every layout of both plans, sorted
+  for (const Path* p : {&ahead_, &own_})
+    for (int i = 0; i < static_cast<int>(p->before.size()); ++i) stops.push_back({p->before[i], {p, i}});
+  if (stops.empty()) return {};
+  std::sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  // Every way of up to kRejoinDepth moves (no move undone at once, no ring turned more than half
+  // round), keeping the one whose total with the plan's rest is least.
+  std::array<int, kRejoinDepth> way{}, bestWay{};
+  int bestDepth = 0, bestTotal = std::numeric_limits<int>::max();
+  Stop bestStop{nullptr, 0};
+  KindLayout at = now;
+  auto visit = [&](auto& self, int depth, int prev, int run) -> void {
+    if (depth > 0) {
+      const auto it = std::lower_bound(stops.begin(), stops.end(), at,
+                                       [](const auto& s, const KindLayout& l) { return s.first < l; });
+      if (it != stops.end() && it->first == at) {
+        const int total = depth + static_cast<int>(it->second.path->moves.size()) - it->second.step;
+        if (total < bestTotal) {
+          bestTotal = total;
+          bestDepth = depth;
+          bestWay = way;
+          bestStop = it->second;
+        }
+      }
+    }
+    if (depth == kRejoinDepth || depth + 1 >= bestTotal) return;
+    for (int m = 0; m < kMoveCount; ++m) {
+      if (prev >= 0 && m == inverseMove(prev)) continue;
+      if (m == prev && run >= (m % 2 == 0 ? 2 : 3)) continue;
+      applyMove(at, m);
+      way[depth] = m;
+      self(self, depth + 1, m, m == prev ? run + 1 : 1);
+      applyMove(at, inverseMove(m));
+    }
+  };
+  visit(visit, 0, -1, 0);
+  if (!bestStop.path) return {};
+  std::vector<Move> out;
+  for (int d = 0; d < bestDepth; ++d) out.push_back(moveAt(bestWay[d]));
+  out.insert(out.end(), bestStop.path->moves.begin() + bestStop.step, bestStop.path->moves.end());
+  return out;
+}
+
 Move HintPlanner::fallback(const KindLayout& now) const {
   int best = 0, bestBound = std::numeric_limits<int>::max();
   for (int m = 0; m < kMoveCount; ++m) {
@@ -85,7 +136,12 @@ std::optional<Move> HintPlanner::next(const KindLayout& now, int movesLeft) {
       knownLength = length;
     }
   }
-  const std::vector<Move> found = search(now);
+  // Back onto a plan when that is short enough; else a search, and the shorter of the two.
+  std::vector<Move> found = rejoin(now);
+  if (found.empty() || static_cast<int>(found.size()) > movesLeft) {
+    std::vector<Move> searched = search(now);
+    if (!searched.empty() && (found.empty() || searched.size() < found.size())) found = std::move(searched);
+  }
   if (!found.empty() && static_cast<int>(found.size()) < knownLength) {
     own_.set(now, found);
     return from(Source::kOwn, 0);

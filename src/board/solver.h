@@ -73,6 +73,7 @@ class HintPlanner {
   static constexpr std::size_t kTableEntries = 400000;   // per group: tens of ms to build, on a worker
   static constexpr std::uint64_t kTapNodes = 120000;     // a tap's search: a few ms
   static constexpr std::uint64_t kAheadNodes = 3000000;  // the worker's plan from the set-up layout
+  static constexpr int kRejoinDepth = 4;                 // a player a few moves off a plan is led back onto it
 
   // Builds the tables here (slow: the game does it on a worker and uses the next constructor).
   explicit HintPlanner(const KindLayout& goal, std::size_t tableEntries = kTableEntries);
@@ -84,7 +85,8 @@ class HintPlanner {
   // A plan found elsewhere (the worker's, from the set-up layout), followed while the layout is on it.
   void adopt(const KindLayout& from, const std::vector<Move>& moves);
 
-  // Nullopt at the goal. A layout on a known plan gets its next move; any other is searched from,
+  // Nullopt at the goal. A layout on a known plan gets its next move, one a few moves off it the
+  // way back onto it (when that is the shorter); any other is searched from,
   // within kTapNodes layouts, and when nothing is found in those, the move that most lowers the
   // bound is given.
   std::optional<Move> next(const KindLayout& now, int movesLeft = std::numeric_limits<int>::max());
@@ -103,6 +105,8 @@ class HintPlanner {
   enum class Source { kNone, kAhead, kOwn };
   std::optional<Move> from(Source source, int step);
   std::vector<Move> search(const KindLayout& now) const;
+  // A way of at most kRejoinDepth moves onto a known plan, and that plan's rest; empty when none.
+  std::vector<Move> rejoin(const KindLayout& now) const;
   Move fallback(const KindLayout& now) const;
 
   KindLayout goal_;
