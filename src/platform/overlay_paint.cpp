@@ -44,6 +44,30 @@ engine::Pixmap roundedPanel(float widthUnits, float heightUnits, float radiusUni
   return p;
 }
 
+engine::Pixmap raisedButton(float widthUnits, float heightUnits, float radiusUnits, std::uint32_t fill) {
+  const int w = pixels(widthUnits), h = pixels(heightUnits), drop = pixels(0.08f);
+  const float r = std::min(radiusUnits * engine::kPixelsPerUnit, std::min(w, h) / 2.0f);
+  engine::Pixmap p(w, h + drop);
+  const float hx = w / 2.0f, hy = h / 2.0f;
+  // Distance to the outline of the body whose top is at `top`, negative inside.
+  auto distance = [&](int x, int y, float top) {
+    const float qx = std::fabs(x + 0.5f - hx) - (hx - r), qy = std::fabs(y + 0.5f - top - hy) - (hy - r);
+    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+  };
+  for (int y = 0; y < h + drop; ++y)
+    for (int x = 0; x < w; ++x) {
+      put(p, x, y, 0x00000060, std::clamp(0.5f - distance(x, y, static_cast<float>(drop)), 0.0f, 1.0f));
+      if (y >= h) continue;
+      const float d = distance(x, y, 0);
+      const float inside = std::clamp(0.5f - d, 0.0f, 1.0f);
+      put(p, x, y, fill, inside);
+      // The lighter top edge: two pixels inside the outline, fading out towards the middle.
+      const float upper = std::clamp(1.0f - (y + 0.5f) / hy, 0.0f, 1.0f);
+      put(p, x, y, 0xFFFFFF80, inside * std::clamp(d + 2.5f, 0.0f, 1.0f) * upper);
+    }
+  return p;
+}
+
 engine::Pixmap disc(float diameterUnits, std::uint32_t fill) {
   const int s = pixels(diameterUnits);
   engine::Pixmap p(s, s);

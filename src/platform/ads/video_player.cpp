@@ -123,8 +123,10 @@ void VideoPlayer::build() {
   hint_->label->color = engine::rgb(0xAEB9E0);
   hint_->setActive(false);
 
-  closeButton_ = &sprite(e, "adVideoClose", &root, panel(e, "close", 2.6f, 0.85f, 0.42f, 0x2A3350FF, 0xFFFFFF66),
-                         {0, -3.88f, 0}, 4);  // the hint under it stays 0.3 clear of the bottom edge
+  closeButton_ = &sprite(
+      e, "adVideoClose", &root,
+      e.images().get("ad-close-2.60-0.85", [] { return platform::raisedButton(2.6f, 0.85f, 0.42f, 0x3A4670FF); }),
+      {0, -3.88f, 0}, 4);  // the hint under it stays 0.3 clear of the bottom edge
   closeButton_->label.emplace();
   closeButton_->label->text = "Close";
   closeButton_->label->bold = true;

@@ -146,7 +146,8 @@ GameObject& GamesScreens::open(Kind kind, const std::string& title, const std::s
   GameObject& closeButton = engine_.create("gamesScreenClose", &body);
   closeButton.position = {0, -kPanelHeight / 2 + 0.75f, 0};
   closeButton.sprite.emplace();
-  closeButton.sprite->image = image("button", 3.2f, 0.9f, 0.45f, 0x3D5AFEFF, 0xFFFFFF66);
+  closeButton.sprite->image =
+      engine_.images().get("gs-button-3.20-0.90", [] { return platform::raisedButton(3.2f, 0.9f, 0.45f, 0x3D6FD8FF); });
   closeButton.sprite->layer = engine::Layer::Overlay;
   closeButton.sprite->order = kOrder + 3;
   closeButton.label.emplace();
