@@ -94,7 +94,7 @@ if [[ $parts == *turn* ]]; then
 fi
 
 first_frame() {  # prints the "first frame N ms" of one start
-  HEXSPIN_FIRST_FRAME_LOG=1 timeout -s TERM 1 "$@" 2>&1 | sed -n 's/^.*first frame \([0-9]*\) ms.*/\1/p' | head -1 || true
+  HEXSPIN_FIRST_FRAME_LOG=1 timeout -s TERM 2 "$@" 2>&1 | sed -n 's/^.*first frame \([0-9]*\) ms.*/\1/p' | head -1 || true
 }
 stats() {  # median, quartiles and range of the numbers on standard input
   sort -n | awk '{v[NR] = $1} END {
@@ -105,28 +105,21 @@ stats() {  # median, quartiles and range of the numbers on standard input
 
 if [[ $parts == *startup* ]]; then
   echo "== start-up to the first frame, $runs starts of each, interleaved"
-  # One cache directory for all (the graphics driver keeps its compiled shaders there too);
-  # "empty": the game's image cache removed first, as on the first run after a build.
+  # One cache directory for all, warmed first: the graphics driver keeps its compiled shaders there.
   export XDG_CACHE_HOME=$work/cache
   mkdir -p "$XDG_CACHE_HOME"
   for scene in Menu Game; do timeout -s TERM 3 "$game" --store "$store" --scene $scene >/dev/null 2>&1 || true; done
   timeout -s TERM 1 "$blank" >/dev/null 2>&1 || true
-  for f in blank cold warm game-cold game-warm; do : >"$work/ff-$f"; done
+  for f in blank menu game; do : >"$work/ff-$f"; done
   for _ in $(seq "$runs"); do
     first_frame "$blank" >>"$work/ff-blank"
-    rm -rf "$XDG_CACHE_HOME/hexspin"
-    first_frame "$game" --store "$store" >>"$work/ff-cold"
-    first_frame "$game" --store "$store" >>"$work/ff-warm"
-    rm -rf "$XDG_CACHE_HOME/hexspin"
-    first_frame "$game" --store "$store" --scene Game >>"$work/ff-game-cold"
-    first_frame "$game" --store "$store" --scene Game >>"$work/ff-game-warm"
+    first_frame "$game" --store "$store" >>"$work/ff-menu"
+    first_frame "$game" --store "$store" --scene Game >>"$work/ff-game"
   done
-  echo "  blank window:              $(stats <"$work/ff-blank")"
-  echo "  game, Menu, empty cache:   $(stats <"$work/ff-cold")"
-  echo "  game, Menu, cache filled:  $(stats <"$work/ff-warm")"
-  echo "  game, Game, empty cache:   $(stats <"$work/ff-game-cold")"
-  echo "  game, Game, cache filled:  $(stats <"$work/ff-game-warm")"
-  for f in cold warm game-cold game-warm; do
+  echo "  blank window:      $(stats <"$work/ff-blank")"
+  echo "  game, Menu:        $(stats <"$work/ff-menu")"
+  echo "  game, Game:        $(stats <"$work/ff-game")"
+  for f in menu game; do
     echo "  paired, $f - blank: $(paste "$work/ff-$f" "$work/ff-blank" | awk 'NF == 2 {print $1 - $2}' | stats)"
   done
   unset XDG_CACHE_HOME
@@ -139,12 +132,20 @@ if [[ $parts == *memory* ]]; then
   "$here/planet_walk.sh" "$planets" >"$work/walk.script"
   SETTLE_SECONDS=2 "$here/planet_walk.sh" "$planets" >"$work/walk-window.script"
   walk_store=$work/walk-store
-  mkdir -p "$walk_store"
-  b=$(/usr/bin/time -v timeout -s TERM 10 "$blank" 2>&1 >/dev/null | peak)
-  w=$(/usr/bin/time -v "$game" --store "$walk_store" --script "$work/walk-window.script" 2>&1 >/dev/null | peak)
+  # peak_of CMD...: the peak resident memory of a run, and whether it ended well.
+  peak_of() {
+    local rc=0 out
+    out=$(/usr/bin/time -v "$@" 2>&1 >/dev/null) || rc=$?
+    printf '%s' "$(awk '/Maximum resident/ {printf "%.1f MB", $6 / 1024}' <<<"$out")"
+    # A run that timeout ended (124) ended as meant.
+    [[ $rc == 0 || $rc == 124 ]] || printf ' (exit code %s)' "$rc"
+  }
+  b=$(peak_of timeout -s TERM 10 "$blank")
+  m=$(peak_of timeout -s TERM 10 "$game" --store "$store")
   rm -rf "$walk_store" && mkdir -p "$walk_store"
-  h=$(/usr/bin/time -v "$game" --headless --store "$walk_store" --script "$work/walk.script" 2>&1 >/dev/null | peak)
-  m=$(/usr/bin/time -v timeout -s TERM 10 "$game" --store "$store" 2>&1 >/dev/null | peak)
+  w=$(peak_of "$game" --store "$walk_store" --script "$work/walk-window.script")
+  rm -rf "$walk_store" && mkdir -p "$walk_store"
+  h=$(peak_of "$game" --headless --store "$walk_store" --script "$work/walk.script")
   echo "  blank window (10 s): $b;  game at the menu (10 s): $m"
   echo "  game after visiting $planets planets: in a window $w, headless $h"
 fi

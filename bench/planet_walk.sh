@@ -4,7 +4,8 @@
 #   bench/planet_walk.sh 20 > /tmp/walk.script; build/hexspin --headless --store DIR --script /tmp/walk.script
 set -euo pipefail
 planets=${1:-20}
-settle=${SETTLE_SECONDS:-5}
+settle=${SETTLE_SECONDS:-5}  # on each planet map
+game=${GAME_SECONDS:-5}        # in each game: the loading overlay goes after about 4 s
 echo "set int hasTutorial 1"
 echo "set int HasIntro 1"
 echo "set int SoundOn 0"
@@ -29,6 +30,6 @@ for ((k = 0; k < planets; k++)); do
   echo "wait $settle"
   echo "tap ManageLevelView0"
   echo "expect scene Game"
-  echo "wait $settle"
+  echo "wait $game"
   scene=Game
 done

@@ -153,6 +153,10 @@ int main(int argc, const char* const* argv) {
   // One heap for every thread: the scene builder's own arena would hold a few megabytes of
   // freed art canvases for the whole run.
   mallopt(M_ARENA_MAX, 1);
+  // Pictures (256 KB and up) in memory of their own, given back when freed: left to itself the
+  // allocator raises this bound after such frees and then keeps the freed pixels of every planet
+  // drawn in its heap.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
   std::ios::sync_with_stdio(false);
   auto parsed = parseOptions(argc, argv, std::cout, std::cerr);
