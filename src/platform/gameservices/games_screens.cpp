@@ -124,8 +124,9 @@ GameObject& GamesScreens::open(Kind kind, const std::string& title, const std::s
   GameObject& root = engine_.create("gamesScreen");
   root.keepOnLoad = true;
   root.sprite.emplace();
+  // Dark enough that the scene's own words do not show through the panel as ghosts.
   root.sprite->image =
-      engine_.images().get("gs-shade", [] { return platform::roundedPanel(0.1f, 0.1f, 0, 0x050812E0, 0); });
+      engine_.images().get("gs-shade", [] { return platform::roundedPanel(0.1f, 0.1f, 0, 0x050812F0, 0); });
   root.sprite->size = {engine::kWorldWidth + 0.02f, engine::kWorldHeight + 0.02f};
   root.sprite->layer = engine::Layer::Overlay;
   root.sprite->order = kOrder;
