@@ -2,6 +2,8 @@
 // against hexspin-services on a free port; and a unit that has no video.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "online_rig.h"
 #include "platform/clock.h"
 #include "script_answers.h"
@@ -116,6 +118,46 @@ TEST(OnlineE2e, AUnitWithoutAVideoLeavesTheOfferAsItWas) {
   must(send, "expect text WinMovies \"No video available\"");
   must(send, "expect text cantMovesText \"0\"");
   EXPECT_EQ(game->finish(), 0);
+}
+
+// Settings the game cannot use, or a service that does not answer: the menu says so once a run;
+// later menus try the sign-in again quietly, and the Scores button still answers every tap.
+TEST(OnlineE2e, UnusableGameServicesAreAnnouncedOnceAndScoresAlwaysAnswers) {
+  struct Case {
+    const char* what;
+    const char* settings;  // nullptr: a directory where the file should be
+  } cases[] = {
+      {"malformed", "{\"appId\": \"hexspin\", \"games\": "},
+      {"a directory", nullptr},
+      {"a closed port",
+       R"({"appId":"hexspin","games":{"url":"http://127.0.0.1:9"},"ads":{"url":"http://127.0.0.1:9"}})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TempDir dir;
+    const std::string file = dir.file("services.json");
+    if (c.settings != nullptr)
+      testing_support::writeBytes(file, c.settings);
+    else
+      std::filesystem::create_directory(file);
+    e2e::Session game({"--headless", "--store", dir.file("data"), "--services", file});
+    const e2e::Send send = e2e::sender(game);
+    must(send, "games ready");
+    must(send, "expect text gamesBanner \"Game services are unavailable\"");
+    must(send, "wait 3");
+    for (int visit = 0; visit < 2; ++visit) {
+      must(send, "tap NavigateSignup");
+      must(send, "tap backLogin");
+      must(send, "games ready");
+      const e2e::Reply banner = send("print gamesBanner");
+      EXPECT_FALSE(banner.ok() && !banner.lines.empty() && banner.lines[0].find(" shown") != std::string::npos)
+          << "visit " << visit << ": " << e2e::joined(banner.lines);
+    }
+    must(send, "tap topLoader");
+    must(send, "games ready");
+    must(send, "expect text gamesBanner \"Game services are unavailable\"");
+    game.finish();  // its exit is 1: the prints of a banner that had gone failed, as they should
+  }
 }
 
 }  // namespace
