@@ -151,6 +151,7 @@ void easeIn(engine::GameObject& root, engine::GameObject& body) {
   auto& ease = root.add<EaseIn>();
   ease.body = &body;
   ease.bodyY = body.position.y;
+  root.fadeOutSeconds = kFadeOutSeconds;
 }
 
 namespace {

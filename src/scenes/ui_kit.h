@@ -65,7 +65,9 @@ class EaseIn : public engine::Component {
   void apply();
   float left_ = 0;
 };
-// Puts an EaseIn on a panel's root (shade) for its body.
+// Puts an EaseIn on a panel's root (shade) for its body; once hidden, the panel's picture fades
+// out over kFadeOutSeconds (the panel itself is gone at once).
+inline constexpr float kFadeOutSeconds = 0.2f;
 void easeIn(engine::GameObject& root, engine::GameObject& body);
 
 // The scene's own entrance: a dark cover over everything that fades away over kEaseSeconds

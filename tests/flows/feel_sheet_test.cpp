@@ -54,7 +54,8 @@ TEST_F(FeelSheets, ASolveMidTransition) {
   sheettest::writeSheet(shots, 4, "sheet-solve.png");
 }
 
-// Each panel as it comes in: a third, two thirds and all of its ease; then the loading overlay.
+// Each panel as it comes in (a third, two thirds and all of its ease) and as it fades out (a third
+// and two thirds); then the loading overlay.
 TEST_F(FeelSheets, PanelsMidEaseAndTheLoadingOverlay) {
   std::vector<engine::Pixmap> shots;
   for (const char* panel : {"pausePanel", "WinMovesObject", "LoseGameObject", "ENDGameObject"}) {
@@ -64,6 +65,11 @@ TEST_F(FeelSheets, PanelsMidEaseAndTheLoadingOverlay) {
     f.gm().hidePanels();
     f.find(panel)->setActive(true);
     for (double step : {0.08, 0.08, 0.2}) {
+      f.run(step);
+      shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
+    }
+    f.find(panel)->setActive(false);
+    for (double step : {0.067, 0.067}) {
       f.run(step);
       shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
     }
@@ -78,6 +84,11 @@ TEST_F(FeelSheets, PanelsMidEaseAndTheLoadingOverlay) {
       f.run(step);
       shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
     }
+    f.tap("closeMoreLifes");
+    for (double step : {0.067, 0.067}) {
+      f.run(step);
+      shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
+    }
   }
   {
     LevelFlow f;
@@ -88,7 +99,7 @@ TEST_F(FeelSheets, PanelsMidEaseAndTheLoadingOverlay) {
       shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
     }
   }
-  sheettest::writeSheet(shots, 6, "sheet-panels.png");
+  sheettest::writeSheet(shots, 5, "sheet-panels.png");
 }
 
 // The planet map with a life coming back, the game's counters, and the intro's rocket landed.

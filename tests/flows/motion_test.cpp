@@ -1,4 +1,4 @@
-// Entrances and the loading overlay's motion: they run while something comes in and stop, so a
+// Entrances, exits and the loading overlay's motion: they run while something comes or goes and stop, so a
 // still screen stays still.
 #include <gtest/gtest.h>
 
@@ -71,3 +71,64 @@ TEST(Motion, TheIntroRocketLandsWithItsEngineOff) {
 }
 
 }  // namespace
+
+// The draw items an object shows, by its serial.
+std::vector<engine::DrawItem> itemsOf(LevelFlow& f, const engine::GameObject& o) {
+  std::vector<engine::DrawItem> out;
+  for (const engine::DrawItem& d : f.engine().drawList())
+    if (d.source >> 1 == o.serial()) out.push_back(d);
+  return out;
+}
+
+TEST(Motion, AHiddenPanelIsGoneForPlayAtOnceWhileItsPictureFadesOut) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(5, {0}));
+  f.startLevel();
+  ASSERT_TRUE(f.tap("backToHome"));
+  f.run(scenes::ui::EaseIn::kEaseSeconds + 0.02);
+  engine::GameObject* keep = f.find("Keep");
+  engine::GameObject* title = f.find("pausePanelTitle");
+  const engine::Vec2 at = f.engine().screenCenter(*keep);
+  const float shownAlpha = itemsOf(f, *title).at(0).color.a;
+  ASSERT_TRUE(f.tap("Keep"));
+  EXPECT_FALSE(f.shown("pausePanel")) << "hidden for play at once";
+  EXPECT_FALSE(f.shown("Keep"));
+  EXPECT_NE(f.engine().hitTest(at), keep) << "its buttons take no taps while it fades";
+  auto fading = itemsOf(f, *title);
+  ASSERT_EQ(fading.size(), 1u) << "the picture stays a moment";
+  EXPECT_GT(fading[0].color.a, 0.0f);
+  EXPECT_LE(fading[0].color.a, shownAlpha);
+  f.run(scenes::ui::kFadeOutSeconds / 2);
+  fading = itemsOf(f, *title);
+  ASSERT_EQ(fading.size(), 1u);
+  EXPECT_LT(fading[0].color.a, shownAlpha) << "and fades";
+  f.run(scenes::ui::kFadeOutSeconds / 2 + 0.02);
+  EXPECT_TRUE(itemsOf(f, *title).empty()) << "then it is gone";
+  EXPECT_TRUE(itemsOf(f, *keep).empty());
+}
+
+TEST(Motion, AScreenIsStillOnceAHiddenPanelHasFaded) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(0, {3, 0}));
+  f.load("SelectLevel");
+  f.run(1);
+  ASSERT_TRUE(f.tap("ManageLevelView1"));
+  ASSERT_TRUE(f.shown("moreLifes"));
+  f.run(1);
+  ASSERT_TRUE(f.tap("closeMoreLifes"));
+  EXPECT_FALSE(f.shown("moreLifes"));
+  EXPECT_TRUE(frameChanges(f)) << "it fades";
+  f.run(scenes::ui::kFadeOutSeconds + 0.02);
+  EXPECT_FALSE(frameChanges(f)) << "then the map is still";
+}
+
+TEST(Motion, APanelShownAgainDropsItsFadingPicture) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(5, {0}));
+  f.startLevel();
+  ASSERT_TRUE(f.tap("backToHome"));
+  f.run(scenes::ui::EaseIn::kEaseSeconds + 0.02);
+  ASSERT_TRUE(f.tap("Keep"));
+  ASSERT_TRUE(f.tap("backToHome"));
+  EXPECT_EQ(itemsOf(f, *f.find("pausePanelTitle")).size(), 1u) << "one title, the one coming in";
+}

@@ -161,6 +161,7 @@ void Engine::frame(float dt) {
   time_.time += time_.deltaTime;
   time_.realtime += dt;
   ++time_.frameCount;
+  std::erase_if(ghosts_, [&](const Ghost& g) { return time_.realtime - g.since >= g.seconds; });
   if (services_.audio) services_.audio->update(dt);
 
   runInput();
@@ -522,6 +523,7 @@ void Engine::applySceneLoad(const std::string& name) {
     if (!root->keepOnLoad && !o->parent_) leaving.push_back(o.get());
   }
   destroyObjects(leaving);
+  ghosts_.clear();
   printers_.clear();
   touching_.clear();
   pointer_.clear();
@@ -568,70 +570,98 @@ ClipId Engine::clip(const std::string& name, const std::function<Pcm()>& make) {
 // ---- drawing ----
 
 DrawList Engine::drawList() const {
-  struct Keyed {
-    std::uint64_t key;
-    int sub;
-    DrawItem item;
-  };
-  std::vector<Keyed> items;
+  std::vector<KeyedItem> items;
   for (auto& up : objects_) {
     const GameObject& o = *up;
     if (o.removed_ || !o.activeInHierarchy()) continue;
-    if (!o.sprite && !o.label) continue;
-    float opacity = 1, rot = 0;
-    for (const GameObject* p = &o; p; p = p->parent_) {
-      opacity *= p->pose.opacity;
-      rot += p->rotation + p->pose.rotation;
-    }
-    const Vec3 wp = o.worldPosition() + o.pose.offset;
-    const Vec3 ws = o.worldScale();
-    if (o.sprite && o.sprite->image.valid()) {
-      const Sprite& s = *o.sprite;
-      Vec2 size = s.size;
-      if (size.x == 0 || size.y == 0) {
-        size = {images_.width(s.image) / kPixelsPerUnit, images_.height(s.image) / kPixelsPerUnit};
-      }
-      DrawItem d;
-      d.kind = DrawItem::Kind::Image;
-      d.image = s.image;
-      d.center = {wp.x, wp.y};
-      d.size = {size.x * std::abs(ws.x) * o.pose.scale, size.y * std::abs(ws.y) * o.pose.scale};
-      d.rotation = rot;
-      d.flipX = s.flipX != (ws.x < 0);
-      d.color = s.tint.withAlpha(s.tint.a * opacity);
-      d.source = o.serial_ << 1;
-      if (d.size.x > 0 && d.size.y > 0 && d.color.a > 0.001f) {
-        const int li = s.layer.index();
-        const std::uint64_t ord = static_cast<std::uint64_t>(std::clamp(s.order, -32768, 32767) + 32768);
-        items.push_back({(static_cast<std::uint64_t>(li) << 56) | (ord << 40) | o.serial_, 0, std::move(d)});
-      }
-    }
-    if (o.label && !o.label->text.empty()) {
-      const Label& l = *o.label;
-      DrawItem d;
-      d.kind = DrawItem::Kind::Text;
-      d.center = {wp.x, wp.y};
-      d.text = l.text;
-      d.textSize = l.size * std::abs(ws.y) * o.pose.scale;
-      d.align = l.align;
-      d.wrapWidth = l.wrapWidth * std::abs(ws.x) * o.pose.scale;
-      d.bold = l.bold;
-      d.shadow = l.shadow;
-      d.color = l.color.withAlpha(l.color.a * opacity);
-      d.source = (o.serial_ << 1) | 1;
-      if (d.color.a > 0.001f && d.textSize > 0) {
-        const int li = l.layer.index();
-        const std::uint64_t ord = static_cast<std::uint64_t>(std::clamp(l.order, -32768, 32767) + 32768);
-        items.push_back({(static_cast<std::uint64_t>(li) << 56) | (ord << 40) | o.serial_, 1, std::move(d)});
-      }
+    appendItems(o, items);
+  }
+  for (const Ghost& g : ghosts_) {
+    // Eased in (cubic): the picture lingers, then goes.
+    const float t = std::clamp(static_cast<float>((time_.realtime - g.since) / g.seconds), 0.0f, 1.0f);
+    const float keep = 1 - t * t * t;
+    for (KeyedItem k : g.items) {
+      k.item.color.a *= keep;
+      if (k.item.color.a > 0.001f) items.push_back(std::move(k));
     }
   }
-  std::stable_sort(items.begin(), items.end(),
-                   [](const Keyed& a, const Keyed& b) { return a.key != b.key ? a.key < b.key : a.sub < b.sub; });
+  std::stable_sort(items.begin(), items.end(), [](const KeyedItem& a, const KeyedItem& b) {
+    return a.key != b.key ? a.key < b.key : a.sub < b.sub;
+  });
   DrawList out;
   out.reserve(items.size());
   for (auto& k : items) out.push_back(std::move(k.item));
   return out;
+}
+
+void Engine::appendItems(const GameObject& o, std::vector<KeyedItem>& items) const {
+  if (!o.sprite && !o.label) return;
+  float opacity = 1, rot = 0;
+  for (const GameObject* p = &o; p; p = p->parent_) {
+    opacity *= p->pose.opacity;
+    rot += p->rotation + p->pose.rotation;
+  }
+  const Vec3 wp = o.worldPosition() + o.pose.offset;
+  const Vec3 ws = o.worldScale();
+  if (o.sprite && o.sprite->image.valid()) {
+    const Sprite& s = *o.sprite;
+    Vec2 size = s.size;
+    if (size.x == 0 || size.y == 0) {
+      size = {images_.width(s.image) / kPixelsPerUnit, images_.height(s.image) / kPixelsPerUnit};
+    }
+    DrawItem d;
+    d.kind = DrawItem::Kind::Image;
+    d.image = s.image;
+    d.center = {wp.x, wp.y};
+    d.size = {size.x * std::abs(ws.x) * o.pose.scale, size.y * std::abs(ws.y) * o.pose.scale};
+    d.rotation = rot;
+    d.flipX = s.flipX != (ws.x < 0);
+    d.color = s.tint.withAlpha(s.tint.a * opacity);
+    d.source = o.serial_ << 1;
+    if (d.size.x > 0 && d.size.y > 0 && d.color.a > 0.001f) {
+      const int li = s.layer.index();
+      const std::uint64_t ord = static_cast<std::uint64_t>(std::clamp(s.order, -32768, 32767) + 32768);
+      items.push_back({(static_cast<std::uint64_t>(li) << 56) | (ord << 40) | o.serial_, 0, std::move(d)});
+    }
+  }
+  if (o.label && !o.label->text.empty()) {
+    const Label& l = *o.label;
+    DrawItem d;
+    d.kind = DrawItem::Kind::Text;
+    d.center = {wp.x, wp.y};
+    d.text = l.text;
+    d.textSize = l.size * std::abs(ws.y) * o.pose.scale;
+    d.align = l.align;
+    d.wrapWidth = l.wrapWidth * std::abs(ws.x) * o.pose.scale;
+    d.bold = l.bold;
+    d.shadow = l.shadow;
+    d.color = l.color.withAlpha(l.color.a * opacity);
+    d.source = (o.serial_ << 1) | 1;
+    if (d.color.a > 0.001f && d.textSize > 0) {
+      const int li = l.layer.index();
+      const std::uint64_t ord = static_cast<std::uint64_t>(std::clamp(l.order, -32768, 32767) + 32768);
+      items.push_back({(static_cast<std::uint64_t>(li) << 56) | (ord << 40) | o.serial_, 1, std::move(d)});
+    }
+  }
+}
+
+void Engine::leaveGhost(const GameObject& o) {
+  dropGhost(o);
+  Ghost g{o.serial_, time_.realtime, o.fadeOutSeconds, {}};
+  // What it and its shown children drew the moment before it hid.
+  std::vector<const GameObject*> stack{&o};
+  while (!stack.empty()) {
+    const GameObject* p = stack.back();
+    stack.pop_back();
+    if (p->removed_ || (p != &o && !p->active_)) continue;
+    appendItems(*p, g.items);
+    for (const GameObject* c : p->children_) stack.push_back(c);
+  }
+  if (!g.items.empty()) ghosts_.push_back(std::move(g));
+}
+
+void Engine::dropGhost(const GameObject& o) {
+  std::erase_if(ghosts_, [&](const Ghost& g) { return g.serial == o.serial_; });
 }
 
 bool Engine::takeDrawList(DrawList& out) {

@@ -179,6 +179,21 @@ class Engine {
   void applySceneLoad(const std::string& name);
   std::unique_ptr<GameObject> cloneTree(const GameObject& original, GameObject* parent);
   std::uint64_t drawKey(const GameObject& o) const;
+  struct KeyedItem {
+    std::uint64_t key;  // layer, order, serial
+    int sub;            // image, then text
+    DrawItem item;
+  };
+  void appendItems(const GameObject& o, std::vector<KeyedItem>& items) const;
+  // The picture a hidden object with fadeOutSeconds leaves: drawn fading, under no taps.
+  struct Ghost {
+    std::uint64_t serial;
+    double since;  // real seconds
+    float seconds;
+    std::vector<KeyedItem> items;
+  };
+  void leaveGhost(const GameObject& o);
+  void dropGhost(const GameObject& o);
 
   Services services_;
   Time time_;
@@ -203,6 +218,7 @@ class Engine {
   GameObject* dragTarget_ = nullptr;
   bool dragging_ = false;
   std::set<std::pair<std::uint64_t, std::uint64_t>> touching_;
+  std::vector<Ghost> ghosts_;
   DrawList lastDrawn_;
   bool drawnOnce_ = false;
   std::map<std::string, Printer> printers_;

@@ -38,7 +38,9 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::setActive(bool active) {
   if (active_ == active) return;
   const bool wasShown = activeInHierarchy();
+  if (live_ && wasShown && fadeOutSeconds > 0) engine_->leaveGhost(*this);
   active_ = active;
+  if (live_ && fadeOutSeconds > 0 && active) engine_->dropGhost(*this);
   if (live_ && !wasShown && activeInHierarchy()) activate();
 }
 

@@ -69,6 +69,9 @@ class GameObject {
   // Half extents of the area that makes contacts with other contact areas.
   std::optional<Vec2> contactArea;
   bool keepOnLoad = false;  // survives scene loads
+  // Real seconds its picture takes to fade once it hides (0: gone at once). It is hidden for
+  // everything else at once: no taps, no frames, not shown.
+  float fadeOutSeconds = 0;
 
   Engine& engine() const { return *engine_; }
   std::uint64_t serial() const { return serial_; }
