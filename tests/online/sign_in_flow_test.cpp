@@ -2,6 +2,7 @@
 // either order, the game speed while the browser has the player, and sign-in that cannot start.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
 #include "profile/record_store.h"
@@ -12,6 +13,16 @@ namespace {
 using onlinetest::kPicture;
 using onlinetest::kProfile;
 using onlinetest::SignInFlow;
+
+// A login that ended on our side: logged as the player's cancel, told under the button, the game
+// back at full speed and nothing stored.
+void expectLoginEndedSaying(SignInFlow& f, const std::string& notice) {
+  EXPECT_TRUE(f.log().contains("User cancelled login"));
+  EXPECT_TRUE(f.shown("signInNotice"));
+  EXPECT_EQ(f.find("signInNotice")->label->text, notice);
+  EXPECT_EQ(f.engine().time().timeScale, 1.0f);
+  EXPECT_FALSE(f.store().has("user"));
+}
 
 TEST(SignInFlow, TheLoginAsksWithPkceAndTradesTheCodeWithItsVerifier) {
   SignInFlow f;
@@ -169,11 +180,7 @@ TEST(SignInFlow, WithoutABrowserTheLoginFailsAndTheButtonSaysSo) {
   f.frame();
   ASSERT_TRUE(f.tap("singinFB"));
   f.frames(3);
-  EXPECT_TRUE(f.log().contains("User cancelled login"));
-  EXPECT_TRUE(f.shown("signInNotice"));
-  EXPECT_EQ(f.find("signInNotice")->label->text, "No web browser could be opened");
-  EXPECT_EQ(f.engine().time().timeScale, 1.0f);
-  EXPECT_FALSE(f.store().has("user"));
+  expectLoginEndedSaying(f, "No web browser could be opened");
 }
 
 TEST(SignInFlow, ABrowserThatGivesUpAfterOpeningEndsItsOwnLoginAndTheButtonSaysSo) {
@@ -199,11 +206,7 @@ TEST(SignInFlow, ABrowserThatGivesUpAfterOpeningEndsItsOwnLoginAndTheButtonSaysS
   std::thread(second).join();
   f.frames(2);
   EXPECT_FALSE(f.online().sdk().loginWaiting());
-  EXPECT_TRUE(f.log().contains("User cancelled login"));
-  EXPECT_TRUE(f.shown("signInNotice"));
-  EXPECT_EQ(f.find("signInNotice")->label->text, "No web browser could be opened");
-  EXPECT_EQ(f.engine().time().timeScale, 1.0f);
-  EXPECT_FALSE(f.store().has("user"));
+  expectLoginEndedSaying(f, "No web browser could be opened");
 }
 
 TEST(SignInFlow, WithTheServicesOffTheSdkFailsToInitialiseAndTheButtonStillAnswers) {
