@@ -101,7 +101,8 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
     std::thread builder([&engine, &scene] { engine.loadSceneNow(scene); });
     // A person's window opens where they left it; a script's always at the default place.
     const auto place = options.script.empty() ? loadPlace(windowPlaceFile()) : std::nullopt;
-    auto opened = platform::Window::open(engine.images(), log, engine::Engine::kAppName, place);
+    const auto drawing = options.renderer == "gpu" ? platform::Drawing::Gpu : platform::Drawing::Software;
+    auto opened = platform::Window::open(engine.images(), log, engine::Engine::kAppName, place, drawing);
     builder.join();
     if (!opened) {
       err << "hexspin: no display (" << opened.error() << "); run with --headless to play without a window\n";

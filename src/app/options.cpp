@@ -30,6 +30,10 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
                  "~/.config/hexspin/services.json; with none, a stand-in runs in the game)");
   cli.add_option("--fps", o.fps, "Frames a second (headless: the fixed frame time is 1/N; window: the frame cap)")
       ->check(CLI::Range(1, 1000));
+  cli.add_option("--renderer", o.renderer,
+                 "How a window draws: software (on the window's own surface, only what changed; the default) "
+                 "or gpu (the graphics driver, the whole window every frame)")
+      ->check(CLI::IsMember({"software", "gpu"}));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

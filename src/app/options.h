@@ -16,7 +16,8 @@ struct Options {
   std::string scene;                  // empty: the launch scene
   std::string script;                 // empty: none; "-": standard input
   int fps = 60;
-  std::string services;  // empty: services.json in the user's config directory, if there is one
+  std::string renderer = "software";  // how a window draws: "software" or "gpu"
+  std::string services;               // empty: services.json in the user's config directory, if there is one
 };
 
 // Exit codes of the binary.

@@ -118,6 +118,8 @@ TEST(GameBinary, OptionsAreCheckedBeforeAnythingRuns) {
       {{"--headless", "--fps", "0"}, 2},
       {{"--headless", "--seed", "many"}, 2},
       {{"--headless", "--bogus"}, 2},
+      {{"--headless", "--renderer", "opengl"}, 2},
+      {{"--headless", "--store", dir.path().string(), "--renderer", "gpu"}, 0},
       {{"--headless", "--store", dir.path().string(), "--scene", "Nowhere"}, 2},
       {{"--headless", "--store", dir.path().string(), "--script", dir.file("missing.script")}, 2},
       {{"--headless", "--store", dir.path().string(), "--fps", "30"}, 0},

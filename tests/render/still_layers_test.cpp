@@ -69,7 +69,7 @@ class StillLayersTest : public ::testing::Test {
   // Draws the frame both ways; the pictures must be the same to the last bit.
   void expectSame(const DrawList& list, const std::string& what) {
     cached->draw(list);
-    direct->draw(list);
+    direct->painter().paint(list);  // whole, item by item
     const Pixmap a = cached->pixels(), b = direct->pixels();
     ASSERT_EQ(a.rgba.size(), b.rgba.size());
     long differ = 0;

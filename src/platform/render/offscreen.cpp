@@ -36,7 +36,8 @@ Result<std::unique_ptr<Offscreen>> Offscreen::open(engine::ImageBank& images, Lo
 }
 
 void Offscreen::draw(const engine::DrawList& list) {
-  impl_->painter->paint(list);
+  // The surface keeps its pixels: only what changed since the last list is drawn again.
+  impl_->painter->paintChanges(list);
   SDL_RenderPresent(impl_->renderer);
 }
 

@@ -107,27 +107,27 @@ SDL_Texture* Painter::texture(engine::ImageId id) {
 }
 
 void Painter::paint(const engine::DrawList& list) {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_RenderClear(renderer_);
+  damage_.forget();
+  paintChanges(list);
+}
+
+std::vector<PixelRect> Painter::paintChanges(const engine::DrawList& list) {
   const Letterbox box = letterbox();
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   // Nothing spills onto the bars.
   picture_ = {static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
               static_cast<int>(std::lround(box.width)), static_cast<int>(std::lround(box.height))};
-  StillLayers::Plan plan;
   stats_ = {};
   ++paints_;
-  if (stillCache_) {
-    std::vector<PixelBox> boxes;
-    boxes.reserve(list.size());
-    for (const engine::DrawItem& item : list) boxes.push_back(bounds(item, box));
-    plan = still_.plan(list, boxes, box.width * box.height);
-  }
+  std::vector<PixelBox> boxes;
+  boxes.reserve(list.size());
+  for (const engine::DrawItem& item : list) boxes.push_back(bounds(item, box));
+  StillLayers::Plan plan;
+  if (stillCache_) plan = still_.plan(list, boxes, box.width * box.height);
   SDL_Texture* still = nullptr;
   if (plan.cached) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    still = stillPicture(w, h);
+    still = stillPicture(ow, oh);
     if (!still) {
       still_.forget();
       plan.cached = false;
@@ -135,6 +135,7 @@ void Painter::paint(const engine::DrawList& list) {
       // The baked items onto black, as they would be drawn onto the cleared output.
       SDL_SetRenderTarget(renderer_, still);
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderSetClipRect(renderer_, nullptr);
       SDL_RenderClear(renderer_);
       SDL_RenderSetClipRect(renderer_, &picture_);
       for (std::size_t i = 0; i < list.size(); ++i)
@@ -145,14 +146,50 @@ void Painter::paint(const engine::DrawList& list) {
       stats_.pictureMade = true;
     }
   }
-  if (plan.cached) SDL_RenderCopy(renderer_, still, nullptr, nullptr);
   stats_.fromPicture = plan.cached;
-  SDL_RenderSetClipRect(renderer_, &picture_);
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (!plan.cached || !plan.baked[i]) {
-      drawItem(list[i], box);
-      ++stats_.itemsDrawn;
+  const auto loose = [&](std::size_t i) { return !plan.cached || !plan.baked[i]; };
+
+  // Items in the picture are copied one to one with it, so cutting them is always exact.
+  std::vector<bool> exact(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) exact[i] = !loose(i) || cutExactly(list[i], box);
+  std::vector<PixelRect> regions = damage_.changes(list, boxes, exact, ow, oh);
+  const PixelRect whole{0, 0, ow, oh};
+
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  if (regions.size() == 1 && regions[0] == whole) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+    if (plan.cached) SDL_RenderCopy(renderer_, still, nullptr, nullptr);
+    SDL_RenderSetClipRect(renderer_, &picture_);
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (loose(i)) {
+        drawItem(list[i], box);
+        ++stats_.itemsDrawn;
+      }
+    stats_.pixelsDrawn = whole.area();
+  } else {
+    // Each region again from the picture (or black) up, with just the loose items that reach it;
+    // the bars around the picture never change.
+    const PixelRect frame{picture_.x, picture_.y, picture_.w, picture_.h};
+    for (const PixelRect& r : regions) {
+      const int x0 = std::max(r.x, frame.x), y0 = std::max(r.y, frame.y);
+      const int x1 = std::min(r.x + r.w, frame.x + frame.w), y1 = std::min(r.y + r.h, frame.y + frame.h);
+      if (x1 <= x0 || y1 <= y0) continue;
+      const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+      const PixelRect area{clip.x, clip.y, clip.w, clip.h};
+      SDL_RenderSetClipRect(renderer_, &clip);
+      if (plan.cached)
+        SDL_RenderCopy(renderer_, still, &clip, &clip);
+      else
+        SDL_RenderFillRect(renderer_, &clip);
+      for (std::size_t i = 0; i < list.size(); ++i)
+        if (loose(i) && wholePixels(boxes[i], ow, oh).overlaps(area)) {
+          drawItem(list[i], box);
+          ++stats_.itemsDrawn;
+        }
+      stats_.pixelsDrawn += area.area();
     }
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
   text_.endFrame();
   // Whatever the list shows counts as in use, also when it only lives in the picture of still items.
@@ -161,6 +198,22 @@ void Painter::paint(const engine::DrawList& list) {
         item.image.id < static_cast<int>(shownAt_.size()))
       shownAt_[item.image.id] = paints_;
   trimTextures();
+  return regions;
+}
+
+bool Painter::cutExactly(const engine::DrawItem& item, const Letterbox& box) const {
+  // Text is copied at its own size to whole pixels.
+  if (item.kind == engine::DrawItem::Kind::Text) return true;
+  if (item.rotation != 0 || item.flipX || !item.image.valid() || item.image.id >= static_cast<int>(textures_.size()))
+    return false;
+  // The software renderer copies one to one when the size it is given, cut to whole pixels, is
+  // the texture's own. (An image without a texture yet is taken as cut inexactly, never drawn
+  // just to learn its size.)
+  SDL_Texture* t = textures_[item.image.id];
+  int w = 0, h = 0;
+  if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) return false;
+  const float ppu = box.pixelsPerUnit();
+  return static_cast<int>(item.size.x * ppu) == w && static_cast<int>(item.size.y * ppu) == h;
 }
 
 void Painter::trimTextures() {

@@ -11,6 +11,7 @@
 #include "platform/engine/draw_list.h"
 #include "platform/engine/images.h"
 #include "platform/log.h"
+#include "platform/render/damage.h"
 #include "platform/render/letterbox.h"
 #include "platform/render/still_layers.h"
 #include "platform/render/text_cache.h"
@@ -40,6 +41,12 @@ class Painter {
 
   // Clears the whole output to black and draws the list into the letterbox (no present).
   void paint(const engine::DrawList& list);
+  // For an output that keeps its pixels from one paint to the next (a window's own surface, an
+  // offscreen surface): draws only the regions where the list differs from the last one painted
+  // and says which they are (none when nothing changed; the whole output after outputLost()).
+  std::vector<PixelRect> paintChanges(const engine::DrawList& list);
+  // The output's pixels are no longer the last paint's (exposed, resized, drawn over).
+  void outputLost() { damage_.forget(); }
   // The output as it stands, written as PNG; false with a message when it could not be saved.
   bool savePng(const std::string& path, std::string* error) const;
   // An opaque surface written as PNG.
@@ -57,6 +64,7 @@ class Painter {
     int itemsDrawn = 0;
     bool fromPicture = false;
     bool pictureMade = false;
+    long long pixelsDrawn = 0;  // the area of the regions drawn
   };
   const FrameStats& lastFrame() const { return stats_; }
   // Bytes of image textures held.
@@ -67,6 +75,8 @@ class Painter {
   void drawImage(const engine::DrawItem& item, const Letterbox& box);
   void drawText(const engine::DrawItem& item, const Letterbox& box);
   void drawItem(const engine::DrawItem& item, const Letterbox& box);
+  // Whether a clipped draw of the item gives the same pixels as the whole draw: a one to one copy.
+  bool cutExactly(const engine::DrawItem& item, const Letterbox& box) const;
   // Where the item would land in output pixels (with the shadow's margin for text); empty when it
   // draws nothing.
   PixelBox bounds(const engine::DrawItem& item, const Letterbox& box);
@@ -88,6 +98,7 @@ class Painter {
   std::size_t textureBytes_ = 0;
   std::uint64_t paints_ = 0;
   StillLayers still_;
+  Damage damage_;
   SDL_Texture* stillTexture_ = nullptr;
   int stillWidth_ = 0, stillHeight_ = 0;
   Uint32 pictureFormat_;

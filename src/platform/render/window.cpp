@@ -57,6 +57,8 @@ struct Window::Impl {
   std::vector<SDL_Event> pending;
   std::optional<SDL_FingerID> finger;  // the one finger that drives the pointer
   bool vsync = false;
+  bool onSurface = false;  // the software renderer on the window's own surface: partial presents
+  bool surfaceFailureLogged = false;
   bool videoStarted = false;
   WindowPlace windowed;  // the place to go back to from fullscreen
 
@@ -78,6 +80,25 @@ struct Window::Impl {
       SDL_SetWindowSize(window, windowed.width, windowed.height);
       SDL_SetWindowPosition(window, windowed.x, windowed.y);
     }
+  }
+
+  // Sends the regions drawn to the screen (drawing in software; otherwise presents).
+  void present(const std::vector<PixelRect>& regions) {
+    if (!onSurface) {
+      SDL_RenderPresent(renderer);
+      return;
+    }
+    if (regions.empty()) return;
+    SDL_RenderFlush(renderer);
+    std::vector<SDL_Rect> rects;
+    rects.reserve(regions.size());
+    for (const PixelRect& r : regions) rects.push_back({r.x, r.y, r.w, r.h});
+    if (SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) == 0) return;
+    // The surface went (a resize between the drawing and the send): draw it all next time.
+    if (!surfaceFailureLogged)
+      log->write(std::string("render: the window's surface could not be updated (") + SDL_GetError() + ")");
+    surfaceFailureLogged = true;
+    painter->outputLost();
   }
 
   ~Impl() {
@@ -109,8 +130,11 @@ struct Window::Impl {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+          // What the window showed is gone or stale: the next frame draws it whole.
+          painter->outputLost();
           out.push_back({K::Redraw, {}, {}});
+        }
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
@@ -193,7 +217,7 @@ bool onADisplay(const WindowPlace& p) {
 }
 
 Result<std::unique_ptr<Window>> Window::open(engine::ImageBank& images, Log& log, const std::string& title,
-                                             const std::optional<WindowPlace>& place) {
+                                             const std::optional<WindowPlace>& place, Drawing drawing) {
   auto impl = std::make_unique<Impl>();
   impl->log = &log;
   useUtf8Characters();
@@ -213,10 +237,24 @@ Result<std::unique_ptr<Window>> Window::open(engine::ImageBank& images, Log& log
   SDL_SetWindowMinimumSize(impl->window, 180, 320);
   impl->windowed = {x, y, w, h, false};
   if (remembered && place->fullscreen) impl->toggleFullscreen();
-  impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!impl->renderer) {
-    log.write(std::string("render: no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+  if (drawing == Drawing::Software) {
+    // The window's surface as plain memory the display server copies from (shared memory on X11),
+    // not a texture of a graphics driver started for the purpose.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (impl->renderer) {
+      impl->onSurface = true;
+    } else {
+      log.write(std::string("render: the window has no surface to draw on (") + SDL_GetError() +
+                "), drawing with the graphics driver");
+    }
+  }
+  if (!impl->renderer) {
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!impl->renderer) {
+      log.write(std::string("render: no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+      impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    }
   }
   if (!impl->renderer) return Error{std::string("cannot make a renderer: ") + SDL_GetError()};
   SDL_RendererInfo info;
@@ -228,11 +266,22 @@ Result<std::unique_ptr<Window>> Window::open(engine::ImageBank& images, Log& log
 
 void Window::draw(const engine::DrawList& list) {
   impl_->last = list;
+  if (impl_->onSurface) {
+    impl_->present(impl_->painter->paintChanges(list));
+    return;
+  }
   impl_->painter->paint(list);
   SDL_RenderPresent(impl_->renderer);
 }
 
+Drawing Window::drawing() const { return impl_->onSurface ? Drawing::Software : Drawing::Gpu; }
+
 bool Window::screenshot(const std::string& path, std::string* error) {
+  // Drawing on its own surface, the window keeps the picture it shows: that is what is saved.
+  if (impl_->onSurface) {
+    SDL_RenderFlush(impl_->renderer);
+    return impl_->painter->savePng(path, error);
+  }
   impl_->painter->paint(impl_->last);
   const bool ok = impl_->painter->savePng(path, error);
   SDL_RenderPresent(impl_->renderer);

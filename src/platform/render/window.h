@@ -28,21 +28,32 @@ struct WindowPlace {
   bool fullscreen = false;
 };
 
+// How the window draws. Software: SDL's software renderer on the window's own surface, which
+// keeps its pixels, so a frame draws and sends only the regions that changed (a ring turning,
+// a piece shaking), at a cost that follows what moves rather than the window's size, and
+// without starting a graphics driver. Gpu: SDL's accelerated renderer, vsynced, which draws the
+// whole window every frame.
+enum class Drawing { Software, Gpu };
+
 class Window final : public engine::Renderer {
  public:
   // Whether there is a display to open a window on (an X or Wayland session, or a video driver
   // chosen by hand); without one, opening is not even tried.
   static bool displayAvailable();
-  // Opens the window with a vsynced renderer (a software one when no accelerated one works).
+  // Opens the window drawing as asked (Gpu falls back to software when no accelerated renderer
+  // works, Software to Gpu when the window has no surface of its own).
   // The image bank and the log must outlive the window.
   // `place` (a remembered one) is used when it lies on a display; otherwise the window is
   // centred at the reference size, scaled down to fit.
   static Result<std::unique_ptr<Window>> open(engine::ImageBank& images, Log& log, const std::string& title = "hexspin",
-                                              const std::optional<WindowPlace>& place = std::nullopt);
+                                              const std::optional<WindowPlace>& place = std::nullopt,
+                                              Drawing drawing = Drawing::Software);
   ~Window() override;
 
-  // Draws the list and presents it.
+  // Draws the list and presents it (drawing in software, just what changed since the last list).
   void draw(const engine::DrawList& list) override;
+  // How it draws, as it came out.
+  Drawing drawing() const;
   // Writes the window's picture (the last list drawn) as a PNG file.
   bool screenshot(const std::string& path, std::string* error = nullptr);
   // The events that arrived since the last call.

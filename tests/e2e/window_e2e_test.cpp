@@ -1,0 +1,69 @@
+// The real binary in a window (SDL's offscreen video driver: a window with a surface of its own and
+// no display server). Drawn on its surface, a frame redraws only what changed since the last one;
+// the window must still show exactly what a whole redraw of every frame shows.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "hexspin_process.h"
+#include "platform/engine/pixmap.h"
+#include "platform/render/sdl_image_decoder.h"
+#include "platform/temp_dir.h"
+
+namespace {
+
+using testing_support::readBytes;
+using testing_support::TempDir;
+using testing_support::writeBytes;
+
+struct Shots {
+  engine::Pixmap mid, after;
+};
+
+// The game scene at seed 1 once its level is in: the pause panel opens over the hidden boards and
+// goes; a ring turns and is caught halfway; another turns to the end.
+Shots play(const TempDir& dir, const std::string& renderer) {
+  const std::string store = dir.file("store-" + renderer);
+  const std::string setup = dir.file("setup.script");
+  writeBytes(setup, "set int hasTutorial 1\nset int HasIntro 1\nset int SoundOn 0\n");
+  EXPECT_EQ(e2e::runScript(store, setup).exitCode, 0);
+  const std::string mid = dir.file(renderer + "-mid.png"), after = dir.file(renderer + "-after.png");
+  const std::string script = dir.file(renderer + ".script");
+  writeBytes(script, "wait 6\ntap backToHome\nwait 0.6\ntap Keep\nwait 0.8\ntap rotate9\nframes 6\nscreenshot " + mid +
+                         "\nwait 0.8\ntap rotate5\nwait 1\nscreenshot " + after + "\n");
+  const auto run = e2e::run({"--store", store, "--seed", "1", "--scene", "Game", "--renderer", renderer, "--script", script});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  platform::SdlImageDecoder decoder;
+  Shots shots;
+  for (auto [path, into] : {std::pair{mid, &shots.mid}, std::pair{after, &shots.after}}) {
+    auto decoded = decoder.decode(readBytes(path));
+    EXPECT_TRUE(decoded) << path << ": " << (decoded ? "" : decoded.error());
+    if (decoded) *into = std::move(decoded).value();
+  }
+  return shots;
+}
+
+long differing(const engine::Pixmap& a, const engine::Pixmap& b) {
+  if (a.width != b.width || a.height != b.height) return -1;
+  long n = 0;
+  for (std::size_t i = 0; i < a.rgba.size(); i += 4)
+    n += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
+  return n;
+}
+
+TEST(WindowDrawing, WhatChangedRedrawnLooksLikeEveryFrameRedrawnWhole) {
+  // Both windows draw with SDL's software renderer onto their surfaces: "software" redraws the
+  // regions that changed, "gpu" (which this renderer stands in for here) the whole window.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  TempDir dir;
+  const Shots partial = play(dir, "software");
+  const Shots whole = play(dir, "gpu");
+  ASSERT_GT(partial.mid.width, 0);
+  EXPECT_GT(differing(partial.mid, partial.after), 1000) << "the rings turned between the shots";
+  EXPECT_EQ(differing(partial.mid, whole.mid), 0) << "halfway through a turn";
+  EXPECT_EQ(differing(partial.after, whole.after), 0) << "after the turns";
+}
+
+}  // namespace
