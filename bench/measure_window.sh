@@ -52,21 +52,28 @@ report() {
 }
 
 # side_by_side LABEL SETTLE SECONDS GAME-ARGS...: the game and the blank window at once; both
-# measured over the same SECONDS after SETTLE.
+# measured over the same SECONDS after SETTLE. The blank window runs twice: as it is (SDL's
+# default renderer, the baseline) and, for reference, with SDL's software renderer on its window
+# surface (the way the game draws by default); the ratios are against the baseline.
 side_by_side() {
   local label=$1 settle=$2 secs=$3
   shift 3
   start blank "$blank"
+  start soft env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 "$blank"
   start game "$game" "$@"
   sleep "$settle"
-  local bt0 gt0 bp0 gp0 bt1 gt1 bp1 gp1
+  local bt0 gt0 bp0 gp0 bt1 gt1 bp1 gp1 st0 sp0 st1 sp1
   bt0=$(ticks "$pid_blank") gt0=$(ticks "$pid_game") bp0=$(presents blank) gp0=$(presents game)
+  st0=$(ticks "$pid_soft") sp0=$(presents soft)
   sleep "$secs"
   bt1=$(ticks "$pid_blank") gt1=$(ticks "$pid_game") bp1=$(presents blank) gp1=$(presents game)
+  st1=$(ticks "$pid_soft") sp1=$(presents soft)
   stop "$pid_game"
+  stop "$pid_soft"
   stop "$pid_blank"
   echo "$label"
   report "  blank window:" $((bt1 - bt0)) $((bp1 - bp0)) "$secs"
+  report "  (in software)" $((st1 - st0)) $((sp1 - sp0)) "$secs"
   report "  game:        " $((gt1 - gt0)) $((gp1 - gp0)) "$secs"
   awk -v g=$((gt1 - gt0)) -v b=$((bt1 - bt0)) -v gp=$((gp1 - gp0)) -v bp=$((bp1 - bp0)) 'BEGIN {
     if (b > 0) printf "  CPU game / blank: %.3f", g / b
@@ -110,13 +117,15 @@ if [[ $parts == *startup* ]]; then
   mkdir -p "$XDG_CACHE_HOME"
   for scene in Menu Game; do timeout -s TERM 3 "$game" --store "$store" --scene $scene >/dev/null 2>&1 || true; done
   timeout -s TERM 1 "$blank" >/dev/null 2>&1 || true
-  for f in blank menu game; do : >"$work/ff-$f"; done
+  for f in blank soft menu game; do : >"$work/ff-$f"; done
   for _ in $(seq "$runs"); do
     first_frame "$blank" >>"$work/ff-blank"
+    first_frame env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 "$blank" >>"$work/ff-soft"
     first_frame "$game" --store "$store" >>"$work/ff-menu"
     first_frame "$game" --store "$store" --scene Game >>"$work/ff-game"
   done
   echo "  blank window:      $(stats <"$work/ff-blank")"
+  echo "  (in software):     $(stats <"$work/ff-soft")"
   echo "  game, Menu:        $(stats <"$work/ff-menu")"
   echo "  game, Game:        $(stats <"$work/ff-game")"
   for f in menu game; do
@@ -141,11 +150,12 @@ if [[ $parts == *memory* ]]; then
     [[ $rc == 0 || $rc == 124 ]] || printf ' (exit code %s)' "$rc"
   }
   b=$(peak_of timeout -s TERM 10 "$blank")
+  bs=$(peak_of timeout -s TERM 10 env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 "$blank")
   m=$(peak_of timeout -s TERM 10 "$game" --store "$store")
   rm -rf "$walk_store" && mkdir -p "$walk_store"
   w=$(peak_of "$game" --store "$walk_store" --script "$work/walk-window.script")
   rm -rf "$walk_store" && mkdir -p "$walk_store"
   h=$(peak_of "$game" --headless --store "$walk_store" --script "$work/walk.script")
-  echo "  blank window (10 s): $b;  game at the menu (10 s): $m"
+  echo "  blank window (10 s): $b (in software $bs);  game at the menu (10 s): $m"
   echo "  game after visiting $planets planets: in a window $w, headless $h"
 fi

@@ -87,25 +87,32 @@ TEST(Damage, RegionsFollowWhatChanged) {
        },
        {{120, 200, 40, 40}, {130, 210, 40, 40}},
        50 * 50},
-      {"an item came", [&] {
+      {"an item came",
+       [&] {
          auto f = base;
          f.push_back(at(9, 60, 150, 10, 10));
          return f;
        },
-       {{60, 150, 10, 10}}, 100},
-      {"an item went", [&] {
+       {{60, 150, 10, 10}},
+       100},
+      {"an item went",
+       [&] {
          auto f = base;
          f.erase(f.begin() + 1);
          return f;
        },
-       {{20, 20, 30, 30}}, 900},
-      {"two items changed places in the order", [&] {
+       {{20, 20, 30, 30}},
+       900},
+      {"two items changed places in the order",
+       [&] {
          auto f = base;
          std::swap(f[1], f[3]);
          return f;
        },
-       {{20, 20, 30, 30}}, 200 * 300 - 1},
-      {"two items changed, far apart: two regions, not their union", [&] {
+       {{20, 20, 30, 30}},
+       200 * 300 - 1},
+      {"two items changed, far apart: two regions, not their union",
+       [&] {
          auto f = base;
          f[1] = at(2, 22, 20, 30, 30);
          f[2] = at(3, 122, 200, 40, 40);
@@ -113,12 +120,14 @@ TEST(Damage, RegionsFollowWhatChanged) {
        },
        {{20, 20, 32, 30}, {120, 200, 42, 40}},
        32 * 30 + 42 * 40},
-      {"an item off the output changes nothing on it", [&] {
+      {"an item off the output changes nothing on it",
+       [&] {
          auto f = base;
          f.push_back(at(9, 400, 400, 10, 10));
          return f;
        },
-       {}, 0},
+       {},
+       0},
   };
   for (const Case& c : cases) {
     Damage d;
@@ -269,26 +278,31 @@ TEST_F(PartialPaint, FramesLookAsIfDrawnWhole) {
        [&](DrawList& l, int f) { l.push_back(image(9, glass, -0.9f, -1.2f, 1 + 0.15f * (f % 4), 1, 0, true)); }},
       {"a one to one dot moves by fractions of a pixel",
        [&](DrawList& l, int f) { l.push_back(image(9, dot, -1.5f + 0.031f * f, -2 + 0.017f * f, 1)); }},
+      {"a dot crosses pieces that turned or grew a moment ago, and stay loose",
+       [&](DrawList& l, int f) {
+         l.push_back(image(9, ring, 0.5f, -0.5f, 2.1f, 1, f < 3 ? 9.0f * f : 18.0f));
+         l.push_back(image(10, glass, -0.9f, -1.3f, f < 3 ? 1.5f + 0.1f * f : 1.7f, 1, 0, f >= 3));
+         l.push_back(image(11, dot, -1.9f + 0.27f * f, -0.2f - 0.07f * f, 1));
+       }},
       {"a counter counts down", [&](DrawList& l, int f) { l[4].text = "Moves " + std::to_string(12 - f); }},
       {"a label comes and goes",
        [&](DrawList& l, int f) {
          if (f % 3 == 1) l.push_back(text(9, "Well done!", 0.2f, 1.3f));
        }},
-      {"a shade fades over everything",
-       [&](DrawList& l, int f) { l.push_back(image(9, glass, 0, 0, 12, 0.07f * f)); }},
+      {"a shade fades over everything", [&](DrawList& l, int f) { l.push_back(image(9, glass, 0, 0, 12, 0.07f * f)); }},
       {"the order of two overlapping items flips",
        [&](DrawList& l, int f) {
          if (f % 2) std::swap(l[2], l[3]);
        }},
-      {"a page slides in from the side", [&](DrawList& l, int f) {
+      {"a page slides in from the side",
+       [&](DrawList& l, int f) {
          l.push_back(image(9, backdrop, 6 - 0.6f * f, 0, 6));
          l.push_back(text(10, "Planet 2", 6 - 0.6f * f, 2));
        }},
   };
   for (const Case& c : cases) {
     partial->painter().outputLost();
-    for (int f = 0; f < 12; ++f)
-      expectSame(scene(f, c.animate), std::string(c.name) + ", frame " + std::to_string(f));
+    for (int f = 0; f < 12; ++f) expectSame(scene(f, c.animate), std::string(c.name) + ", frame " + std::to_string(f));
   }
 }
 
@@ -296,7 +310,8 @@ TEST_F(PartialPaint, ASmallMoverRedrawsLittle) {
   const auto frame = [&](int f) {
     DrawList l;
     l.push_back(image(1, backdrop, 0, 0, 12));
-    for (int i = 0; i < 12; ++i) l.push_back(image(10 + i, i % 2 ? glass : ring, -2 + 1.2f * (i % 4), -3 + 2.0f * (i / 4), 1));
+    for (int i = 0; i < 12; ++i)
+      l.push_back(image(10 + i, i % 2 ? glass : ring, -2 + 1.2f * (i % 4), -3 + 2.0f * (i / 4), 1));
     l.push_back(image(99, dot, -1 + 0.1f * (f % 6), 0.5f, 0.6f));
     return l;
   };

@@ -42,8 +42,17 @@ std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::lround(std
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, engine::ImageBank& images, Log& log, Uint32 pictureFormat)
-    : renderer_(renderer), images_(images), log_(log), text_(renderer, log), pictureFormat_(pictureFormat) {}
+Painter::Painter(SDL_Renderer* renderer, engine::ImageBank& images, Log& log, Uint32 pictureFormat,
+                 Uint32 textureFormat)
+    : renderer_(renderer),
+      images_(images),
+      log_(log),
+      text_(renderer, log),
+      pictureFormat_(pictureFormat),
+      textureFormat_(textureFormat) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+}
 
 Painter::~Painter() { forgetTextures(); }
 
@@ -58,6 +67,10 @@ void Painter::forgetTextures() {
   if (stillTexture_) SDL_DestroyTexture(stillTexture_);
   stillTexture_ = nullptr;
   still_.forget();
+  for (auto& [key, s] : scaled_) SDL_DestroyTexture(s.texture);
+  scaled_.clear();
+  scaledBytes_ = 0;
+  damage_.forget();
 }
 
 Letterbox Painter::letterbox() const {
@@ -78,7 +91,7 @@ SDL_Texture* Painter::texture(engine::ImageId id) {
   // them again should anyone need them (a lost device makes us upload again).
   const int width = images_.width(id), height = images_.height(id);
   if (width <= 0 || height <= 0) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  SDL_Texture* t = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!t) {
     if (!uploadFailureLogged_)
       log_.write("render: cannot make a texture for image \"" + images_.name(id) + "\": " + SDL_GetError());
@@ -99,7 +112,14 @@ SDL_Texture* Painter::texture(engine::ImageId id) {
   opaque_[id.id] = opaque;
   shownAt_[id.id] = paints_;
   textureBytes_ += static_cast<std::size_t>(width) * height * 4;
-  SDL_UpdateTexture(t, nullptr, p.rgba.data(), p.width * 4);
+  if (textureFormat_ == SDL_PIXELFORMAT_RGBA32) {
+    SDL_UpdateTexture(t, nullptr, p.rgba.data(), p.width * 4);
+  } else {
+    std::vector<std::uint8_t> pixels(p.rgba.size());
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), width * 4, textureFormat_, pixels.data(),
+                      width * 4);
+    SDL_UpdateTexture(t, nullptr, pixels.data(), width * 4);
+  }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   textures_[id.id] = t;
@@ -198,17 +218,67 @@ std::vector<PixelRect> Painter::paintChanges(const engine::DrawList& list) {
         item.image.id < static_cast<int>(shownAt_.size()))
       shownAt_[item.image.id] = paints_;
   trimTextures();
+  trimScaled();
   return regions;
+}
+
+SDL_Texture* Painter::scaledTexture(engine::ImageId id, SDL_Texture* source, int width, int height) {
+  const std::uint64_t key = (static_cast<std::uint64_t>(id.id) << 32) | (static_cast<std::uint64_t>(width) << 16) |
+                            static_cast<std::uint64_t>(height);
+  if (width > 0xFFFF || height > 0xFFFF) return nullptr;
+  if (auto it = scaled_.find(key); it != scaled_.end()) {
+    it->second.usedAt = paints_;
+    return it->second.texture;
+  }
+  SDL_Texture* t = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!t) return nullptr;
+  // Drawn into from wherever the paint is (the output or the picture of still items), which is
+  // where it goes back to, clip and all.
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  SDL_Rect clip{};
+  SDL_RenderGetClipRect(renderer_, &clip);
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+  SDL_SetRenderTarget(renderer_, t);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetTextureColorMod(source, 255, 255, 255);
+  SDL_SetTextureAlphaMod(source, 255);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, source, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
+  scaled_.emplace(key, Scaled{t, paints_, bytes});
+  scaledBytes_ += bytes;
+  return t;
+}
+
+void Painter::trimScaled() {
+  // The longest unused go first (sizes an item passed through while growing into place, soon).
+  while (scaledBytes_ > kScaledBytes) {
+    auto oldest = scaled_.end();
+    for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
+      if (it->second.usedAt < paints_ && (oldest == scaled_.end() || it->second.usedAt < oldest->second.usedAt))
+        oldest = it;
+    if (oldest == scaled_.end()) return;
+    SDL_DestroyTexture(oldest->second.texture);
+    scaledBytes_ -= oldest->second.bytes;
+    scaled_.erase(oldest);
+  }
 }
 
 bool Painter::cutExactly(const engine::DrawItem& item, const Letterbox& box) const {
   // Text is copied at its own size to whole pixels.
   if (item.kind == engine::DrawItem::Kind::Text) return true;
-  if (item.rotation != 0 || item.flipX || !item.image.valid() || item.image.id >= static_cast<int>(textures_.size()))
-    return false;
-  // The software renderer copies one to one when the size it is given, cut to whole pixels, is
-  // the texture's own. (An image without a texture yet is taken as cut inexactly, never drawn
-  // just to learn its size.)
+  // Turned or mirrored, the software renderer makes the whole turned picture first and copies
+  // that one to one.
+  if (item.rotation != 0 || item.flipX) return true;
+  // Scaled ones go through a copy at their size (drawImage).
+  if (software_) return true;
+  if (!item.image.valid() || item.image.id >= static_cast<int>(textures_.size())) return false;
+  // Otherwise it copies one to one when the size it is given, cut to whole pixels, is the
+  // texture's own. (An image without a texture yet is taken as cut inexactly, never drawn just to
+  // learn its size.)
   SDL_Texture* t = textures_[item.image.id];
   int w = 0, h = 0;
   if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) return false;
@@ -287,7 +357,21 @@ void Painter::drawImage(const engine::DrawItem& item, const Letterbox& box) {
   if (offPicture(c.x - rx - 1, c.y - ry - 1, c.x + rx + 1, c.y + ry + 1)) return;
   SDL_Texture* t = texture(item.image);
   if (!t) return;
-  const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+  SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+  if (software_ && item.rotation == 0 && !item.flipX) {
+    // Scaled in software: through a copy at the size drawn, so the copy onto the output is one to
+    // one and may be cut anywhere (see cutExactly).
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    const int iw = static_cast<int>(w), ih = static_cast<int>(h);
+    if (iw <= 0 || ih <= 0) return;
+    if (iw != tw || ih != th) {
+      t = scaledTexture(item.image, t, iw, ih);
+      if (!t) return;
+      dst.w = static_cast<float>(iw);
+      dst.h = static_cast<float>(ih);
+    }
+  }
   SDL_SetTextureColorMod(t, channel(item.color.r), channel(item.color.g), channel(item.color.b));
   const std::uint8_t alpha = channel(item.color.a);
   SDL_SetTextureAlphaMod(t, alpha);

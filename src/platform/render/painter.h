@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/draw_list.h"
@@ -32,9 +33,15 @@ namespace platform {
 class Painter {
  public:
   static constexpr std::size_t kTextureBytes = std::size_t{24} << 20;
+  // Drawing in software, an image drawn at another size than its own is drawn through a copy at
+  // that size, kept up to this many bytes (the longest unused go first).
+  static constexpr std::size_t kScaledBytes = std::size_t{6} << 20;
 
-  // `pictureFormat` is the pixel format of the output, which the picture of still items takes.
-  Painter(SDL_Renderer* renderer, engine::ImageBank& images, Log& log, Uint32 pictureFormat = SDL_PIXELFORMAT_ARGB8888);
+  // `pictureFormat` is the pixel format of the output, which the picture of still items takes;
+  // `textureFormat` that of image textures. In software, textures whose colours sit where the
+  // output's do are blended onto it by SDL's fast blitters.
+  Painter(SDL_Renderer* renderer, engine::ImageBank& images, Log& log, Uint32 pictureFormat = SDL_PIXELFORMAT_ARGB8888,
+          Uint32 textureFormat = SDL_PIXELFORMAT_RGBA32);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -85,6 +92,10 @@ class Painter {
   SDL_Texture* stillPicture(int width, int height);
   // Lets textures of images not shown now go until the rest fit in kTextureBytes.
   void trimTextures();
+  // The image at `width` x `height`, made from its texture once and kept while it is drawn.
+  SDL_Texture* scaledTexture(engine::ImageId id, SDL_Texture* source, int width, int height);
+  // Lets scaled copies not drawn by this paint go until the rest fit in kScaledBytes.
+  void trimScaled();
   // Whether output pixels x0..x1, y0..y1 all lie off the picture (the letterbox).
   bool offPicture(float x0, float y0, float x1, float y1) const;
 
@@ -99,9 +110,18 @@ class Painter {
   std::uint64_t paints_ = 0;
   StillLayers still_;
   Damage damage_;
+  bool software_ = false;  // SDL's software renderer
+  struct Scaled {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t usedAt = 0;
+    std::size_t bytes = 0;
+  };
+  std::unordered_map<std::uint64_t, Scaled> scaled_;  // by image id, width and height
+  std::size_t scaledBytes_ = 0;
   SDL_Texture* stillTexture_ = nullptr;
   int stillWidth_ = 0, stillHeight_ = 0;
   Uint32 pictureFormat_;
+  Uint32 textureFormat_;
   bool stillCache_ = true;
   bool stillFresh_ = false;
   FrameStats stats_;    // the picture texture was just made and holds nothing yet

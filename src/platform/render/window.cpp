@@ -260,7 +260,17 @@ Result<std::unique_ptr<Window>> Window::open(engine::ImageBank& images, Log& log
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(impl->renderer, &info) == 0) impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
-  impl->painter = std::make_unique<Painter>(impl->renderer, images, log);
+  if (impl->onSurface) {
+    // The picture of still items in the surface's own format (copied as it is), image textures
+    // with their colours where the surface has them and an alpha channel.
+    const SDL_Surface* surface = SDL_GetWindowSurface(impl->window);
+    const Uint32 format = surface ? surface->format->format : Uint32{SDL_PIXELFORMAT_RGB888};
+    const bool bgr = format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888;
+    impl->painter = std::make_unique<Painter>(
+        impl->renderer, images, log, format, bgr ? Uint32{SDL_PIXELFORMAT_ABGR8888} : Uint32{SDL_PIXELFORMAT_ARGB8888});
+  } else {
+    impl->painter = std::make_unique<Painter>(impl->renderer, images, log);
+  }
   return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
