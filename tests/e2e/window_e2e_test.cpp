@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "hexspin_process.h"
@@ -59,11 +60,36 @@ long differing(const engine::Pixmap& a, const engine::Pixmap& b, int levels = 0)
   return n;
 }
 
+// Sets a variable of the environment (which the game's runs inherit) for as long as it lives.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 TEST(WindowDrawing, WhatChangedRedrawnLooksLikeEveryFrameRedrawnWhole) {
   // Both windows draw with SDL's software renderer onto their surfaces: "software" redraws the
   // regions that changed, "gpu" (which this renderer stands in for here) the whole window.
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("SDL_RENDER_DRIVER", "software", 1);
+  const ScopedEnv video("SDL_VIDEODRIVER", "offscreen"), render("SDL_RENDER_DRIVER", "software");
+  // A window loads the system's graphics libraries, which keep allocations of their own to the
+  // end; under the leak checker those would fail the run. Leaks of the game itself are checked by
+  // every headless run.
+  const char* asan = getenv("ASAN_OPTIONS");
+  const ScopedEnv leaks("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
   TempDir dir;
   const Shots partial = play(dir, "software");
   const Shots whole = play(dir, "gpu");
