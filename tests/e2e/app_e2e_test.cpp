@@ -139,4 +139,38 @@ TEST(GameBinary, OptionsAreCheckedBeforeAnythingRuns) {
   }
 }
 
+// Curl, SDL_mixer and SDL_image are loaded when first used; without one the game says so in a
+// line naming it and plays on: online services fail, a screenshot fails, the rest goes on.
+TEST(GameBinary, ALibraryThatCannotBeLoadedIsOneLineAndTheGameGoesOn) {
+  struct Case {
+    const char* variable;
+    const char* line;  // of the script, after the one that fails or not
+    int exitCode;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"HEXSPIN_LIBSDL2_IMAGE", "screenshot SHOT", 1, "screenshot: cannot write"},
+      {"HEXSPIN_LIBCURL", "wait 3", 0, "game services: sign-in failed: cannot start a request (cannot load"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variable);
+    TempDir dir;
+    const std::string missing = dir.file("libmissing.so.1");
+    std::string line = c.line;
+    if (const auto at = line.find("SHOT"); at != std::string::npos) line.replace(at, 4, dir.file("shot.png"));
+    testing_support::writeBytes(dir.file("run.script"), line + "\nexpect scene " + kLaunchScene + "\ntap " +
+                                                            kPlayButton + "\nexpect scene " + kFirstPlayScene + "\n");
+    setenv(c.variable, missing.c_str(), 1);
+    const auto run = e2e::run({"--headless", "--store", dir.file("data"), "--script", dir.file("run.script")});
+    unsetenv(c.variable);
+    const std::string shown = run.out + run.err;
+    EXPECT_EQ(run.exitCode, c.exitCode) << shown;
+    EXPECT_NE(shown.find(c.said), std::string::npos) << shown;
+    EXPECT_NE(shown.find("cannot load " + missing), std::string::npos) << "names the library: " << shown;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(run.outLines(), std::vector<std::string>(4, "ok")) << "and plays on";
+    }
+  }
+}
+
 }  // namespace

@@ -1,14 +1,17 @@
 // The HTTP worker: one thread driving a curl multi handle, woken when a request comes or the
-// client stops; each finished transfer sets its promise, which hands it to the main loop.
+// client stops; each finished transfer sets its promise, which hands it to the main loop. Curl
+// starts (and its library loads, curl_library.cpp) with the first request.
 #include "platform/net/http_client.h"
 
 #include <curl/curl.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/net/curl_library.h"
 #include "platform/net/log_safe.h"
 
 namespace net {
@@ -59,14 +62,20 @@ struct HttpClient::Worker {
   std::shared_ptr<engine::AnswerQueue> answers;
   const engine::ImageDecoder* decoder = nullptr;
   HttpSettings settings;
-  CURLM* multi = nullptr;
+  CURLM* multi = nullptr;  // set by the worker when the first request comes, under the mutex
   std::mutex mutex;
+  std::condition_variable firstRequest;  // wakes the worker before it has a multi handle
   std::vector<std::unique_ptr<Transfer>> inbox;
   bool stopping = false;
   std::thread thread;
 
   void run();
+  // Waits for the first request (or the end), then starts curl: the library is loaded only
+  // when the game first asks for something. False when the client stopped first.
+  bool startCurl();
   void submit(std::unique_ptr<Transfer> t);
+  // Ends the worker's wait: curl's poll once curl has started, the first-request wait before.
+  void wake();
   // Sets up the easy handle; false (with the error in the result) when the request is refused.
   bool prepare(Transfer& t, std::string& error) const;
   HttpResult outcome(Transfer& t, CURLcode code) const;
@@ -85,7 +94,19 @@ void HttpClient::Worker::submit(std::unique_ptr<Transfer> t) {
     finish(*t, HttpResult{0, {}, "cancelled"});
     return;
   }
-  curl_multi_wakeup(multi);
+  wake();
+}
+
+void HttpClient::Worker::wake() {
+  CURLM* m = nullptr;
+  {
+    std::lock_guard lock(mutex);
+    m = multi;
+  }
+  if (m)
+    curl_multi_wakeup(m);
+  else
+    firstRequest.notify_one();
 }
 
 bool HttpClient::Worker::prepare(Transfer& t, std::string& error) const {
@@ -185,7 +206,47 @@ void HttpClient::Worker::finish(Transfer& t, HttpResult result) const {
   t.picture.reset();
 }
 
+bool HttpClient::Worker::startCurl() {
+  {
+    std::unique_lock lock(mutex);
+    firstRequest.wait(lock, [this] { return stopping || !inbox.empty(); });
+    if (stopping) return false;
+  }
+  static std::once_flag global;
+  std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  CURLM* m = curl_multi_init();
+  std::lock_guard lock(mutex);
+  multi = m;
+  return true;
+}
+
 void HttpClient::Worker::run() {
+  if (!startCurl()) {
+    std::vector<std::unique_ptr<Transfer>> unstarted;
+    {
+      std::lock_guard lock(mutex);
+      unstarted.swap(inbox);
+    }
+    for (auto& t : unstarted) finish(*t, HttpResult{0, {}, "cancelled"});
+    return;
+  }
+  if (!multi) {
+    // No curl (the library could not be loaded): every request fails, saying why, until the
+    // client goes.
+    const std::string why = net::curlLoadError();
+    const std::string unavailable = "cannot start a request (" + (why.empty() ? std::string("no curl") : why) + ")";
+    std::unique_lock lock(mutex);
+    while (true) {
+      firstRequest.wait(lock, [this] { return stopping || !inbox.empty(); });
+      std::vector<std::unique_ptr<Transfer>> failed;
+      failed.swap(inbox);
+      const bool stop = stopping;
+      lock.unlock();
+      for (auto& t : failed) finish(*t, HttpResult{0, {}, stop ? "cancelled" : unavailable});
+      if (stop) return;
+      lock.lock();
+    }
+  }
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> live;
   while (true) {
     std::vector<std::unique_ptr<Transfer>> incoming;
@@ -233,12 +294,9 @@ void HttpClient::Worker::run() {
 HttpClient::HttpClient(std::shared_ptr<engine::AnswerQueue> answers, const engine::ImageDecoder* decoder,
                        HttpSettings settings)
     : settings_(settings), worker_(std::make_unique<Worker>()) {
-  static std::once_flag global;
-  std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   worker_->answers = std::move(answers);
   worker_->decoder = decoder;
   worker_->settings = settings;
-  worker_->multi = curl_multi_init();
   worker_->thread = std::thread([w = worker_.get()] { w->run(); });
 }
 
@@ -247,9 +305,9 @@ HttpClient::~HttpClient() {
     std::lock_guard lock(worker_->mutex);
     worker_->stopping = true;
   }
-  curl_multi_wakeup(worker_->multi);
+  worker_->wake();
   worker_->thread.join();
-  curl_multi_cleanup(worker_->multi);
+  if (worker_->multi) curl_multi_cleanup(worker_->multi);
 }
 
 engine::Future<HttpResult> HttpClient::fetch(HttpRequest request) {

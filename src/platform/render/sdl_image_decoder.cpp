@@ -6,13 +6,15 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace platform {
 
-SdlImageDecoder::SdlImageDecoder() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
-
 Result<engine::Pixmap> SdlImageDecoder::decode(std::string_view bytes) const {
+  // The first picture loads SDL_image and its PNG and JPEG decoders, once for every thread.
+  static std::once_flag started;
+  std::call_once(started, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
   const auto size = engine::encodedPictureSize(bytes);
   if (!size) return Error{"not a PNG or JPEG picture"};
   if (size->width > engine::kMaxPictureSide || size->height > engine::kMaxPictureSide)

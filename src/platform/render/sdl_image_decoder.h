@@ -7,8 +7,8 @@ namespace platform {
 
 class SdlImageDecoder final : public engine::ImageDecoder {
  public:
-  // Loads the PNG and JPEG decoders once, so that decoding on other threads starts nothing.
-  SdlImageDecoder();
+  // The first picture decoded loads SDL_image and its PNG and JPEG decoders (once, whichever
+  // thread decodes), not the start of the game.
   platform::Result<engine::Pixmap> decode(std::string_view bytes) const override;
 };
 
