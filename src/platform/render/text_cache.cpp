@@ -19,11 +19,14 @@ constexpr std::uint64_t kKeepFrames = 120;
 void boxBlur(std::vector<std::uint8_t>& a, int w, int h, int r) {
   std::vector<std::uint8_t> tmp(a.size());
   const int span = 2 * r + 1;
+  // Every sum / span, looked up: a sum is at most 255 a pixel of the span.
+  std::vector<std::uint8_t> mean(static_cast<std::size_t>(255) * span + 1);
+  for (std::size_t sum = 0; sum < mean.size(); ++sum) mean[sum] = static_cast<std::uint8_t>(sum / span);
   for (int y = 0; y < h; ++y) {
     int sum = 0;
     for (int x = -r; x <= r; ++x) sum += a[y * w + std::clamp(x, 0, w - 1)];
     for (int x = 0; x < w; ++x) {
-      tmp[y * w + x] = static_cast<std::uint8_t>(sum / span);
+      tmp[y * w + x] = mean[sum];
       sum += a[y * w + std::min(x + r + 1, w - 1)] - a[y * w + std::max(x - r, 0)];
     }
   }
@@ -31,7 +34,7 @@ void boxBlur(std::vector<std::uint8_t>& a, int w, int h, int r) {
     int sum = 0;
     for (int y = -r; y <= r; ++y) sum += tmp[std::clamp(y, 0, h - 1) * w + x];
     for (int y = 0; y < h; ++y) {
-      a[y * w + x] = static_cast<std::uint8_t>(sum / span);
+      a[y * w + x] = mean[sum];
       sum += tmp[std::min(y + r + 1, h - 1) * w + x] - tmp[std::max(y - r, 0) * w + x];
     }
   }
@@ -42,10 +45,24 @@ int shadowOffset(int pixelSize) { return std::max(1, static_cast<int>(std::lroun
 int shadowRadius(int pixelSize) { return std::max(1, pixelSize / 14); }
 constexpr float kShadowOpacity = 0.7f;
 
+// One pixel of the text laid over its shadow, from the text's coverage and the shadow's blurred
+// coverage there (0..255 each): white where only text is, black where only shadow is.
+std::uint32_t overShadow(int textCoverage, int shadowCoverage) {
+  const float shade = kShadowOpacity * shadowCoverage / 255.0f;
+  const float text = textCoverage / 255.0f;
+  const float alpha = text + shade * (1 - text);
+  // Transparent pixels stay white, so filtering at the edges never darkens the glyphs.
+  const std::uint32_t grey = alpha > 0 ? static_cast<std::uint32_t>(std::lround(255 * text / alpha)) : 255;
+  const std::uint32_t a = static_cast<std::uint32_t>(std::lround(255 * alpha));
+  return (a << 24) | (grey << 16) | (grey << 8) | grey;
+}
+
 // The white text `block` laid "over" its shadow: black, the blurred coverage of the block,
 // offset and faded. The result is white where only text is, black where only shadow is, and
-// tints like the text alone (the shadow's black stays black), so one texture draws both.
-SDL_Surface* shadowed(SDL_Surface* block, int pixelSize, TextImage& out) {
+// tints like the text alone (the shadow's black stays black), so one texture draws both. Each
+// pixel depends only on the two coverages, so `table` (256 x 256, 0 where not worked out yet)
+// keeps every pair worked out once.
+SDL_Surface* shadowed(SDL_Surface* block, int pixelSize, TextImage& out, std::vector<std::uint32_t>& table) {
   const int radius = shadowRadius(pixelSize), pad = 2 * radius + 1, off = shadowOffset(pixelSize);
   // The shadow's box, and the union of it and the block, relative to the block's corner.
   const int sx = off - pad, sy = off - pad, sw = block->w + 2 * pad, sh = block->h + 2 * pad;
@@ -64,20 +81,19 @@ SDL_Surface* shadowed(SDL_Surface* block, int pixelSize, TextImage& out) {
 
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
+  table.resize(256 * 256, 0);
   for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
                                                  static_cast<std::size_t>(y) * s->pitch);
     for (int x = 0; x < w; ++x) {
       const int bx = x + x0, by = y + y0;    // in the block's pixels
       const int qx = bx - sx, qy = by - sy;  // in the shadow's
-      const float shade =
-          qx >= 0 && qy >= 0 && qx < sw && qy < sh ? kShadowOpacity * blur[qy * sw + qx] / 255.0f : 0.0f;
-      const float text = coverage(bx, by) / 255.0f;
-      const float alpha = text + shade * (1 - text);
-      // Transparent pixels stay white, so filtering at the edges never darkens the glyphs.
-      const std::uint32_t grey = alpha > 0 ? static_cast<std::uint32_t>(std::lround(255 * text / alpha)) : 255;
-      const std::uint32_t a = static_cast<std::uint32_t>(std::lround(255 * alpha));
-      row[x] = (a << 24) | (grey << 16) | (grey << 8) | grey;
+      const int shade = qx >= 0 && qy >= 0 && qx < sw && qy < sh ? blur[qy * sw + qx] : 0;
+      const int text = coverage(bx, by);
+      // No pixel is 0 (the faintest shadow has alpha 1, nothing at all is clear white): 0 is "not yet".
+      std::uint32_t& pixel = table[(text << 8) | shade];
+      if (pixel == 0) pixel = overShadow(text, shade);
+      row[x] = pixel;
     }
   }
   out.left = -x0;
@@ -108,6 +124,7 @@ void TextCache::destroy(TextImage& image) {
 void TextCache::clear() {
   for (auto& [key, e] : entries_) destroy(e.image);
   entries_.clear();
+  measured_.clear();
 }
 
 TTF_Font* TextCache::font(int pixelSize, bool bold) {
@@ -204,7 +221,7 @@ bool TextCache::render(const std::string& text, int pixelSize, bool bold, engine
   }
   out.width = width;
   out.height = height;
-  SDL_Surface* picture = shadow ? shadowed(block, pixelSize, out) : block;
+  SDL_Surface* picture = shadow ? shadowed(block, pixelSize, out, shadowTable_) : block;
   if (picture) {
     out.textureWidth = picture->w;
     out.textureHeight = picture->h;
@@ -249,9 +266,16 @@ bool TextCache::measure(const std::string& text, int pixelSize, bool bold, engin
                         bool shadow, int& width, int& height) {
   if (text.empty() || pixelSize < 1) return false;
   pixelSize = std::min(pixelSize, 1024);
-  if (auto it = entries_.find(keyOf(text, pixelSize, bold, align, wrapPixels, shadow)); it != entries_.end()) {
+  std::string key = keyOf(text, pixelSize, bold, align, wrapPixels, shadow);
+  if (auto it = entries_.find(key); it != entries_.end()) {
     width = it->second.image.width;
     height = it->second.image.height;
+    return true;
+  }
+  // A text is often measured more than once before it is drawn (where it lands, then whether).
+  if (auto it = measured_.find(key); it != measured_.end()) {
+    width = it->second.first;
+    height = it->second.second;
     return true;
   }
   TTF_Font* f = font(pixelSize, bold);
@@ -264,11 +288,14 @@ bool TextCache::measure(const std::string& text, int pixelSize, bool bold, engin
     if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) width = std::max(width, w);
   }
   height = std::max(1, TTF_FontLineSkip(f) * static_cast<int>(lines.size()));
+  measured_.emplace(std::move(key), std::pair{width, height});
   return true;
 }
 
 void TextCache::endFrame() {
   ++frame_;
+  // Sizes are only worth keeping until the text is drawn, or for texts that stay off the picture.
+  if (measured_.size() > kSoftLimit) measured_.clear();
   if (entries_.size() <= kSoftLimit) return;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (it->second.lastUse + kKeepFrames < frame_) {

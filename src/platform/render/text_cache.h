@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/game_object.h"
@@ -72,6 +73,10 @@ class TextCache {
   };
   Face faces_[2];  // regular, bold
   std::unordered_map<std::string, Entry> entries_;
+  // Sizes measured of texts not drawn yet.
+  std::unordered_map<std::string, std::pair<int, int>> measured_;
+  // Each (text coverage, shadow coverage) pair as a pixel, worked out when first met.
+  std::vector<std::uint32_t> shadowTable_;
   std::uint64_t frame_ = 0;
 };
 
