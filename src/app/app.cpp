@@ -98,7 +98,13 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
   } else {
     // The scene is built while the window opens: building is the art being drawn, opening is
     // mostly the graphics driver starting, and neither touches the other before the first frame.
-    std::thread builder([&engine, &scene] { engine.loadSceneNow(scene); });
+    // Images the first frame leaves out wait until it is up.
+    engine.images().holdBackground();
+    engine::Pixmap icon;
+    std::thread builder([&engine, &scene, &icon] {
+      engine.loadSceneNow(scene);
+      icon = art::alien(0.5f);
+    });
     // A person's window opens where they left it; a script's always at the default place.
     const auto place = options.script.empty() ? loadPlace(windowPlaceFile()) : std::nullopt;
     const auto drawing = options.renderer == "gpu" ? platform::Drawing::Gpu : platform::Drawing::Software;
@@ -109,10 +115,11 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
       return kExitNoDisplay;
     }
     window = std::move(opened).value();
-    window->setIcon(art::alien(0.5f));
+    window->setIcon(icon);
   }
   const FirstPresent firstPresent = [&] {
     trace.firstFrame(log);
+    engine.images().releaseBackground();
     deferred.attach(platform::openAudioOrSilence(log), engine.sounds());
     online.afterFirstFrame();
 #ifdef __GLIBC__

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/engine/workers.h"
+
 namespace art {
 namespace {
 
@@ -253,14 +255,21 @@ void Canvas::writeRows(engine::Pixmap& out, bool dither) const {
 }
 
 engine::Pixmap paintInBands(int width, int height, bool dither, const std::function<void(Canvas&)>& draw) {
-  // 64 rows of a full-screen picture are under a megabyte of float pixels.
+  // 64 rows of a full-screen picture are under a megabyte of float pixels; a few bands at once
+  // are a few megabytes.
   constexpr int kBandRows = 64;
+  constexpr int kBandThreads = 6;
   engine::Pixmap out(std::max(width, 1), std::max(height, 1));
-  for (int top = 0; top < out.height; top += kBandRows) {
-    Canvas band(out.width, out.height, top, kBandRows);
-    draw(band);
-    band.writeRows(out, dither);
-  }
+  // Bands are drawn apart, so several at once, each into its own rows of `out`.
+  const int bands = (out.height + kBandRows - 1) / kBandRows;
+  engine::runTogether(
+      static_cast<std::size_t>(bands),
+      [&](std::size_t b) {
+        Canvas band(out.width, out.height, static_cast<int>(b) * kBandRows, kBandRows);
+        draw(band);
+        band.writeRows(out, dither);
+      },
+      engine::parallelism(kBandThreads));
   return out;
 }
 

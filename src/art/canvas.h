@@ -102,8 +102,9 @@ class Canvas {
 
 // A width x height picture drawn band by band: `draw` is called once a band with a canvas that
 // holds only that band's rows, and must draw the whole picture the same way every time (seeded,
-// no state carried between calls). The result is the same as drawing it on one whole canvas,
-// for a band's float pixels instead of the picture's.
+// no state carried between calls), from any thread: several bands are drawn at once. The result
+// is the same as drawing it on one whole canvas, for a few bands' float pixels instead of the
+// picture's.
 engine::Pixmap paintInBands(int width, int height, bool dither, const std::function<void(Canvas&)>& draw);
 
 // Edge coverage of a signed distance: about one pixel of smooth transition.

@@ -85,7 +85,9 @@ engine::GameObject& shade(engine::Engine& e, const std::string& name, engine::Ga
                           engine::Layer layer, int order, bool blocking) {
   const auto img = image(e, art::images::solid(rgba));
   engine::GameObject& o = sprite(e, name, parent, img, {0, 0, 0}, layer, order);
-  o.sprite->size = {engine::kWorldWidth + 0.02f, engine::kWorldHeight + 0.02f};
+  // Beyond the picture far enough that an opaque shade covers it (nothing under it is drawn).
+  const float reach = 2 * engine::kCoverMargin + 0.02f;
+  o.sprite->size = {engine::kWorldWidth + reach, engine::kWorldHeight + reach};
   if (blocking) o.hitArea = engine::Vec2{engine::kWorldWidth / 2, engine::kWorldHeight / 2};
   return o;
 }

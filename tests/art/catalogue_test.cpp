@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/images.h"
 #include "platform/engine/pixmap.h"
 
 namespace {
@@ -113,3 +114,26 @@ TEST(ImageCatalogue, LayoutSizesAreTheImagesSizes) {
 }
 
 }  // namespace
+
+// A scene's first images are drawn at once on several threads, and the full-screen ones band by
+// band on several more: every picture is the one a single thread draws.
+TEST(ImageCatalogue, PicturesDrawnTogetherAreThePicturesDrawnOneByOne) {
+  std::vector<std::pair<std::string, Recipe>> all = everyRecipe();
+  // The full-screen pictures of two themes and everything smaller.
+  std::erase_if(all, [](const auto& entry) {
+    const std::string& name = entry.second.name;
+    const bool otherTheme = name.rfind("planet-bg-", 0) == 0 && name != "planet-bg-0" && name != "planet-bg-5";
+    return otherTheme;
+  });
+  engine::ImageBank bank;
+  std::vector<engine::ImageId> ids;
+  for (const auto& [what, recipe] : all) ids.push_back(bank.get(recipe.name, recipe.draw));
+  bank.prepare(ids);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const engine::Pixmap alone = all[i].second.draw();
+    const engine::Pixmap& together = bank.pixmap(ids[i]);
+    ASSERT_EQ(together.width, alone.width) << all[i].first;
+    ASSERT_EQ(together.height, alone.height) << all[i].first;
+    EXPECT_TRUE(together.rgba == alone.rgba) << all[i].first;
+  }
+}

@@ -1,7 +1,13 @@
-// The image bank: images drawn when first needed, pixels handed to a renderer and made again.
+// The image bank: images drawn when first needed, pixels handed to a renderer and made again,
+// batches drawn on several threads and images drawn ahead on background ones.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/engine_fixture.h"
 #include "platform/engine/images.h"
@@ -113,4 +119,172 @@ TEST(ImageBank, HoldsAFewScreensOfPixelsAndDrawsTheOthersAgainWhenAsked) {
   EXPECT_EQ(*made[0], 2) << "let go, drawn again when asked";
   EXPECT_EQ(bank.takePixels(ids[0]).rgba[0], 0);
   EXPECT_EQ(bank.heldBytes(), static_cast<std::size_t>(heldNow - 1) * each) << "handed-over pixels leave the count";
+}
+
+// ---- drawing on other threads ----
+
+// An image that records how often and on which thread it was drawn; `gate`, when set, holds the
+// drawing until it opens.
+struct Traced {
+  struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int made = 0;
+    bool started = false;
+    bool open = true;
+    std::thread::id by;
+  };
+  std::shared_ptr<State> state = std::make_shared<State>();
+  std::function<engine::Pixmap()> make(std::uint8_t mark) const {
+    return [s = state, mark] {
+      std::unique_lock lock(s->mutex);
+      s->started = true;
+      s->changed.notify_all();
+      s->changed.wait(lock, [&] { return s->open; });
+      ++s->made;
+      s->by = std::this_thread::get_id();
+      engine::Pixmap p(4, 4);
+      for (std::size_t i = 0; i < p.rgba.size(); ++i) p.rgba[i] = static_cast<std::uint8_t>(mark + i);
+      return p;
+    };
+  }
+  void waitUntilStarted() const {
+    std::unique_lock lock(state->mutex);
+    state->changed.wait(lock, [&] { return state->started; });
+  }
+  void setOpen(bool open) const {
+    {
+      std::lock_guard lock(state->mutex);
+      state->open = open;
+    }
+    state->changed.notify_all();
+  }
+};
+
+TEST(ImageBank, AnImageDrawnAheadIsTakenWaitedForOrDrawnHereAndNeverTwice) {
+  enum class When { Finished, Drawing, NotBegun };
+  struct Case {
+    const char* what;
+    When when;
+    bool drawnHere;
+  };
+  const Case cases[] = {{"finished before it is asked for: taken", When::Finished, false},
+                        {"being drawn when asked for: waited for", When::Drawing, false},
+                        {"not begun when asked for: drawn here", When::NotBegun, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::ImageBank bank;
+    Traced art;
+    const auto id = bank.get("ahead", art.make(9));
+    std::thread opener;
+    if (c.when == When::NotBegun) bank.holdBackground();
+    if (c.when == When::Drawing) art.setOpen(false);
+    bank.drawAhead({id, id});
+    EXPECT_EQ(bank.drawingAhead(), 1) << "once, however often it is named";
+    if (c.when == When::Finished) bank.waitForBackground();
+    if (c.when == When::Drawing) {
+      art.waitUntilStarted();
+      opener = std::thread([&] { art.setOpen(true); });
+    }
+    const engine::Pixmap& p = bank.pixmap(id);
+    ASSERT_EQ(p.width, 4);
+    EXPECT_EQ(p.rgba[5], 14);
+    EXPECT_EQ(bank.drawingAhead(), 0);
+    if (opener.joinable()) opener.join();
+    bank.releaseBackground();
+    bank.waitForBackground();
+    EXPECT_EQ(art.state->made, 1) << "a thread that comes late draws nothing";
+    EXPECT_EQ(art.state->by == std::this_thread::get_id(), c.drawnHere);
+  }
+}
+
+TEST(ImageBank, AnImageDrawnAheadCanBeHandedOverAndSized) {
+  engine::ImageBank bank;
+  Traced art;
+  const auto sized = bank.get("sized", art.make(1));
+  const auto handed = bank.get("handed", art.make(2));
+  bank.drawAhead({sized, handed});
+  EXPECT_EQ(bank.width(sized), 4);
+  EXPECT_EQ(bank.takePixels(handed).rgba[0], 2);
+  EXPECT_FALSE(bank.hasPixels(handed));
+  EXPECT_EQ(bank.height(handed), 4);
+  bank.waitForBackground();
+  EXPECT_EQ(art.state->made, 2);
+}
+
+TEST(ImageBank, ABatchPreparedOnSeveralThreadsHasThePixelsOfOneThreadDrawingThem) {
+  constexpr int kImages = 24;
+  const auto recipe = [](int i) {
+    return [i] {
+      engine::Pixmap p(16 + i, 9 + 2 * i);
+      for (std::size_t k = 0; k < p.rgba.size(); ++k) p.rgba[k] = static_cast<std::uint8_t>(k * (i + 3) + k / 7);
+      return p;
+    };
+  };
+  engine::ImageBank together, alone;
+  Counted counted;
+  std::vector<engine::ImageId> batch;
+  for (int i = 0; i < kImages; ++i) batch.push_back(together.get("image" + std::to_string(i), recipe(i)));
+  const auto once = together.get("once", counted.make());
+  batch.push_back(once);
+  batch.push_back(once);
+  together.prepare(batch);
+  EXPECT_EQ(*counted.made, 1) << "named twice, drawn once";
+  together.prepare(batch);
+  EXPECT_EQ(*counted.made, 1) << "prepared ones are not drawn again";
+  for (int i = 0; i < kImages; ++i) {
+    ASSERT_TRUE(together.hasPixels(batch[i])) << i;
+    const auto id = alone.get("image" + std::to_string(i), recipe(i));
+    EXPECT_TRUE(together.pixmap(batch[i]).rgba == alone.pixmap(id).rgba) << i;
+  }
+}
+
+TEST(ImageBank, TheFirstFrameDrawsOnlyWhatAnOpaqueCoverLeavesShowing) {
+  enginetest::Bare b;
+  b.engine->images().holdBackground();
+  const auto solid = [](std::uint8_t alpha) {
+    return [alpha] {
+      engine::Pixmap p(8, 8);
+      for (std::size_t i = 0; i < p.rgba.size(); ++i) p.rgba[i] = i % 4 == 3 ? alpha : 100;
+      return p;
+    };
+  };
+  struct Case {
+    const char* what;
+    std::uint8_t alpha;
+    float reach;  // beyond the picture on each side
+    bool hides;
+  };
+  const Case cases[] = {{"an opaque cover over everything", 255, 0.15f, true},
+                        {"a cover with a clear pixel", 254, 0.15f, false},
+                        {"an opaque cover short of an edge", 255, -0.05f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Counted under, top;
+    const std::string scene = std::string("Covered") + std::to_string(c.alpha) + std::to_string(c.reach);
+    b.engine->registerScene(scene, [&](engine::Engine& e) {
+      auto& back = e.create("under");
+      back.sprite = engine::Sprite{};
+      back.sprite->image = e.images().get(scene + "under", under.make());
+      back.sprite->layer = engine::Layer::Background;
+      auto& cover = e.create("cover");
+      cover.sprite = engine::Sprite{};
+      cover.sprite->image = e.images().get(scene + "cover", solid(c.alpha));
+      cover.sprite->layer = engine::Layer::Overlay;
+      cover.sprite->size = {engine::kWorldWidth + 2 * c.reach, engine::kWorldHeight + 2 * c.reach};
+      auto& over = e.create("top");
+      over.sprite = engine::Sprite{};
+      over.sprite->image = e.images().get(scene + "top", top.make());
+      over.sprite->layer = engine::Layer::Overlay;
+      over.sprite->order = 1;
+    });
+    b.engine->loadSceneNow(scene);
+    EXPECT_EQ(*top.made, 1);
+    EXPECT_EQ(*under.made, c.hides ? 0 : 1) << "what the cover hides waits";
+    EXPECT_EQ(b.engine->drawList().size(), c.hides ? 2u : 3u);
+    b.engine->find("cover")->setActive(false);
+    EXPECT_EQ(b.engine->drawList().size(), 2u);
+    EXPECT_EQ(*under.made, 1) << "drawn here once it shows, the thread that would draw it ahead held";
+  }
+  b.engine->images().releaseBackground();
 }

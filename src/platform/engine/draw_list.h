@@ -37,6 +37,10 @@ inline constexpr float kWorldHeight = 10.0f;
 inline constexpr float kWorldWidth = 5.625f;
 inline constexpr int kScreenWidth = 720;
 inline constexpr int kScreenHeight = 1280;
+// An opaque image drawn fully opaque that reaches this far (world units) beyond the picture on
+// every side covers it, and nothing under it is drawn: at least 3 pixels of the smallest window
+// (180x320, 32 pixels a unit), so no renderer's rounding of an edge lets anything under it show.
+inline constexpr float kCoverMargin = 0.1f;
 
 inline Vec2 worldToScreen(Vec3 w) {
   return {(w.x + kWorldWidth / 2) * kPixelsPerUnit, (kWorldHeight / 2 - w.y) * kPixelsPerUnit};

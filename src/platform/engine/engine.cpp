@@ -2,6 +2,7 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_set>
@@ -544,12 +545,19 @@ void Engine::applySceneLoad(const std::string& name) {
   const std::set<GameObject*> isBuilt(built.begin(), built.end());
   for (GameObject* o : built)
     if (!o->removed_ && (!o->parent_ || !isBuilt.count(o->parent_)) && o->activeInHierarchy()) o->activate();
-  // The images the first frame shows are drawn now (while a window may still be opening); the
-  // rest only when something shows them.
+  // The images the first frame shows are drawn now, several at once (while a window may still be
+  // opening). Those of shown objects that it leaves out (under an opaque cover, off the picture)
+  // are drawn ahead on background threads; the rest only when something shows them.
+  std::vector<ImageId> shown = firstFrameImages();
+  // Back to front: the backgrounds, the largest, begin first.
+  std::reverse(shown.begin(), shown.end());
+  images_.prepare(shown);
+  std::vector<ImageId> later;
   for (GameObject* o : built)
     if (!o->removed_ && o->sprite && o->sprite->image.valid() && o->sprite->image.id < images_.count() &&
-        o->activeInHierarchy())
-      images_.prepare(o->sprite->image);
+        o->activeInHierarchy() && std::find(shown.begin(), shown.end(), o->sprite->image) == shown.end())
+      later.push_back(o->sprite->image);
+  images_.drawAhead(later);
 }
 
 const Engine::Printer* Engine::printer(const std::string& what) const {
@@ -569,33 +577,100 @@ ClipId Engine::clip(const std::string& name, const std::function<Pcm()>& make) {
 
 // ---- drawing ----
 
-DrawList Engine::drawList() const {
-  std::vector<KeyedItem> items;
+namespace {
+
+std::uint64_t itemKey(Layer layer, int order, std::uint64_t serial) {
+  const std::uint64_t li = static_cast<std::uint64_t>(layer.index());
+  const std::uint64_t ord = static_cast<std::uint64_t>(std::clamp(order, -32768, 32767) + 32768);
+  return (li << 56) | (ord << 40) | serial;
+}
+
+// Whether the item lies wholly off the picture (turned, within the circle through its corners).
+bool offPicture(const DrawItem& d) {
+  const float reach = d.rotation == 0 ? 0 : std::hypot(d.size.x, d.size.y) / 2;
+  const float rx = std::max(d.size.x / 2, reach) + 0.05f, ry = std::max(d.size.y / 2, reach) + 0.05f;
+  return d.center.x + rx < -kWorldWidth / 2 || d.center.x - rx > kWorldWidth / 2 ||
+         d.center.y + ry < -kWorldHeight / 2 || d.center.y - ry > kWorldHeight / 2;
+}
+
+}  // namespace
+
+std::vector<Engine::Pending> Engine::pendingItems(std::vector<DrawItem>& faded) const {
+  std::vector<Pending> pending;
   for (auto& up : objects_) {
     const GameObject& o = *up;
     if (o.removed_ || !o.activeInHierarchy()) continue;
-    appendItems(o, items);
+    if (o.sprite && o.sprite->image.valid())
+      pending.push_back({itemKey(o.sprite->layer, o.sprite->order, o.serial_), 0, &o, -1});
+    if (o.label && !o.label->text.empty())
+      pending.push_back({itemKey(o.label->layer, o.label->order, o.serial_), 1, &o, -1});
   }
   for (const Ghost& g : ghosts_) {
     // Eased in (cubic): the picture lingers, then goes.
     const float t = std::clamp(static_cast<float>((time_.realtime - g.since) / g.seconds), 0.0f, 1.0f);
     const float keep = 1 - t * t * t;
-    for (KeyedItem k : g.items) {
-      k.item.color.a *= keep;
-      if (k.item.color.a > 0.001f) items.push_back(std::move(k));
+    for (const KeyedItem& k : g.items) {
+      DrawItem item = k.item;
+      item.color.a *= keep;
+      if (item.color.a <= 0.001f) continue;
+      faded.push_back(std::move(item));
+      pending.push_back({k.key, k.sub, nullptr, static_cast<int>(faded.size()) - 1});
     }
   }
-  std::stable_sort(items.begin(), items.end(), [](const KeyedItem& a, const KeyedItem& b) {
-    return a.key != b.key ? a.key < b.key : a.sub < b.sub;
-  });
+  std::stable_sort(pending.begin(), pending.end(),
+                   [](const Pending& a, const Pending& b) { return a.key != b.key ? a.key < b.key : a.sub < b.sub; });
+  return pending;
+}
+
+bool Engine::covers(const DrawItem& d) const {
+  if (d.kind != DrawItem::Kind::Image || d.rotation != 0 || d.color.a < 1.0f) return false;
+  const float halfW = kWorldWidth / 2 + kCoverMargin, halfH = kWorldHeight / 2 + kCoverMargin;
+  if (d.center.x - d.size.x / 2 > -halfW || d.center.x + d.size.x / 2 < halfW || d.center.y - d.size.y / 2 > -halfH ||
+      d.center.y + d.size.y / 2 < halfH)
+    return false;
+  return d.image.valid() && d.image.id < images_.count() && images_.opaque(d.image);
+}
+
+DrawList Engine::drawList() const {
+  std::vector<DrawItem> faded;
+  const std::vector<Pending> pending = pendingItems(faded);
+  // From the top down: an opaque image over the whole picture hides everything under it, which
+  // is left out (its images not even drawn).
   DrawList out;
-  out.reserve(items.size());
-  for (auto& k : items) out.push_back(std::move(k.item));
+  out.reserve(pending.size());
+  for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+    std::optional<DrawItem> d = it->object ? itemOf(*it->object, it->sub) : std::optional(faded[it->faded]);
+    if (!d) continue;
+    const bool cover = covers(*d);
+    out.push_back(std::move(*d));
+    if (cover) break;
+  }
+  std::reverse(out.begin(), out.end());
   return out;
 }
 
-void Engine::appendItems(const GameObject& o, std::vector<KeyedItem>& items) const {
-  if (!o.sprite && !o.label) return;
+std::vector<ImageId> Engine::firstFrameImages() const {
+  std::vector<DrawItem> faded;
+  const std::vector<Pending> pending = pendingItems(faded);
+  std::vector<ImageId> first;
+  for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+    if (!it->object || it->sub != 0) continue;
+    const Sprite& s = *it->object->sprite;
+    if (s.image.id >= images_.count()) continue;
+    // Its place needs its size, which needs it drawn: it is one of them.
+    if (s.size.x == 0 || s.size.y == 0) {
+      first.push_back(s.image);
+      continue;
+    }
+    const std::optional<DrawItem> d = itemOf(*it->object, 0);
+    if (!d || offPicture(*d)) continue;
+    if (std::find(first.begin(), first.end(), d->image) == first.end()) first.push_back(d->image);
+    if (covers(*d)) break;
+  }
+  return first;
+}
+
+std::optional<DrawItem> Engine::itemOf(const GameObject& o, int sub) const {
   float opacity = 1, rot = 0;
   for (const GameObject* p = &o; p; p = p->parent_) {
     opacity *= p->pose.opacity;
@@ -603,7 +678,8 @@ void Engine::appendItems(const GameObject& o, std::vector<KeyedItem>& items) con
   }
   const Vec3 wp = o.worldPosition() + o.pose.offset;
   const Vec3 ws = o.worldScale();
-  if (o.sprite && o.sprite->image.valid()) {
+  if (sub == 0) {
+    if (!o.sprite || !o.sprite->image.valid()) return std::nullopt;
     const Sprite& s = *o.sprite;
     Vec2 size = s.size;
     if (size.x == 0 || size.y == 0) {
@@ -618,31 +694,33 @@ void Engine::appendItems(const GameObject& o, std::vector<KeyedItem>& items) con
     d.flipX = s.flipX != (ws.x < 0);
     d.color = s.tint.withAlpha(s.tint.a * opacity);
     d.source = o.serial_ << 1;
-    if (d.size.x > 0 && d.size.y > 0 && d.color.a > 0.001f) {
-      const int li = s.layer.index();
-      const std::uint64_t ord = static_cast<std::uint64_t>(std::clamp(s.order, -32768, 32767) + 32768);
-      items.push_back({(static_cast<std::uint64_t>(li) << 56) | (ord << 40) | o.serial_, 0, std::move(d)});
-    }
+    if (d.size.x > 0 && d.size.y > 0 && d.color.a > 0.001f) return d;
+    return std::nullopt;
   }
-  if (o.label && !o.label->text.empty()) {
-    const Label& l = *o.label;
-    DrawItem d;
-    d.kind = DrawItem::Kind::Text;
-    d.center = {wp.x, wp.y};
-    d.text = l.text;
-    d.textSize = l.size * std::abs(ws.y) * o.pose.scale;
-    d.align = l.align;
-    d.wrapWidth = l.wrapWidth * std::abs(ws.x) * o.pose.scale;
-    d.bold = l.bold;
-    d.shadow = l.shadow;
-    d.color = l.color.withAlpha(l.color.a * opacity);
-    d.source = (o.serial_ << 1) | 1;
-    if (d.color.a > 0.001f && d.textSize > 0) {
-      const int li = l.layer.index();
-      const std::uint64_t ord = static_cast<std::uint64_t>(std::clamp(l.order, -32768, 32767) + 32768);
-      items.push_back({(static_cast<std::uint64_t>(li) << 56) | (ord << 40) | o.serial_, 1, std::move(d)});
-    }
-  }
+  if (!o.label || o.label->text.empty()) return std::nullopt;
+  const Label& l = *o.label;
+  DrawItem d;
+  d.kind = DrawItem::Kind::Text;
+  d.center = {wp.x, wp.y};
+  d.text = l.text;
+  d.textSize = l.size * std::abs(ws.y) * o.pose.scale;
+  d.align = l.align;
+  d.wrapWidth = l.wrapWidth * std::abs(ws.x) * o.pose.scale;
+  d.bold = l.bold;
+  d.shadow = l.shadow;
+  d.color = l.color.withAlpha(l.color.a * opacity);
+  d.source = (o.serial_ << 1) | 1;
+  if (d.color.a > 0.001f && d.textSize > 0) return d;
+  return std::nullopt;
+}
+
+void Engine::appendItems(const GameObject& o, std::vector<KeyedItem>& items) const {
+  if (o.sprite && o.sprite->image.valid())
+    if (std::optional<DrawItem> d = itemOf(o, 0))
+      items.push_back({itemKey(o.sprite->layer, o.sprite->order, o.serial_), 0, std::move(*d)});
+  if (o.label && !o.label->text.empty())
+    if (std::optional<DrawItem> d = itemOf(o, 1))
+      items.push_back({itemKey(o.label->layer, o.label->order, o.serial_), 1, std::move(*d)});
 }
 
 void Engine::leaveGhost(const GameObject& o) {

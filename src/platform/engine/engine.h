@@ -185,6 +185,23 @@ class Engine {
     DrawItem item;
   };
   void appendItems(const GameObject& o, std::vector<KeyedItem>& items) const;
+  // An object's image (sub 0) or text (sub 1) as drawn now; none when it draws nothing.
+  std::optional<DrawItem> itemOf(const GameObject& o, int sub) const;
+  // What the frame may draw, back to front, placed in the order before anything is drawn: an
+  // object's image or text, or a ghost's item (faded now, in `faded`).
+  struct Pending {
+    std::uint64_t key;
+    int sub;
+    const GameObject* object;  // null for a ghost's item
+    int faded;                 // its index in `faded`
+  };
+  std::vector<Pending> pendingItems(std::vector<DrawItem>& faded) const;
+  // Whether the item is an opaque image drawn fully opaque over the whole picture, so nothing
+  // under it shows.
+  bool covers(const DrawItem& item) const;
+  // The images the first frame of a scene just built shows, from the top down to the first
+  // cover; drawing them is left to the caller.
+  std::vector<ImageId> firstFrameImages() const;
   // The picture a hidden object with fadeOutSeconds leaves: drawn fading, under no taps.
   struct Ghost {
     std::uint64_t serial;

@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/engine/pixmap.h"
+#include "platform/engine/workers.h"
 
 namespace engine {
 
@@ -25,20 +28,44 @@ struct ClipId {
   friend bool operator==(const ClipId&, const ClipId&) = default;
 };
 
+// Where pictures drawn by an earlier run are kept (ImageCache keeps them in files): read back
+// instead of drawn again. Both calls may come from any thread.
+class ImageStore {
+ public:
+  virtual ~ImageStore() = default;
+  // The picture kept under the name, or nothing: never kept, or what was kept failed its checks.
+  virtual std::optional<Pixmap> load(const std::string& name) const = 0;
+  // Keeps a picture for later runs; a failure only means it is drawn again next time.
+  virtual void save(const std::string& name, const Pixmap& pixels) const = 0;
+};
+
 // Images are drawn when first needed, not when named: a scene names every background it may
 // show and draws only the one it shows. The pixels of images that can be made again are held up to
 // kHeldBytes (beyond the one just asked for): past that, those asked for least recently are let go
 // and only their sizes stay, so however many planets a run visits the bank holds about a screen's
 // worth (the largest first screen, the intro's, draws 7.6 MB).
+//
+// Drawing may happen on other threads: prepare() draws a batch at once on several, and
+// drawAhead() hands images to background threads, from which whoever needs one first takes it
+// (waiting for it, or drawing it itself if no thread has begun). Everything else about the bank
+// belongs to the thread that owns it; `make` runs on any thread.
 class ImageBank {
  public:
   static constexpr std::size_t kHeldBytes = std::size_t{8} << 20;
+  // Where a drawn image is kept: for this run, or also in the store for later runs (an image
+  // that takes a while to draw and never changes within one version of the game's art).
+  enum class Keep { ThisRun, AcrossRuns };
+
+  ImageBank();
+  ~ImageBank();
+  ImageBank(const ImageBank&) = delete;
+  ImageBank& operator=(const ImageBank&) = delete;
 
   // The handle for the image of this name, registering `make` on first use of the name. `make`
   // runs when the image is first needed (its pixels or its size), and again if the pixels are
   // needed after takePixels, so it must make the same image every time and hold nothing by
-  // reference that may go away.
-  ImageId get(const std::string& name, const std::function<Pixmap()>& make);
+  // reference that may go away; it may run on any thread.
+  ImageId get(const std::string& name, const std::function<Pixmap()>& make, Keep keep = Keep::ThisRun);
   ImageId find(const std::string& name) const;
   // A picture made elsewhere (a download): held at once, and made again by `remake` if the pixels
   // are needed after takePixels. A new name each time: a name already known keeps its image.
@@ -49,10 +76,28 @@ class ImageBank {
   // The size in pixels (drawn first if never drawn), also while the pixels are handed over.
   int width(ImageId id) const { return sized(id).width; }
   int height(ImageId id) const { return sized(id).height; }
+  // Whether every pixel is fully opaque (drawn first if never drawn), also once handed over.
+  bool opaque(ImageId id) const { return sized(id).opaque; }
   const std::string& name(ImageId id) const { return entries_.at(id.id).name; }
   int count() const { return static_cast<int>(entries_.size()); }
   // Draws the image now if it is not drawn yet (e.g. while a window opens, for the first frame).
   void prepare(ImageId id) const { pixmap(id); }
+  // The same for several images, drawn at once on several threads (those of the first frame).
+  void prepare(const std::vector<ImageId>& ids) const;
+  // Starts drawing these images on background threads, so they are ready, or nearly, when
+  // something shows them (images of the scene that its first frame leaves out).
+  void drawAhead(const std::vector<ImageId>& ids);
+  // While held, drawing ahead and keeping images in the store wait (until the first frame is up).
+  void holdBackground() { workers_.hold(); }
+  void releaseBackground() { workers_.release(); }
+  // Images handed to background threads and not taken yet.
+  int drawingAhead() const;
+  // Returns once the background threads are idle: everything drawn ahead is drawn and every
+  // image kept in the store written (unless held).
+  void waitForBackground() const;
+  // Where images kept across runs are read from and written to (none: all are drawn). Set
+  // before any image is drawn.
+  void setStore(std::shared_ptr<const ImageStore> store) { store_ = std::move(store); }
   // Hands the pixels to a renderer that keeps them as a texture, so a full-screen picture is not
   // held twice; the size stays. Whoever asks for the pixels later (a renderer whose device was
   // lost, a second renderer) gets them made again.
@@ -62,26 +107,45 @@ class ImageBank {
   std::size_t heldBytes() const { return heldBytes_; }
 
  private:
+  struct Drawn {
+    Pixmap pixels;
+    bool opaque = false;
+  };
+  struct Job;
   struct Entry {
     std::string name;
     std::function<Pixmap()> make;
+    Keep keep = Keep::ThisRun;
     // Filled in on demand by the const accessors: the picture itself never changes.
     mutable Pixmap pixmap;
     mutable int width = 0;
     mutable int height = 0;
-    mutable bool sized = false;  // width and height known
+    mutable bool opaque = false;
+    mutable bool sized = false;  // width, height and opaque known
     mutable bool held = false;   // pixmap holds the pixels
     mutable std::uint64_t lastUse = 0;
+    mutable std::shared_ptr<Job> job;  // drawing ahead on a background thread
   };
   const Entry& sized(ImageId id) const;
   static std::size_t bytes(const Entry& e) { return e.make ? e.pixmap.rgba.size() : 0; }
-  // Lets go of the least recently used pixels until the held ones fit, keeping `keep`.
-  void trim(int keep) const;
+  // Lets go of the least recently used pixels until the held ones fit, keeping `keep` and those
+  // used since `usedSince`.
+  void trim(int keep, std::uint64_t usedSince = UINT64_MAX) const;
+  // The entry's picture: taken from its background job, read from the store or drawn. Safe on
+  // any thread while nobody changes the entry.
+  Drawn obtain(const Entry& e) const;
+  static Drawn draw(const std::string& name, const std::function<Pixmap()>& make, Keep keep,
+                    const std::shared_ptr<const ImageStore>& store, Workers* background);
+  // Holds what obtain() gave.
+  void adopt(const Entry& e, Drawn drawn) const;
 
   std::vector<Entry> entries_;
   mutable std::size_t heldBytes_ = 0;
   mutable std::uint64_t uses_ = 0;
   std::unordered_map<std::string, int> byName_;
+  std::shared_ptr<const ImageStore> store_;
+  // Last, so it goes first: its threads end before anything they might touch.
+  mutable Workers workers_;
 };
 
 // Clips are synthesised each on a thread of its own from the moment they are first named, so
