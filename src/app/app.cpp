@@ -16,10 +16,12 @@
 #include "app/window_loop.h"
 #include "app/window_place.h"
 #include "art/art.h"
+#include "art/catalogue.h"
 #include "platform/audio/deferred_audio.h"
 #include "platform/audio/mixer_audio.h"
 #include "platform/clock.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/image_cache.h"
 #include "platform/log.h"
 #include "platform/render/window.h"
 #include "platform/store/sqlite_store.h"
@@ -83,6 +85,12 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
 
   const std::uint64_t seed = options.seed ? *options.seed : (options.headless ? 1 : timeSeed());
   engine::Engine engine(engine::Services{store->get(), &clock, &log, &audio}, seed);
+  // Images an earlier run of the same art drew are read back (checked) instead of drawn again; a
+  // simulated run draws everything afresh and leaves the player's cache alone.
+  std::shared_ptr<engine::ImageCache> imageCache;
+  if (const auto root = engine::ImageCache::defaultRoot(); !simulated && !root.empty())
+    imageCache = std::make_shared<engine::ImageCache>(root, art::recipeVersion());
+  engine.images().setStore(imageCache);
   // Simulated runs answer the sign-in page from the script (`browser approve`), not a real browser.
   OnlineSetup online(options, engine, log, simulated);
   scenes::registerAll(engine);
@@ -98,7 +106,7 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
   } else {
     // The scene is built while the window opens: building is the art being drawn, opening is
     // mostly the graphics driver starting, and neither touches the other before the first frame.
-    // Images the first frame leaves out wait until it is up.
+    // Images the first frame leaves out, and writing the image cache, wait until it is up.
     engine.images().holdBackground();
     engine::Pixmap icon;
     std::thread builder([&engine, &scene, &icon] {
@@ -122,6 +130,8 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
     engine.images().releaseBackground();
     deferred.attach(platform::openAudioOrSilence(log), engine.sounds());
     online.afterFirstFrame();
+    // What earlier builds kept is of no use to this one.
+    if (imageCache) imageCache->removeOtherVersions();
 #ifdef __GLIBC__
     // Drawing the art and starting the driver freed more than the game keeps; give it back.
     malloc_trim(0);

@@ -16,6 +16,11 @@ struct Recipe {
   std::function<engine::Pixmap()> draw;
 };
 
+// The version of every recipe: a hash of the art's sources and of how they were compiled
+// (cmake/recipe_version.cmake). Images kept between runs are kept under it, so a change to any of
+// the art draws them afresh.
+const char* recipeVersion();
+
 namespace images {
 
 // Sizes, in world units, of the images whose names do not carry their size. A layout that fits

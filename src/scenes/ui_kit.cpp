@@ -5,7 +5,10 @@
 
 namespace scenes::ui {
 
-engine::ImageId image(engine::Engine& e, const art::Recipe& recipe) { return e.images().get(recipe.name, recipe.draw); }
+// The catalogue's images never change within one version of the art, so they are kept across runs.
+engine::ImageId image(engine::Engine& e, const art::Recipe& recipe) {
+  return e.images().get(recipe.name, recipe.draw, engine::ImageBank::Keep::AcrossRuns);
+}
 
 engine::ClipId clip(engine::Engine& e, const std::string& name, const std::function<engine::Pcm()>& make) {
   return e.clip(name, make);
