@@ -112,24 +112,34 @@ stats() {  # median, quartiles and range of the numbers on standard input
 
 if [[ $parts == *startup* ]]; then
   echo "== start-up to the first frame, $runs starts of each, interleaved"
-  # One cache directory for all, warmed first: the graphics driver keeps its compiled shaders there.
+  # One cache directory for all, warmed first: the graphics driver keeps its compiled shaders there,
+  # the game the images it drew (in hexspin/). A first run after a build finds no images there: each
+  # round empties the game's part before a first start of a scene, and the start after it is a later
+  # run, which finds what the first one kept.
   export XDG_CACHE_HOME=$work/cache
   mkdir -p "$XDG_CACHE_HOME"
   for scene in Menu Game; do timeout -s TERM 3 "$game" --store "$store" --scene $scene >/dev/null 2>&1 || true; done
   timeout -s TERM 1 "$blank" >/dev/null 2>&1 || true
-  for f in blank soft menu game; do : >"$work/ff-$f"; done
+  series="blank soft menu-first menu game-first game"
+  for f in $series; do : >"$work/ff-$f"; done
   for _ in $(seq "$runs"); do
     first_frame "$blank" >>"$work/ff-blank"
     first_frame env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 "$blank" >>"$work/ff-soft"
+    rm -rf "$XDG_CACHE_HOME/hexspin"
+    first_frame "$game" --store "$store" >>"$work/ff-menu-first"
     first_frame "$game" --store "$store" >>"$work/ff-menu"
+    rm -rf "$XDG_CACHE_HOME/hexspin"
+    first_frame "$game" --store "$store" --scene Game >>"$work/ff-game-first"
     first_frame "$game" --store "$store" --scene Game >>"$work/ff-game"
   done
-  echo "  blank window:      $(stats <"$work/ff-blank")"
-  echo "  (in software):     $(stats <"$work/ff-soft")"
-  echo "  game, Menu:        $(stats <"$work/ff-menu")"
-  echo "  game, Game:        $(stats <"$work/ff-game")"
-  for f in menu game; do
-    echo "  paired, $f - blank: $(paste "$work/ff-$f" "$work/ff-blank" | awk 'NF == 2 {print $1 - $2}' | stats)"
+  echo "  blank window:                $(stats <"$work/ff-blank")"
+  echo "  (in software):               $(stats <"$work/ff-soft")"
+  echo "  game, Menu, first run:       $(stats <"$work/ff-menu-first")"
+  echo "  game, Menu, later run:       $(stats <"$work/ff-menu")"
+  echo "  game, Game, first run:       $(stats <"$work/ff-game-first")"
+  echo "  game, Game, later run:       $(stats <"$work/ff-game")"
+  for f in menu-first menu game-first game; do
+    printf '  paired, %-10s - blank:    %s\n' "$f" "$(paste "$work/ff-$f" "$work/ff-blank" | awk 'NF == 2 {print $1 - $2}' | stats)"
   done
   unset XDG_CACHE_HOME
 fi
