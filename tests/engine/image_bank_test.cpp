@@ -181,7 +181,12 @@ TEST(ImageBank, AnImageDrawnAheadIsTakenWaitedForOrDrawnHereAndNeverTwice) {
     if (c.when == When::Drawing) art.setOpen(false);
     bank.drawAhead({id, id});
     EXPECT_EQ(bank.drawingAhead(), 1) << "once, however often it is named";
-    if (c.when == When::Finished) bank.waitForBackground();
+    if (c.when == When::Finished) {
+      bank.waitForBackground();
+      bank.takeDrawnAhead();
+      EXPECT_TRUE(bank.hasPixels(id)) << "taken in by the frame";
+      EXPECT_EQ(bank.heldBytes(), 64u) << "and counted";
+    }
     if (c.when == When::Drawing) {
       art.waitUntilStarted();
       opener = std::thread([&] { art.setOpen(true); });
@@ -196,6 +201,21 @@ TEST(ImageBank, AnImageDrawnAheadIsTakenWaitedForOrDrawnHereAndNeverTwice) {
     EXPECT_EQ(art.state->made, 1) << "a thread that comes late draws nothing";
     EXPECT_EQ(art.state->by == std::this_thread::get_id(), c.drawnHere);
   }
+}
+
+TEST(ImageBank, ImagesDrawnAheadAreBoundedLikeAnyOther) {
+  engine::ImageBank bank;
+  constexpr int kSide = 512;  // a megabyte each
+  std::vector<engine::ImageId> ids;
+  for (int i = 0; i < 12; ++i)
+    ids.push_back(bank.get("big" + std::to_string(i), [] { return engine::Pixmap(kSide, kSide); }));
+  bank.drawAhead(ids);
+  bank.waitForBackground();
+  bank.takeDrawnAhead();
+  EXPECT_EQ(bank.drawingAhead(), 0);
+  EXPECT_LE(bank.heldBytes(), engine::ImageBank::kHeldBytes);
+  EXPECT_GT(bank.heldBytes(), 0u);
+  for (const auto id : ids) EXPECT_EQ(bank.width(id), kSide) << "sizes stay";
 }
 
 TEST(ImageBank, AnImageDrawnAheadCanBeHandedOverAndSized) {
@@ -287,4 +307,20 @@ TEST(ImageBank, TheFirstFrameDrawsOnlyWhatAnOpaqueCoverLeavesShowing) {
     EXPECT_EQ(*under.made, 1) << "drawn here once it shows, the thread that would draw it ahead held";
   }
   b.engine->images().releaseBackground();
+}
+
+TEST(ImageBank, WhatLiesOffThePictureIsNotDrawnAheadNorFirst) {
+  enginetest::Bare b;
+  Counted offArt;
+  b.engine->registerScene("Pages", [&](engine::Engine& e) {
+    auto& page = e.create("nextPage");
+    page.sprite = engine::Sprite{};
+    page.sprite->image = e.images().get("next-page", offArt.make());
+    page.sprite->size = {1, 1};
+    page.position = {engine::kWorldWidth, 0, 0};  // a page to the right
+  });
+  b.engine->loadSceneNow("Pages");
+  b.engine->images().waitForBackground();
+  EXPECT_EQ(*offArt.made, 0);
+  EXPECT_EQ(b.engine->images().drawingAhead(), 0);
 }

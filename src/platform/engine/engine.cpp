@@ -167,6 +167,7 @@ void Engine::frame(float dt) {
 
   runInput();
   runAnswers();
+  images_.takeDrawnAhead();
 
   const std::size_t count = objects_.size();
   for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
@@ -509,6 +510,10 @@ void Engine::flushRemovals() {
   }
 }
 
+namespace {
+bool offPicture(const DrawItem& d);
+}  // namespace
+
 void Engine::applySceneLoad(const std::string& name) {
   pendingScene_.clear();
   auto it = builders_.find(name);
@@ -553,10 +558,19 @@ void Engine::applySceneLoad(const std::string& name) {
   std::reverse(shown.begin(), shown.end());
   images_.prepare(shown);
   std::vector<ImageId> later;
-  for (GameObject* o : built)
-    if (!o->removed_ && o->sprite && o->sprite->image.valid() && o->sprite->image.id < images_.count() &&
-        o->activeInHierarchy() && std::find(shown.begin(), shown.end(), o->sprite->image) == shown.end())
+  for (GameObject* o : built) {
+    if (o->removed_ || !o->sprite || !o->sprite->image.valid() || o->sprite->image.id >= images_.count() ||
+        !o->activeInHierarchy() || std::find(shown.begin(), shown.end(), o->sprite->image) != shown.end())
+      continue;
+    // What lies off the picture (another page) is drawn when it comes in, as ever. (A sprite
+    // sized by its image has no place before it is drawn: it is drawn ahead.)
+    const Vec2 size = o->sprite->size;
+    if (size.x == 0 || size.y == 0) {
       later.push_back(o->sprite->image);
+    } else if (const std::optional<DrawItem> d = itemOf(*o, 0); d && !offPicture(*d)) {
+      later.push_back(o->sprite->image);
+    }
+  }
   images_.drawAhead(later);
 }
 

@@ -151,6 +151,7 @@ void ImageBank::drawAhead(const std::vector<ImageId>& ids) {
     if (e.held || !e.make || e.job) continue;
     auto job = std::make_shared<Job>();
     e.job = job;
+    ahead_.push_back(id.id);
     workers_.post([job, name = e.name, make = e.make, keep = e.keep, store = store_, background = &workers_] {
       {
         std::lock_guard lock(job->mutex);
@@ -166,6 +167,27 @@ void ImageBank::drawAhead(const std::vector<ImageId>& ids) {
       job->done.notify_all();
     });
   }
+}
+
+void ImageBank::takeDrawnAhead() const {
+  if (ahead_.empty()) return;
+  bool took = false;
+  std::erase_if(ahead_, [&](int id) {
+    const Entry& e = entries_[id];
+    if (!e.job) return true;  // taken already
+    std::unique_lock lock(e.job->mutex);
+    if (e.job->state != Job::State::Done) return false;
+    Drawn drawn = std::move(e.job->result);
+    lock.unlock();
+    if (e.held) {
+      e.job.reset();  // drawn here meanwhile
+    } else {
+      adopt(e, std::move(drawn));
+      took = true;
+    }
+    return true;
+  });
+  if (took) trim(-1);
 }
 
 int ImageBank::drawingAhead() const {

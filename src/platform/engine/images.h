@@ -92,6 +92,9 @@ class ImageBank {
   void releaseBackground() { workers_.release(); }
   // Images handed to background threads and not taken yet.
   int drawingAhead() const;
+  // Takes in the images background threads have finished, counted and bounded like any drawn
+  // here (the engine calls it every frame), so none waits in its thread's hands for long.
+  void takeDrawnAhead() const;
   // Returns once the background threads are idle: everything drawn ahead is drawn and every
   // image kept in the store written (unless held).
   void waitForBackground() const;
@@ -144,6 +147,7 @@ class ImageBank {
   mutable std::uint64_t uses_ = 0;
   std::unordered_map<std::string, int> byName_;
   std::shared_ptr<const ImageStore> store_;
+  mutable std::vector<int> ahead_;  // entries with a job, maybe done
   // Last, so it goes first: its threads end before anything they might touch.
   mutable Workers workers_;
 };
