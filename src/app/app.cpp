@@ -104,8 +104,9 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
   if (options.headless) {
     engine.loadSceneNow(scene);
   } else {
-    // The scene is built while the window opens: building is the art being drawn, opening is
-    // mostly the graphics driver starting, and neither touches the other before the first frame.
+    // The scene is built while the window opens: building is the art being drawn (or read back
+    // from the cache), opening mostly the display's connection starting, and neither touches the
+    // other before the first frame.
     // Images the first frame leaves out, and writing the image cache, wait until it is up.
     engine.images().holdBackground();
     engine::Pixmap icon;
