@@ -162,6 +162,28 @@ TEST(ImageCache, AFileThatFailsAnyCheckIsDrawnAgainAndReplaced) {
   }
 }
 
+TEST(ImageCache, TheFilesKeptStayWithinTheBound) {
+  TempDir sizing;
+  engine::ImageCache(sizing.path(), "v1").save("a", picture(6, 4, 1));
+  const std::uintmax_t file = fs::file_size(engine::ImageCache(sizing.path(), "v1").fileFor("a"));
+
+  // Room for two files of that size.
+  TempDir dir;
+  const engine::ImageCache cache(dir.path(), "v1", 2 * file);
+  for (const char* name : {"a", "b", "c"}) cache.save(name, picture(6, 4, name[0]));
+  EXPECT_TRUE(cache.load("a"));
+  EXPECT_TRUE(cache.load("b"));
+  EXPECT_FALSE(cache.load("c")) << "past the bound: drawn each run instead";
+  EXPECT_EQ(std::distance(fs::directory_iterator(cache.folder()), fs::directory_iterator()), 2);
+
+  // An image kept again (drawn afresh after its file failed a check) replaces its own file.
+  const engine::Pixmap redrawn = picture(6, 4, 9);
+  cache.save("a", redrawn);
+  const auto a = cache.load("a");
+  ASSERT_TRUE(a);
+  EXPECT_TRUE(a->rgba == redrawn.rgba);
+}
+
 TEST(ImageCache, AFolderThatCannotBeWrittenLosesNothing) {
   struct Case {
     const char* what;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 namespace engine {
@@ -86,8 +87,8 @@ bool readExactly(std::FILE* f, void* into, std::size_t bytes) { return std::frea
 
 }  // namespace
 
-ImageCache::ImageCache(std::filesystem::path root, std::string version)
-    : root_(std::move(root)), version_(std::move(version)) {
+ImageCache::ImageCache(std::filesystem::path root, std::string version, std::uintmax_t keptBytes)
+    : root_(std::move(root)), version_(std::move(version)), keptBytes_(keptBytes) {
   if (!root_.empty() && plainName(version_)) folder_ = root_ / ("images-" + version_);
 }
 
@@ -137,6 +138,10 @@ void ImageCache::save(const std::string& name, const Pixmap& pixels) const {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   if (ec) return;
+  // One write at a time, so that the files kept stay within the bound.
+  const std::lock_guard<std::mutex> lock(saving_);
+  const std::uintmax_t bytes = sizeof(Header) + version_.size() + name.size() + pixels.rgba.size();
+  if (bytes + keptExcept(path) > keptBytes_) return;
   // A name of its own for every write in flight, in this process and any other.
   static std::atomic<unsigned> writes{0};
   const std::filesystem::path part =
@@ -162,6 +167,19 @@ void ImageCache::save(const std::string& name, const Pixmap& pixels) const {
   }
   if (ok) std::filesystem::rename(part, path, ec);
   if (!ok || ec) std::filesystem::remove(part, ec);
+}
+
+std::uintmax_t ImageCache::keptExcept(const std::filesystem::path& replaced) const {
+  std::uintmax_t total = 0;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder_, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code e;
+    if (it->path() == replaced || !it->is_regular_file(e)) continue;
+    const std::uintmax_t size = it->file_size(e);
+    if (!e) total += size;
+  }
+  return total;
 }
 
 void ImageCache::removeOtherVersions() const {

@@ -2,7 +2,9 @@
 // drawing it again. Nothing read is trusted: a file that fails any check is as good as none.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -22,10 +24,14 @@ class ImageCache final : public ImageStore {
  public:
   // Pixels at most this wide and high are kept (a full screen is 720x1280).
   static constexpr int kMaxSide = 4096;
+  // The files of one version together stay within this (a full-screen picture takes 3.5 MB):
+  // once it is reached, further images are drawn every run instead of kept. The images of the
+  // first screens a player sees are the first ones kept.
+  static constexpr std::uintmax_t kKeptBytes = std::uintmax_t{48} << 20;
 
   // `version` names the art's recipes (letters, digits, '-', '_', '.'); the folder is made when
   // the first image is written.
-  ImageCache(std::filesystem::path root, std::string version);
+  ImageCache(std::filesystem::path root, std::string version, std::uintmax_t keptBytes = kKeptBytes);
 
   std::optional<Pixmap> load(const std::string& name) const override;
   void save(const std::string& name, const Pixmap& pixels) const override;
@@ -45,6 +51,10 @@ class ImageCache final : public ImageStore {
   std::filesystem::path root_;
   std::string version_;
   std::filesystem::path folder_;
+  std::uintmax_t keptBytes_;
+  mutable std::mutex saving_;
+  // Bytes of the files in this version's folder, but for `replaced`.
+  std::uintmax_t keptExcept(const std::filesystem::path& replaced) const;
 };
 
 }  // namespace engine
