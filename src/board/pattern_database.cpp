@@ -2,6 +2,7 @@
 #include "board/pattern_database.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace board {
 
@@ -59,8 +60,7 @@ PatternDatabase::PatternDatabase(const KindLayout& goal, std::size_t maxEntries,
 
 void PatternDatabase::build(Group& group, const KindLayout& goal, const std::atomic<bool>* stop) const {
   // A state is the cells of the group's pieces: kind by kind, each kind's cells in increasing
-  // order. Slot j of the state adds weight[j][cell] to its index. The queue holds the states of
-  // one depth after another, flat, `width` bytes a state.
+  // order. Slot j of the state adds weight[j][cell] to its index.
   int width = 0;
   std::array<int, kCells + 1> runEnd{};  // slot after the last of each kind's run
   std::array<std::array<std::uint32_t, kCells>, kCells> weight{};
@@ -75,33 +75,59 @@ void PatternDatabase::build(Group& group, const KindLayout& goal, const std::ato
     for (int j = 0; j < width; ++j) index += weight[j][cells[j]];
     return index;
   };
+  // The state of an index: each kind's rank (the group's kinds weigh 1, then the product of the
+  // ranks before them), then its cells from the rank, the highest first (the largest cell whose
+  // term fits what is left of the rank).
+  std::array<std::uint32_t, kCells> ranks{};
+  for (std::size_t i = 0; i < runs; ++i) ranks[i] = kBinom.c[kCells][group.counts[i]];
+  auto cellsOf = [&](std::uint32_t index, std::uint8_t* cells) {
+    for (std::size_t i = 0, from = 0; i < runs; from = runEnd[i++]) {
+      const int count = group.counts[i];
+      std::uint32_t rank = index % ranks[i];
+      index /= ranks[i];
+      int c = kCells - 1;
+      for (int occ = count - 1; occ >= 0; --occ, --c) {
+        while (term(c, occ) > rank) --c;
+        cells[from + occ] = static_cast<std::uint8_t>(c);
+        rank -= term(c, occ);
+      }
+    }
+  };
 
-  std::vector<std::uint8_t> queue;
-  queue.reserve(group.dist.size() * width);
-  for (std::size_t i = 0; i < runs; ++i)
+  std::array<std::uint8_t, kCells> cells{};
+  for (std::size_t i = 0, j = 0; i < runs; ++i)
     for (int c = 0; c < kCells; ++c)
-      if (goal[c] == group.kinds[i]) queue.push_back(static_cast<std::uint8_t>(c));
-  group.dist[indexOf(queue.data())] = 0;
+      if (goal[c] == group.kinds[i]) cells[j++] = static_cast<std::uint8_t>(c);
+  group.dist[indexOf(cells.data())] = 0;
 
+  // Breadth first, one depth after another, with no queue: each pass finds the states of the
+  // last depth in the table itself, so the build needs the table's memory alone (a queue of
+  // states would need several times that).
   std::array<std::uint8_t, kCells> next{};
-  std::size_t head = 0;
-  for (std::uint8_t depth = 1; head < queue.size() && depth < 0xFF; ++depth) {
-    const std::size_t layerEnd = queue.size();
-    for (; head < layerEnd; head += width) {
-      if (stop && (head / width) % 4096 == 0 && stop->load(std::memory_order_relaxed)) return;
+  std::uint8_t* const dist = group.dist.data();
+  const std::size_t size = group.dist.size();
+  std::size_t expanded = 0;
+  for (std::uint8_t depth = 1; depth < 0xFF; ++depth) {
+    const std::uint8_t last = depth - 1;
+    bool reached = false;
+    for (auto* at = static_cast<std::uint8_t*>(std::memchr(dist, last, size)); at;
+         at = static_cast<std::uint8_t*>(std::memchr(at + 1, last, size - (at + 1 - dist)))) {
+      if (stop && ++expanded % 4096 == 0 && stop->load(std::memory_order_relaxed)) return;
+      cellsOf(static_cast<std::uint32_t>(at - dist), cells.data());
       for (int m = 0; m < kMoveCount; ++m) {
         const auto& dest = kMoveTables.dest[m];
-        for (int j = 0; j < width; ++j) next[j] = dest[queue[head + j]];
+        for (int j = 0; j < width; ++j) next[j] = dest[cells[j]];
         // Each kind's run back in increasing order (runs are short: insertion sort).
         for (std::size_t i = 0, from = 0; i < runs; from = runEnd[i++])
           for (int a = static_cast<int>(from) + 1; a < runEnd[i]; ++a)
             for (int b = a; b > static_cast<int>(from) && next[b - 1] > next[b]; --b) std::swap(next[b - 1], next[b]);
-        std::uint8_t& slot = group.dist[indexOf(next.data())];
+        std::uint8_t& slot = dist[indexOf(next.data())];
         if (slot != 0xFF) continue;
         slot = depth;
-        queue.insert(queue.end(), next.begin(), next.begin() + width);
+        reached = true;
       }
     }
+    if (!reached) break;
   }
 }
 

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <queue>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "board/pattern_database.h"
 #include "board/pattern_generator.h"
 #include "board/pattern_match.h"
 #include "board/ring_rotation.h"
@@ -147,6 +149,66 @@ TEST(SolverOptimum, MatchesAPlainSearchOnTheFirstPlanets) {
       EXPECT_LE(board::PatternDatabase(problem.goal, 20000).lowerBound(problem.start), r.lowerBound);
       EXPECT_TRUE(replaySolves(p, r.moves));
     }
+}
+
+// Every layout's distance to the goal, by a plain breadth-first search over whole layouts with
+// the rules' moves (each move's inverse is a move, so searching out from the goal gives the same
+// distances as searching towards it).
+std::map<board::KindLayout, int> distancesFrom(const board::KindLayout& goal) {
+  std::map<board::KindLayout, int> depth{{goal, 0}};
+  std::queue<board::KindLayout> todo;
+  todo.push(goal);
+  while (!todo.empty()) {
+    const board::KindLayout at = todo.front();
+    todo.pop();
+    for (int m = 0; m < board::kMoveCount; ++m) {
+      board::KindLayout next = at;
+      board::applyMove(next, m);
+      if (depth.emplace(next, depth[at] + 1).second) todo.push(next);
+    }
+  }
+  return depth;
+}
+
+// With room for one table, the table is the whole puzzle: its bound must be every layout's exact
+// distance, the farthest included. Goals of one to three kinds, on inner, edge and corner cells.
+TEST(SolverTables, OneTableGivesEveryLayoutsExactDistance) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, std::uint8_t>> pieces;  // cell, kind
+  };
+  const std::vector<Case> cases{
+      {"one piece", {{9, 1}}},
+      {"three of a kind", {{0, 1}, {9, 1}, {18, 1}}},
+      {"two kinds of two", {{3, 1}, {4, 1}, {14, 2}, {15, 2}}},
+      {"three kinds", {{0, 2}, {2, 1}, {7, 3}, {11, 1}, {16, 2}}},
+  };
+  for (const Case& c : cases) {
+    board::KindLayout goal{};
+    for (const auto& [cell, kind] : c.pieces) goal[cell] = kind;
+    const board::PatternDatabase db(goal, 10'000'000);
+    ASSERT_EQ(db.groupCount(), 1) << c.name;
+    const auto exact = distancesFrom(goal);
+    int farthest = 0;
+    for (const auto& [layout, d] : exact) {
+      ASSERT_EQ(db.lowerBound(layout), d) << c.name;
+      farthest = std::max(farthest, d);
+    }
+    EXPECT_GT(farthest, 1) << c.name;
+  }
+}
+
+// Split into several tables, the bound never overestimates and is 0 only at the goal.
+TEST(SolverTables, SplitTablesNeverOverestimate) {
+  board::KindLayout goal{};
+  for (const auto& [cell, kind] : std::vector<std::pair<int, std::uint8_t>>{{1, 1}, {5, 1}, {8, 2}, {12, 2}, {17, 3}})
+    goal[cell] = kind;
+  const board::PatternDatabase db(goal, 200);
+  ASSERT_GT(db.groupCount(), 1);
+  for (const auto& [layout, d] : distancesFrom(goal)) {
+    ASSERT_LE(db.lowerBound(layout), d);
+    ASSERT_EQ(db.lowerBound(layout) == 0, d == 0);
+  }
 }
 
 // Every planet, two levels each (every level over the planets): a solution the rules accept, within the budget, never
