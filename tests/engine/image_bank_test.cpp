@@ -86,39 +86,89 @@ TEST(ImageBank, ASceneLoadDrawsTheImagesItShowsAndLeavesTheHiddenOnes) {
 
 }  // namespace
 
-TEST(ImageBank, HoldsAFewScreensOfPixelsAndDrawsTheOthersAgainWhenAsked) {
-  engine::ImageBank bank;
-  const int side = 1024;  // 4 MB of pixels each
-  const std::size_t each = std::size_t{side} * side * 4;
+// Images of width x rows pixels, named NAME0, NAME1, ..., that count how often they are drawn.
+struct Screens {
   std::vector<std::shared_ptr<int>> made;
   std::vector<engine::ImageId> ids;
-  for (int i = 0; i < 10; ++i) {
-    made.push_back(std::make_shared<int>(0));
-    ids.push_back(bank.get("screen" + std::to_string(i), [count = made.back(), i] {
-      ++*count;
-      engine::Pixmap p(side, side);
-      p.rgba[0] = static_cast<std::uint8_t>(i);
-      return p;
-    }));
+  Screens(engine::ImageBank& bank, int count, int width, int rows, const std::string& name = "screen") {
+    for (int i = 0; i < count; ++i) {
+      made.push_back(std::make_shared<int>(0));
+      ids.push_back(bank.get(name + std::to_string(i), [made = made.back(), i, width, rows] {
+        ++*made;
+        engine::Pixmap p(width, rows);
+        p.rgba[0] = static_cast<std::uint8_t>(i);
+        return p;
+      }));
+    }
   }
-  engine::Pixmap download(side, side);
-  const auto kept = bank.add("download", std::move(download), nullptr);
-  for (const auto id : ids) {
-    EXPECT_EQ(bank.pixmap(id).rgba[0], id.id);
-    EXPECT_LE(bank.heldBytes(), engine::ImageBank::kHeldBytes);
+};
+
+// The window's bound and the headless one alike.
+TEST(ImageBank, HoldsAFewScreensOfPixelsAndDrawsTheOthersAgainWhenAsked) {
+  for (const std::size_t limit : {engine::ImageBank::kHeldBytes, engine::ImageBank::kHeadlessHeldBytes}) {
+    SCOPED_TRACE(limit);
+    engine::ImageBank bank;
+    if (limit != bank.heldLimit()) bank.setHeldLimit(limit);
+    // Each image a quarter of the bound, so the bank holds four of them.
+    const int side = 1024;
+    const int rows = static_cast<int>(limit / (4 * 4 * side));
+    const std::size_t each = std::size_t{side} * rows * 4;
+    Screens screens(bank, 10, side, rows);
+    const auto& ids = screens.ids;
+    engine::Pixmap download(side, rows);
+    const auto kept = bank.add("download", std::move(download), nullptr);
+    for (const auto id : ids) {
+      EXPECT_EQ(bank.pixmap(id).rgba[0], id.id);
+      EXPECT_LE(bank.heldBytes(), limit);
+    }
+    const int heldNow = static_cast<int>(limit / each);
+    ASSERT_EQ(heldNow, 4);
+    for (int i = 0; i < 10; ++i) {
+      EXPECT_EQ(bank.hasPixels(ids[i]), i >= 10 - heldNow) << "the least recently asked for go first: " << i;
+      EXPECT_EQ(bank.width(ids[i]), side) << "sizes stay";
+    }
+    EXPECT_TRUE(bank.hasPixels(kept)) << "a picture that cannot be made again is never let go";
+    EXPECT_EQ(bank.pixmap(ids[9]).rgba[0], 9);
+    EXPECT_EQ(*screens.made[9], 1) << "held pixels are not drawn again";
+    EXPECT_EQ(bank.pixmap(ids[0]).rgba[0], 0);
+    EXPECT_EQ(*screens.made[0], 2) << "let go, drawn again when asked";
+    EXPECT_EQ(bank.takePixels(ids[0]).rgba[0], 0);
+    EXPECT_EQ(bank.heldBytes(), static_cast<std::size_t>(heldNow - 1) * each) << "handed-over pixels leave the count";
   }
-  const int heldNow = static_cast<int>(engine::ImageBank::kHeldBytes / each);
-  for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(bank.hasPixels(ids[i]), i >= 10 - heldNow) << "the least recently asked for go first: " << i;
-    EXPECT_EQ(bank.width(ids[i]), side) << "sizes stay";
-  }
-  EXPECT_TRUE(bank.hasPixels(kept)) << "a picture that cannot be made again is never let go";
-  EXPECT_EQ(bank.pixmap(ids[9]).rgba[0], 9);
-  EXPECT_EQ(*made[9], 1) << "held pixels are not drawn again";
-  EXPECT_EQ(bank.pixmap(ids[0]).rgba[0], 0);
-  EXPECT_EQ(*made[0], 2) << "let go, drawn again when asked";
-  EXPECT_EQ(bank.takePixels(ids[0]).rgba[0], 0);
-  EXPECT_EQ(bank.heldBytes(), static_cast<std::size_t>(heldNow - 1) * each) << "handed-over pixels leave the count";
+}
+
+// A scene load draws every image its first paint shows before the renderer takes any: in a window
+// the bound holds them all, so none is drawn twice.
+TEST(ImageBank, TheWindowsBoundHoldsAFirstScreenUntilTheRendererTakesIt) {
+  engine::ImageBank bank;
+  const int side = 720, rows = 1280;  // a full-screen background, 3.7 MB, and two halves
+  Screens screens(bank, 1, side, rows);
+  Screens halves(bank, 2, side, rows / 2, "half");
+  ASSERT_LE(std::size_t{2} * side * rows * 4, bank.heldLimit());
+  bank.prepare(screens.ids[0]);
+  for (const auto id : halves.ids) bank.prepare(id);
+  EXPECT_EQ(bank.takePixels(screens.ids[0]).rgba[0], 0);
+  for (const auto id : halves.ids) (void)bank.takePixels(id);
+  EXPECT_EQ(*screens.made[0], 1);
+  EXPECT_EQ(*halves.made[0] + *halves.made[1], 2);
+  EXPECT_EQ(bank.heldBytes(), 0u);
+}
+
+// Lowering the bound lets go at once of the least recently asked for, and later draws keep to it.
+TEST(ImageBank, ALowerBoundLetsGoAtOnce) {
+  engine::ImageBank bank;
+  const int side = 1024;
+  const int rows = static_cast<int>(engine::ImageBank::kHeadlessHeldBytes / (4 * 4 * side));
+  const std::size_t each = std::size_t{side} * rows * 4;
+  Screens screens(bank, 8, side, rows);
+  for (const auto id : screens.ids) bank.prepare(id);
+  ASSERT_EQ(bank.heldBytes(), 8 * each);
+  bank.setHeldLimit(engine::ImageBank::kHeadlessHeldBytes);
+  EXPECT_EQ(bank.heldBytes(), 4 * each);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(bank.hasPixels(screens.ids[i]), i >= 4) << i;
+  bank.prepare(screens.ids[0]);
+  EXPECT_EQ(bank.heldBytes(), 4 * each);
+  EXPECT_FALSE(bank.hasPixels(screens.ids[4]));
 }
 
 // ---- drawing on other threads ----

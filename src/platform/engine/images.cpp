@@ -199,7 +199,7 @@ int ImageBank::drawingAhead() const {
 void ImageBank::waitForBackground() const { workers_.waitIdle(); }
 
 void ImageBank::trim(int keep, std::uint64_t usedSince) const {
-  while (heldBytes_ > kHeldBytes) {
+  while (heldBytes_ > heldLimit_) {
     const Entry* oldest = nullptr;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       const Entry& e = entries_[i];
@@ -211,6 +211,11 @@ void ImageBank::trim(int keep, std::uint64_t usedSince) const {
     oldest->pixmap = Pixmap();
     oldest->held = false;
   }
+}
+
+void ImageBank::setHeldLimit(std::size_t bytes) {
+  heldLimit_ = bytes;
+  trim(-1);
 }
 
 const ImageBank::Entry& ImageBank::sized(ImageId id) const {

@@ -41,9 +41,12 @@ class ImageStore {
 
 // Images are drawn when first needed, not when named: a scene names every background it may
 // show and draws only the one it shows. The pixels of images that can be made again are held up to
-// kHeldBytes (beyond the one just asked for): past that, those asked for least recently are let go
-// and only their sizes stay, so however many planets a run visits the bank holds about a screen's
-// worth (the largest first screen, the intro's, draws 7.6 MB).
+// a bound (beyond the one just asked for): past that, those asked for least recently are let go
+// and only their sizes stay, so however many planets a run visits the bank holds no more than it.
+// A renderer takes the pixels of what it keeps as a texture, so in a window the held pixels are
+// those drawn for the next paints: kHeldBytes holds the largest first screen (the intro's draws
+// 7.6 MB). A run with no renderer needs little more than the images' sizes and holds
+// kHeadlessHeldBytes (a screenshot draws again what it needs).
 //
 // Drawing may happen on other threads: prepare() draws a batch at once on several, and
 // drawAhead() hands images to background threads, from which whoever needs one first takes it
@@ -52,6 +55,7 @@ class ImageStore {
 class ImageBank {
  public:
   static constexpr std::size_t kHeldBytes = std::size_t{8} << 20;
+  static constexpr std::size_t kHeadlessHeldBytes = std::size_t{2} << 20;
   // Where a drawn image is kept: for this run, or also in the store for later runs (an image
   // that takes a while to draw and never changes within one version of the game's art).
   enum class Keep { ThisRun, AcrossRuns };
@@ -108,6 +112,9 @@ class ImageBank {
   bool hasPixels(ImageId id) const { return entries_.at(id.id).held; }
   // Bytes of pixels held for images that can be made again.
   std::size_t heldBytes() const { return heldBytes_; }
+  // The bound on held pixels (kHeldBytes until set); what no longer fits is let go at once.
+  void setHeldLimit(std::size_t bytes);
+  std::size_t heldLimit() const { return heldLimit_; }
 
  private:
   struct Drawn {
@@ -144,6 +151,7 @@ class ImageBank {
 
   std::vector<Entry> entries_;
   mutable std::size_t heldBytes_ = 0;
+  std::size_t heldLimit_ = kHeldBytes;
   mutable std::uint64_t uses_ = 0;
   std::unordered_map<std::string, int> byName_;
   std::shared_ptr<const ImageStore> store_;
