@@ -103,11 +103,11 @@ Shape glyph(Icon which, float s) {
 engine::Pixmap icon(Icon which, float units) {
   const int n = kit::pixels(units);
   const float s = static_cast<float>(n);
-  Canvas canvas(n, n);
-  const Shape g = glyph(which, s);
-  canvas.shadow(g, {0, 0.03f * s}, 0.03f * s, {0, 0, 0, 0.3f});
-  canvas.fill(g, Color{1, 1, 1, 1});
-  return canvas.pixmap();
+  return paintInBands(n, n, false, [&](Canvas& canvas) {
+    const Shape g = glyph(which, s);
+    canvas.shadow(g, {0, 0.03f * s}, 0.03f * s, {0, 0, 0, 0.3f});
+    canvas.fill(g, Color{1, 1, 1, 1});
+  });
 }
 
 engine::Pixmap iconOnButton(float diameterUnits, Icon which, ButtonStyle style) {

@@ -44,22 +44,22 @@ engine::Pixmap button(float widthUnits, float heightUnits, ButtonStyle style) {
   const int hpx = kit::pixels(heightUnits);
   const float w = static_cast<float>(wpx);
   const float h = static_cast<float>(hpx);
-  Canvas canvas(wpx, hpx);
-  const float margin = std::max(0.08f * h, 3.0f);
-  const Vec2 half{w * 0.5f - margin, h * 0.5f - margin * 1.2f};
-  const Shape face = roundedRect({w * 0.5f, h * 0.5f - margin * 0.25f}, half, std::min(0.32f * (half.y * 2), half.x));
-  drawButtonFace(canvas, face, faceOf(style), h);
-  return canvas.pixmap();
+  return paintInBands(wpx, hpx, false, [&](Canvas& canvas) {
+    const float margin = std::max(0.08f * h, 3.0f);
+    const Vec2 half{w * 0.5f - margin, h * 0.5f - margin * 1.2f};
+    const Shape face = roundedRect({w * 0.5f, h * 0.5f - margin * 0.25f}, half, std::min(0.32f * (half.y * 2), half.x));
+    drawButtonFace(canvas, face, faceOf(style), h);
+  });
 }
 
 engine::Pixmap roundButton(float diameterUnits, ButtonStyle style) {
   const int n = kit::pixels(diameterUnits);
   const float s = static_cast<float>(n);
-  Canvas canvas(n, n);
-  const float margin = std::max(0.08f * s, 3.0f);
-  const Shape face = circle({s * 0.5f, s * 0.5f - margin * 0.3f}, s * 0.5f - margin * 1.1f);
-  drawButtonFace(canvas, face, faceOf(style), s);
-  return canvas.pixmap();
+  return paintInBands(n, n, false, [&](Canvas& canvas) {
+    const float margin = std::max(0.08f * s, 3.0f);
+    const Shape face = circle({s * 0.5f, s * 0.5f - margin * 0.3f}, s * 0.5f - margin * 1.1f);
+    drawButtonFace(canvas, face, faceOf(style), s);
+  });
 }
 
 engine::Pixmap panel(float widthUnits, float heightUnits) {
@@ -67,54 +67,54 @@ engine::Pixmap panel(float widthUnits, float heightUnits) {
   const int hpx = kit::pixels(heightUnits);
   const float w = static_cast<float>(wpx);
   const float h = static_cast<float>(hpx);
-  Canvas canvas(wpx, hpx);
-  const float radius = std::min(0.22f * engine::kPixelsPerUnit, std::min(w, h) * 0.25f);
-  const Shape box = roundedRect({w * 0.5f, h * 0.5f}, {w * 0.5f - 1, h * 0.5f - 1}, radius);
-  canvas.fill(box, hex(palette::kPanel, 0.9f));
-  // A faint sheen towards the top, then the thin light border.
-  canvas.fill(box,
-              Paint::linear({0, 0}, {0.55f, 0.65f, 1.0f, 0.08f}, {0, std::min(h, 160.0f)}, {0.55f, 0.65f, 1.0f, 0.0f}));
-  canvas.stroke(grown(box, -1.5f), 2.0f, Color{0.75f, 0.82f, 1.0f, 0.35f});
-  return canvas.pixmap();
+  return paintInBands(wpx, hpx, false, [&](Canvas& canvas) {
+    const float radius = std::min(0.22f * engine::kPixelsPerUnit, std::min(w, h) * 0.25f);
+    const Shape box = roundedRect({w * 0.5f, h * 0.5f}, {w * 0.5f - 1, h * 0.5f - 1}, radius);
+    canvas.fill(box, hex(palette::kPanel, 0.9f));
+    // A faint sheen towards the top, then the thin light border.
+    canvas.fill(
+        box, Paint::linear({0, 0}, {0.55f, 0.65f, 1.0f, 0.08f}, {0, std::min(h, 160.0f)}, {0.55f, 0.65f, 1.0f, 0.0f}));
+    canvas.stroke(grown(box, -1.5f), 2.0f, Color{0.75f, 0.82f, 1.0f, 0.35f});
+  });
 }
 
 engine::Pixmap star(float units, bool lit) {
   const int n = kit::pixels(units);
   const float s = static_cast<float>(n);
-  Canvas canvas(n, n);
-  const Vec2 c{s * 0.5f, s * 0.53f};
-  const Shape shape = starShape(c, 0.47f * s, 0.215f * s, 5, 0.05f * s);
-  if (lit) {
-    kit::GlossLook look;
-    look.darken = 0.3f;
-    look.rim = 0.055f;
-    canvas.glow(shape, 0.06f * s, withAlpha(hex(palette::kGold), 0.25f));
-    kit::drawGlossy(canvas, shape, hex(palette::kGold), s, c + Vec2{-0.1f * s, -0.14f * s}, look);
-  } else {
-    const float line = std::max(0.05f * s, 1.5f);
-    canvas.fill(shape, Color{0.05f, 0.07f, 0.14f, 0.45f});
-    canvas.stroke(grown(shape, -line * 0.5f), line, hex(palette::kUnlit, 0.9f));
-  }
-  return canvas.pixmap();
+  return paintInBands(n, n, false, [&](Canvas& canvas) {
+    const Vec2 c{s * 0.5f, s * 0.53f};
+    const Shape shape = starShape(c, 0.47f * s, 0.215f * s, 5, 0.05f * s);
+    if (lit) {
+      kit::GlossLook look;
+      look.darken = 0.3f;
+      look.rim = 0.055f;
+      canvas.glow(shape, 0.06f * s, withAlpha(hex(palette::kGold), 0.25f));
+      kit::drawGlossy(canvas, shape, hex(palette::kGold), s, c + Vec2{-0.1f * s, -0.14f * s}, look);
+    } else {
+      const float line = std::max(0.05f * s, 1.5f);
+      canvas.fill(shape, Color{0.05f, 0.07f, 0.14f, 0.45f});
+      canvas.stroke(grown(shape, -line * 0.5f), line, hex(palette::kUnlit, 0.9f));
+    }
+  });
 }
 
 engine::Pixmap levelButton(float units, bool locked) {
   const int n = kit::pixels(units);
   const float s = static_cast<float>(n);
-  Canvas canvas(n, n);
-  const Vec2 c{s * 0.5f, s * 0.48f};
-  const Shape badge = hexagon(c, 0.45f * s, true, 0.1f * s);
-  kit::GlossLook look;
-  look.highlight = 0.45f;
-  if (locked) {
-    look.gloss = 0.08f;
-    kit::drawGlossy(canvas, badge, hex(0x4A5570), s, c + Vec2{-0.15f * s, -0.2f * s}, look);
-    canvas.fill(translated(kit::padlock(c, s), {0, 0.02f * s}), Color{0, 0, 0, 0.25f});
-    canvas.fill(kit::padlock(c, s), hex(0xC9D2E6));
-  } else {
-    kit::drawGlossy(canvas, badge, hex(palette::kSecondary), s, c + Vec2{-0.15f * s, -0.2f * s}, look);
-  }
-  return canvas.pixmap();
+  return paintInBands(n, n, false, [&](Canvas& canvas) {
+    const Vec2 c{s * 0.5f, s * 0.48f};
+    const Shape badge = hexagon(c, 0.45f * s, true, 0.1f * s);
+    kit::GlossLook look;
+    look.highlight = 0.45f;
+    if (locked) {
+      look.gloss = 0.08f;
+      kit::drawGlossy(canvas, badge, hex(0x4A5570), s, c + Vec2{-0.15f * s, -0.2f * s}, look);
+      canvas.fill(translated(kit::padlock(c, s), {0, 0.02f * s}), Color{0, 0, 0, 0.25f});
+      canvas.fill(kit::padlock(c, s), hex(0xC9D2E6));
+    } else {
+      kit::drawGlossy(canvas, badge, hex(palette::kSecondary), s, c + Vec2{-0.15f * s, -0.2f * s}, look);
+    }
+  });
 }
 
 engine::Pixmap barTrack(float widthUnits, float heightUnits) {
@@ -122,12 +122,12 @@ engine::Pixmap barTrack(float widthUnits, float heightUnits) {
   const int hpx = kit::pixels(heightUnits);
   const float w = static_cast<float>(wpx);
   const float h = static_cast<float>(hpx);
-  Canvas canvas(wpx, hpx);
-  const Shape bar = roundedRect({w * 0.5f, h * 0.5f}, {w * 0.5f - 1, h * 0.5f - 1}, h * 0.5f - 1);
-  canvas.fill(bar, Color{0.02f, 0.03f, 0.09f, 0.7f});
-  canvas.fill(subtract(bar, translated(bar, {0, std::max(0.12f * h, 1.5f)})), Color{0, 0, 0, 0.4f});
-  canvas.stroke(grown(bar, -0.75f), 1.5f, Color{0.75f, 0.82f, 1.0f, 0.3f});
-  return canvas.pixmap();
+  return paintInBands(wpx, hpx, false, [&](Canvas& canvas) {
+    const Shape bar = roundedRect({w * 0.5f, h * 0.5f}, {w * 0.5f - 1, h * 0.5f - 1}, h * 0.5f - 1);
+    canvas.fill(bar, Color{0.02f, 0.03f, 0.09f, 0.7f});
+    canvas.fill(subtract(bar, translated(bar, {0, std::max(0.12f * h, 1.5f)})), Color{0, 0, 0, 0.4f});
+    canvas.stroke(grown(bar, -0.75f), 1.5f, Color{0.75f, 0.82f, 1.0f, 0.3f});
+  });
 }
 
 engine::Pixmap barFill(float widthUnits, float heightUnits) {
@@ -135,17 +135,17 @@ engine::Pixmap barFill(float widthUnits, float heightUnits) {
   const int hpx = kit::pixels(heightUnits);
   const float w = static_cast<float>(wpx);
   const float h = static_cast<float>(hpx);
-  Canvas canvas(wpx, hpx);
-  const float inset = std::max(0.12f * h, 2.0f);
-  const Shape bar = roundedRect({w * 0.5f, h * 0.5f}, {w * 0.5f - inset, h * 0.5f - inset}, h * 0.5f - inset);
-  Paint body = Paint::linear({0, inset}, hex(0x9CF58A), {0, h - inset}, hex(0x2FB36E));
-  body.stop(0.45f, hex(0x5ED67A));
-  canvas.fill(bar, body);
-  const float top = h * 0.5f - inset;
-  canvas.fill(intersect(bar, roundedRect({w * 0.5f, inset + top * 0.45f}, {w * 0.5f - inset - top * 0.5f, top * 0.28f},
-                                         top * 0.28f)),
-              Color{1, 1, 1, 0.45f});
-  return canvas.pixmap();
+  return paintInBands(wpx, hpx, false, [&](Canvas& canvas) {
+    const float inset = std::max(0.12f * h, 2.0f);
+    const Shape bar = roundedRect({w * 0.5f, h * 0.5f}, {w * 0.5f - inset, h * 0.5f - inset}, h * 0.5f - inset);
+    Paint body = Paint::linear({0, inset}, hex(0x9CF58A), {0, h - inset}, hex(0x2FB36E));
+    body.stop(0.45f, hex(0x5ED67A));
+    canvas.fill(bar, body);
+    const float top = h * 0.5f - inset;
+    canvas.fill(intersect(bar, roundedRect({w * 0.5f, inset + top * 0.45f},
+                                           {w * 0.5f - inset - top * 0.5f, top * 0.28f}, top * 0.28f)),
+                Color{1, 1, 1, 0.45f});
+  });
 }
 
 engine::Pixmap solid(int width, int height, unsigned rgba) {
@@ -159,12 +159,12 @@ engine::Pixmap solid(int width, int height, unsigned rgba) {
 engine::Pixmap noteBubble(float widthUnits, float heightUnits) {
   const int w = static_cast<int>(widthUnits * engine::kPixelsPerUnit);
   const int h = static_cast<int>(heightUnits * engine::kPixelsPerUnit);
-  Canvas canvas(w, h);
-  const Shape box = roundedRect({w * 0.5f, h * 0.5f - 3}, {w * 0.5f - 8, h * 0.5f - 10}, 26);
-  canvas.shadow(box, {0, 5}, 6, Color{0, 0, 0, 0.45f});
-  canvas.fill(box, Paint::linear({0, 0}, hex(0xFFFFFF), {0, static_cast<float>(h)}, hex(0xE4EAF6)));
-  canvas.stroke(box, 2, hex(0xB8C4DC));
-  return canvas.pixmap();
+  return paintInBands(w, h, false, [&](Canvas& canvas) {
+    const Shape box = roundedRect({w * 0.5f, h * 0.5f - 3}, {w * 0.5f - 8, h * 0.5f - 10}, 26);
+    canvas.shadow(box, {0, 5}, 6, Color{0, 0, 0, 0.45f});
+    canvas.fill(box, Paint::linear({0, 0}, hex(0xFFFFFF), {0, static_cast<float>(h)}, hex(0xE4EAF6)));
+    canvas.stroke(box, 2, hex(0xB8C4DC));
+  });
 }
 
 }  // namespace art

@@ -139,56 +139,55 @@ engine::Pixmap platform(int theme, float widthUnits) {
   const float depth = 0.04f * w;
   const float faceH = std::sqrt(3.0f) * radius;
   const int hpx = static_cast<int>(std::ceil(faceH + 2 * (depth + margin)));
-  Canvas canvas(wpx, hpx);
-  const Vec2 c{w * 0.5f, hpx * 0.5f};
-  const float round = 0.06f * w;
-  const Shape face = hexagon(c, radius, false, round);
-  const Shape side = translated(face, {0, depth});
+  return paintInBands(wpx, hpx, false, [&](Canvas& canvas) {
+    const Vec2 c{w * 0.5f, hpx * 0.5f};
+    const float round = 0.06f * w;
+    const Shape face = hexagon(c, radius, false, round);
+    const Shape side = translated(face, {0, depth});
 
-  canvas.shadow(side, {0, depth * 0.4f}, depth, {0, 0, 0, 0.45f});
-  canvas.fill(side,
-              Paint::linear({0, c.y}, lighten(tint, -0.5f), {0, c.y + faceH * 0.5f + depth}, lighten(tint, -0.65f)));
-  canvas.fill(face, Paint::linear({0, c.y - faceH * 0.5f}, lighten(tint, 0.12f), {0, c.y + faceH * 0.5f},
-                                  lighten(tint, -0.22f)));
-  // A lit top lip and a recessed inner field where the cells sit.
-  const float lip = std::max(0.012f * w, 1.0f);
-  canvas.fill(subtract(face, translated(face, {0, lip * 1.5f})), withAlpha(lighten(tint, 0.55f), 0.7f));
-  // The field is dark, only tinted by the planet, so every piece colour stands out on it.
-  const Shape field = grown(face, -0.045f * w);
-  const Color deep = hex(0x0B1222);
-  canvas.fill(field, Paint::linear({0, c.y - faceH * 0.5f}, withAlpha(mix(tint, deep, 0.8f), 0.94f),
-                                   {0, c.y + faceH * 0.5f}, withAlpha(mix(tint, deep, 0.68f), 0.92f)));
-  canvas.fill(subtract(field, translated(field, {0, lip * 2})), Color{0, 0, 0, 0.25f});
-  canvas.stroke(field, lip, withAlpha(lighten(tint, 0.4f), 0.35f));
-  // Rivets at the six corners.
-  for (int i = 0; i < 6; ++i) {
-    const float a = kPi / 3 * i;
-    const Vec2 p = c + Vec2{std::cos(a), std::sin(a)} * (radius - 0.03f * w);
-    canvas.fill(circle(p, 0.009f * w + 0.5f), withAlpha(lighten(tint, 0.5f), 0.8f));
-  }
-  return canvas.pixmap();
+    canvas.shadow(side, {0, depth * 0.4f}, depth, {0, 0, 0, 0.45f});
+    canvas.fill(side,
+                Paint::linear({0, c.y}, lighten(tint, -0.5f), {0, c.y + faceH * 0.5f + depth}, lighten(tint, -0.65f)));
+    canvas.fill(face, Paint::linear({0, c.y - faceH * 0.5f}, lighten(tint, 0.12f), {0, c.y + faceH * 0.5f},
+                                    lighten(tint, -0.22f)));
+    // A lit top lip and a recessed inner field where the cells sit.
+    const float lip = std::max(0.012f * w, 1.0f);
+    canvas.fill(subtract(face, translated(face, {0, lip * 1.5f})), withAlpha(lighten(tint, 0.55f), 0.7f));
+    // The field is dark, only tinted by the planet, so every piece colour stands out on it.
+    const Shape field = grown(face, -0.045f * w);
+    const Color deep = hex(0x0B1222);
+    canvas.fill(field, Paint::linear({0, c.y - faceH * 0.5f}, withAlpha(mix(tint, deep, 0.8f), 0.94f),
+                                     {0, c.y + faceH * 0.5f}, withAlpha(mix(tint, deep, 0.68f), 0.92f)));
+    canvas.fill(subtract(field, translated(field, {0, lip * 2})), Color{0, 0, 0, 0.25f});
+    canvas.stroke(field, lip, withAlpha(lighten(tint, 0.4f), 0.35f));
+    // Rivets at the six corners.
+    for (int i = 0; i < 6; ++i) {
+      const float a = kPi / 3 * i;
+      const Vec2 p = c + Vec2{std::cos(a), std::sin(a)} * (radius - 0.03f * w);
+      canvas.fill(circle(p, 0.009f * w + 0.5f), withAlpha(lighten(tint, 0.5f), 0.8f));
+    }
+  });
 }
 
 engine::Pixmap planetDisc(int theme, float diameterUnits, bool reached) {
   theme = theme::planetTheme(theme);
   const int n = kit::pixels(diameterUnits);
   const float s = static_cast<float>(n);
-  Canvas canvas(n, n);
   const Vec2 c{s * 0.5f, s * 0.5f};
   const bool ringed = palette::kThemes[theme].feature == palette::Feature::Ring;
   const float r = (ringed ? 0.29f : 0.4f) * s;
-  drawPlanet(canvas, c, r, theme);
-  if (reached) return canvas.pixmap();
+  engine::Pixmap disc = paintInBands(n, n, false, [&](Canvas& canvas) { drawPlanet(canvas, c, r, theme); });
+  if (reached) return disc;
   // Not reached yet: the same planet in shadow and see-through, with a faint rim, so the way
   // ahead shows which planets wait there.
-  engine::Pixmap dim = canvas.pixmap();
+  engine::Pixmap& dim = disc;
   for (std::size_t i = 0; i < dim.rgba.size(); i += 4) {
     for (int k = 0; k < 3; ++k) dim.rgba[i + k] = static_cast<std::uint8_t>(dim.rgba[i + k] * 0.4f);
     dim.rgba[i + 3] = static_cast<std::uint8_t>(dim.rgba[i + 3] * 0.62f);
   }
-  Canvas rim(n, n);
-  rim.stroke(grown(circle(c, r), -1.5f), std::max(0.02f * s, 1.0f), Color{0.65f, 0.7f, 0.82f, 0.35f});
-  const engine::Pixmap ring = rim.pixmap();
+  const engine::Pixmap ring = paintInBands(n, n, false, [&](Canvas& rim) {
+    rim.stroke(grown(circle(c, r), -1.5f), std::max(0.02f * s, 1.0f), Color{0.65f, 0.7f, 0.82f, 0.35f});
+  });
   for (std::size_t i = 0; i < dim.rgba.size(); i += 4) {
     const float a = ring.rgba[i + 3] / 255.0f, da = dim.rgba[i + 3] / 255.0f;
     const float oa = a + da * (1 - a);
@@ -197,7 +196,7 @@ engine::Pixmap planetDisc(int theme, float diameterUnits, bool reached) {
       dim.rgba[i + k] = static_cast<std::uint8_t>((ring.rgba[i + k] * a + dim.rgba[i + k] * da * (1 - a)) / oa);
     dim.rgba[i + 3] = static_cast<std::uint8_t>(oa * 255);
   }
-  return dim;
+  return disc;
 }
 
 }  // namespace art
