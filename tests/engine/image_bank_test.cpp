@@ -171,6 +171,30 @@ TEST(ImageBank, ALowerBoundLetsGoAtOnce) {
   EXPECT_FALSE(bank.hasPixels(screens.ids[4]));
 }
 
+// A scene load prepares what it shows; what a renderer already holds as a texture is not drawn
+// again for it, while whoever asks for the pixels still gets them.
+TEST(ImageBank, PreparingAnImageARendererTookDrawsNothing) {
+  engine::ImageBank bank;
+  Screens screens(bank, 2, 64, 64);
+  const auto taken = screens.ids[0], kept = screens.ids[1];
+  bank.prepare(taken);
+  bank.prepare(kept);
+  (void)bank.takePixels(taken);
+  bank.prepare(taken);
+  bank.prepare(kept);
+  bank.prepare(std::vector<engine::ImageId>{taken, kept});  // a first frame's batch
+  bank.drawAhead({taken});
+  bank.waitForBackground();
+  bank.takeDrawnAhead();
+  EXPECT_EQ(*screens.made[0], 1) << "the renderer's copy is drawn from";
+  EXPECT_FALSE(bank.hasPixels(taken));
+  EXPECT_EQ(*screens.made[1], 1) << "held pixels are not drawn again";
+  EXPECT_EQ(bank.takePixels(taken).rgba[0], 0) << "a renderer that let its copy go gets it drawn again";
+  EXPECT_EQ(*screens.made[0], 2);
+  EXPECT_EQ(bank.pixmap(taken).rgba[0], 0);
+  EXPECT_EQ(*screens.made[0], 3);
+}
+
 // ---- drawing on other threads ----
 
 // An image that records how often and on which thread it was drawn; `gate`, when set, holds the

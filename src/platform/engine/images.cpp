@@ -132,7 +132,7 @@ void ImageBank::prepare(const std::vector<ImageId>& ids) const {
     if (!id.valid() || id.id >= count()) continue;
     const Entry& e = entries_[id.id];
     e.lastUse = ++uses_;
-    if (e.held || !e.make || std::find(todo.begin(), todo.end(), id.id) != todo.end()) continue;
+    if (e.held || e.taken || !e.make || std::find(todo.begin(), todo.end(), id.id) != todo.end()) continue;
     todo.push_back(id.id);
   }
   // Each thread only reads its entry and writes its own result; the bank takes them in after.
@@ -148,7 +148,7 @@ void ImageBank::drawAhead(const std::vector<ImageId>& ids) {
   for (const ImageId id : ids) {
     if (!id.valid() || id.id >= count()) continue;
     const Entry& e = entries_[id.id];
-    if (e.held || !e.make || e.job) continue;
+    if (e.held || e.taken || !e.make || e.job) continue;
     auto job = std::make_shared<Job>();
     e.job = job;
     ahead_.push_back(id.id);
@@ -225,9 +225,10 @@ const ImageBank::Entry& ImageBank::sized(ImageId id) const {
 }
 
 Pixmap ImageBank::takePixels(ImageId id) {
-  const Entry& e = entries_.at(id.id);
+  Entry& e = entries_.at(id.id);
   // Without a way to make it again the image keeps its pixels and hands out a copy.
   if (!e.make) return pixmap(id);
+  e.taken = true;
   if (!e.held) {
     Drawn made = obtain(e);
     e.job.reset();

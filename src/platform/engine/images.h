@@ -85,7 +85,11 @@ class ImageBank {
   const std::string& name(ImageId id) const { return entries_.at(id.id).name; }
   int count() const { return static_cast<int>(entries_.size()); }
   // Draws the image now if it is not drawn yet (e.g. while a window opens, for the first frame).
-  void prepare(ImageId id) const { pixmap(id); }
+  // An image whose pixels a renderer took is drawn from the renderer's copy: not drawn again here
+  // (a renderer that let its copy go asks with takePixels, which draws it).
+  void prepare(ImageId id) const {
+    if (!entries_.at(id.id).taken) pixmap(id);
+  }
   // The same for several images, drawn at once on several threads (those of the first frame).
   void prepare(const std::vector<ImageId>& ids) const;
   // Starts drawing these images on background threads, so they are ready, or nearly, when
@@ -133,6 +137,7 @@ class ImageBank {
     mutable bool opaque = false;
     mutable bool sized = false;  // width, height and opaque known
     mutable bool held = false;   // pixmap holds the pixels
+    bool taken = false;          // handed to a renderer at least once
     mutable std::uint64_t lastUse = 0;
     mutable std::shared_ptr<Job> job;  // drawing ahead on a background thread
   };
