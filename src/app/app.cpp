@@ -102,8 +102,10 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
 
   std::unique_ptr<platform::Window> window;
   if (options.headless) {
-    // No renderer takes the pixels headless: the bank keeps few (sizes are what play needs).
+    // No renderer takes the pixels headless and no frame waits on drawing: the bank keeps few
+    // (sizes are what play needs) and draws nothing ahead.
     engine.images().setHeldLimit(engine::ImageBank::kHeadlessHeldBytes);
+    engine.images().setDrawAhead(false);
     engine.loadSceneNow(scene);
   } else {
     // The scene is built while the window opens: building is the art being drawn (or read back

@@ -398,3 +398,17 @@ TEST(ImageBank, WhatLiesOffThePictureIsNotDrawnAheadNorFirst) {
   EXPECT_EQ(*offArt.made, 0);
   EXPECT_EQ(b.engine->images().drawingAhead(), 0);
 }
+
+// Drawing ahead switched off (headless): nothing is drawn until something needs the image.
+TEST(ImageBank, WithoutDrawingAheadAnImageIsDrawnWhenNeeded) {
+  engine::ImageBank bank;
+  bank.setDrawAhead(false);
+  Screens screens(bank, 1, 64, 64);
+  bank.drawAhead(screens.ids);
+  bank.waitForBackground();
+  bank.takeDrawnAhead();
+  EXPECT_EQ(bank.drawingAhead(), 0);
+  EXPECT_EQ(*screens.made[0], 0);
+  EXPECT_EQ(bank.width(screens.ids[0]), 64);
+  EXPECT_EQ(*screens.made[0], 1);
+}

@@ -145,6 +145,7 @@ void ImageBank::prepare(const std::vector<ImageId>& ids) const {
 }
 
 void ImageBank::drawAhead(const std::vector<ImageId>& ids) {
+  if (!drawsAhead_) return;
   for (const ImageId id : ids) {
     if (!id.valid() || id.id >= count()) continue;
     const Entry& e = entries_[id.id];

@@ -95,6 +95,10 @@ class ImageBank {
   // Starts drawing these images on background threads, so they are ready, or nearly, when
   // something shows them (images of the scene that its first frame leaves out).
   void drawAhead(const std::vector<ImageId>& ids);
+  // Whether drawAhead draws anything (it does until set). A run with no frame to keep smooth
+  // (headless) draws each image when something needs it: images drawn ahead on several threads
+  // at once, and held in their threads' hands until taken, cost it more memory than all else.
+  void setDrawAhead(bool on) { drawsAhead_ = on; }
   // While held, drawing ahead and keeping images in the store wait (until the first frame is up).
   void holdBackground() { workers_.hold(); }
   void releaseBackground() { workers_.release(); }
@@ -157,6 +161,7 @@ class ImageBank {
   std::vector<Entry> entries_;
   mutable std::size_t heldBytes_ = 0;
   std::size_t heldLimit_ = kHeldBytes;
+  bool drawsAhead_ = true;
   mutable std::uint64_t uses_ = 0;
   std::unordered_map<std::string, int> byName_;
   std::shared_ptr<const ImageStore> store_;
