@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "board/pattern_generator.h"
+#include "level/engine_random_source.h"
 #include "platform/engine/random.h"
 
 namespace {
 
 std::vector<board::Chobi> gemKinds() {
   std::vector<board::Chobi> out;
-  for (int i = 0; i < 8; ++i) out.emplace_back("gem" + std::to_string(i), engine::ImageId{i});
+  for (int i = 0; i < 8; ++i) out.emplace_back("gem" + std::to_string(i), i);
   return out;
 }
 
@@ -26,7 +27,7 @@ void GeneratePatterns(benchmark::State& state) {
   const auto gems = gemKinds();
   const auto relleno = fillerKinds();
   engine::Random random(42);
-  board::EngineRandomSource source(random);
+  level::EngineRandomSource source(random);
   board::GenerationStats stats;
   for (auto _ : state) {
     auto patterns = board::generatePatterns({planet, level, planet}, gems, relleno, source, &stats);

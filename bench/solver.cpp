@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "board/pattern_generator.h"
+#include "level/engine_random_source.h"
 #include "platform/engine/random.h"
 
 namespace {
@@ -26,10 +27,10 @@ struct Case {
 
 std::vector<Case> cases(int planet, int count) {
   std::vector<board::Chobi> gems;
-  for (int i = 0; i < 8; ++i) gems.emplace_back("gem" + std::to_string(i), engine::ImageId{i});
+  for (int i = 0; i < 8; ++i) gems.emplace_back("gem" + std::to_string(i), i);
   const std::vector<board::Chobi> fillers{board::Chobi("relleno", {10}), board::Chobi("relleno", {11})};
   engine::Random random(99);
-  board::EngineRandomSource source(random);
+  level::EngineRandomSource source(random);
   std::vector<Case> out;
   for (int i = 0; i < count; ++i) {
     const auto level = board::generatePatterns({planet, i % 10, planet}, gems, fillers, source)[i % 5];

@@ -6,11 +6,8 @@
 #include <cstdint>
 
 #include "board/pattern_match.h"
-#include "platform/engine/random.h"
 
 namespace board {
-
-int EngineRandomSource::rangeInt(int a, int b) { return random_.rangeInt(a, b); }
 
 PieceCounts pieceCounts(int planet, int level) {
   // min(P + 1, 18) + 1 written as min(P, 17) + 2 and so on, so no planet number overflows; a

@@ -7,10 +7,6 @@
 #include "board/level.h"
 #include "board/rings.h"
 
-namespace engine {
-class Random;
-}
-
 namespace board {
 
 inline constexpr int kPatternsPerLevel = 5;
@@ -22,16 +18,6 @@ class RandomSource {
  public:
   virtual ~RandomSource() = default;
   virtual int rangeInt(int a, int b) = 0;
-};
-
-// The engine's seeded generator as a random source.
-class EngineRandomSource final : public RandomSource {
- public:
-  explicit EngineRandomSource(engine::Random& random) : random_(random) {}
-  int rangeInt(int a, int b) override;
-
- private:
-  engine::Random& random_;
 };
 
 // How many target pieces a level has (n, at most 19) and how many target kinds they are drawn

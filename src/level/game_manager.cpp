@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "board/pattern_generator.h"
+#include "board/points.h"
+#include "board/stars.h"
 #include "level/end_game_panel.h"
 #include "level/getting_point.h"
-#include "level/points.h"
 #include "level/progress.h"
-#include "level/stars.h"
 #include "platform/clock.h"
 #include "platform/engine/engine.h"
 #include "profile/keys.h"
@@ -158,7 +158,7 @@ void GameManager::addPoint(int worth) {
   const platform::KeyValueStore& store = engine().store();
   const int planet = store.get(keys::kCurrentPlanetPattern);
   const int levelIndex = store.get(keys::kCurrentLevel);
-  point = add32(point, pointGain(worth, planet, levelIndex, leftMovesCount));
+  point = board::add32(point, board::pointGain(worth, planet, levelIndex, leftMovesCount));
   if (pointText) pointText->setText(std::to_string(point));
 }
 
@@ -216,7 +216,7 @@ void GameManager::endGame() {
   gameHasFinished = true;
   show(NPCsObject, false);
   show(PatternObject, false);
-  const int stars = starsFor(leftMovesCount, totMoves);
+  const int stars = board::starsFor(leftMovesCount, totMoves);
   if (levelPar) levelPar->refresh();
   if (ENDGameObject) {
     if (auto* panel = ENDGameObject->get<EndGamePanel>()) panel->cantStars = static_cast<float>(stars);

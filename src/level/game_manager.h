@@ -1,7 +1,7 @@
 // The level half of the game scene's controller: start-up and theme, points and the level's
 // outcome, storing a won level, the music; and the tutorial's sequences (defined in tutorial.cpp).
 //
-// The board half (board::GameManagerBoard) holds the whole state record, the tutorial's objects
+// The board half (level::GameManagerBoard) holds the whole state record, the tutorial's objects
 // and flags included (tutorial, tutorialPanel, tutorialText, tutorialAlien, tutorialArrowPattern,
 // tutorialArrowPB, tutorialArrowR, tutorialArrowL, tutorialOn, tutorialStep), and the board's
 // operations; this half fills its hooks (winMoves, PointAnimation, TutorialStepSix,
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "board/game_manager_board.h"
 #include "board/level.h"
+#include "level/game_manager_board.h"
 #include "level/level_par.h"
 #include "level/tutorial_layout.h"
 #include "platform/ads/rewarded_ads.h"
@@ -23,7 +23,7 @@
 
 namespace level {
 
-class GameManager : public board::GameManagerBoard {
+class GameManager : public level::GameManagerBoard {
  public:
   // ---- Scene objects of the level half beyond the state record. ----
   // Shown instead of the level when the player record cannot be played (missing, unreadable, or

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "board/game_manager_board.h"
 #include "board/solver.h"
+#include "level/game_manager_board.h"
 #include "platform/engine/answers.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -23,7 +23,7 @@ namespace level {
 // On an object that is always shown: keeps its button shown only while a hint may be given.
 class HintButton : public engine::Component {
  public:
-  board::GameManagerBoard* gameManager = nullptr;
+  level::GameManagerBoard* gameManager = nullptr;
   engine::GameObject* button = nullptr;      // the tappable button
   engine::GameObject* ringGlow = nullptr;    // placed over the inner cell of the ring to turn
   engine::GameObject* arrowGlowL = nullptr;  // behind the anticlockwise arrow

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "level/points.h"
-#include "level/stars.h"
+#include "board/points.h"
+#include "board/stars.h"
 #include "profile/lives.h"
 #include "profile/record_store.h"
 
@@ -24,11 +24,11 @@ platform::Result<WinRecord> recordWin(const profile::User& user, const WonLevel&
   profile::LevelDTO& entry = *profile::levelAt(out.user, won.planet, won.level);
 
   // The latest result replaces the stars, even when they were more.
-  entry.cantStar = starsFor(won.leftMovesCount, won.totMoves);
+  entry.cantStar = board::starsFor(won.leftMovesCount, won.totMoves);
   // The best score is kept.
-  const std::int32_t candidate = levelScore(won.planet, won.level, won.leftMovesCount);
+  const std::int32_t candidate = board::levelScore(won.planet, won.level, won.leftMovesCount);
   if (entry.score < candidate) entry.score = candidate;
-  out.user.points = add32(out.user.points, won.point);
+  out.user.points = board::add32(out.user.points, won.point);
 
   if (won.level == kLastLevel) {
     planet.hasFinished = true;

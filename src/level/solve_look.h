@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "board/game_manager_board.h"
 #include "board/rings.h"
+#include "level/game_manager_board.h"
 #include "platform/engine/component.h"
 
 namespace level {
@@ -20,7 +20,7 @@ class SolveLook : public engine::Component {
   static constexpr float kFadeInSeconds = 0.3f;
   static constexpr float kFaintest = 0.15f;
 
-  board::GameManagerBoard* gameManager = nullptr;
+  level::GameManagerBoard* gameManager = nullptr;
   std::array<engine::GameObject*, board::kCells> glow{};  // one ring of light a cell, hidden
 
   void onStart() override;

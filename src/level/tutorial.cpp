@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "board/rings.h"
-#include "board/rotate_direction.h"
 #include "board/tutorial_steps.h"
 #include "level/game_manager.h"
+#include "level/rotate_direction.h"
 #include "level/tutorial_layout.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
@@ -173,7 +173,7 @@ void show(engine::GameObject* o, bool shown) {
 // The animation of a direction arrow: the one its rotateDirection drives, else its own animator.
 engine::Animator* arrowAnimation(engine::GameObject* arrow) {
   if (arrow == nullptr) return nullptr;
-  if (auto* dir = arrow->get<board::rotateDirection>(); dir && dir->anim) return dir->anim;
+  if (auto* dir = arrow->get<level::rotateDirection>(); dir && dir->anim) return dir->anim;
   return arrow->get<engine::Animator>();
 }
 

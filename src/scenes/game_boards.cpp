@@ -5,11 +5,11 @@
 
 #include "art/art.h"
 #include "art/catalogue.h"
-#include "board/board_print.h"
-#include "board/npc_rotate.h"
 #include "board/rings.h"
-#include "board/rotate_direction.h"
-#include "board/rotate_ring.h"
+#include "level/board_print.h"
+#include "level/npc_rotate.h"
+#include "level/rotate_direction.h"
+#include "level/rotate_ring.h"
 #include "level/solve_look.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/sound_source.h"
@@ -53,7 +53,7 @@ void addVibration(GameObject& piece) {
                  },
                  ""});
   anim.addTrigger("Vibrate", "Vibrating");
-  piece.add<board::npcRotate>().anim = &anim;
+  piece.add<level::npcRotate>().anim = &anim;
 }
 
 // While its direction is on, an arrow nudges along its turn every three seconds and rests between.
@@ -72,12 +72,18 @@ engine::Animator& addArrowMotion(GameObject& arrow, bool clockwise) {
   return anim;
 }
 
-void buildKinds(engine::Engine& e, board::GameManagerBoard& gm) {
+void buildKinds(engine::Engine& e, level::GameManagerBoard& gm) {
   gm.gems.clear();
-  for (int k = 0; k < art::kGemKinds; ++k) gm.gems.emplace_back(kGemTags[k], ui::image(e, art::images::gem(k)));
   gm.relleno.clear();
-  for (int v = 0; v < art::kFillerVariants; ++v)
-    gm.relleno.emplace_back(board::kFillerTag, ui::image(e, art::images::filler(v)));
+  gm.looks.clear();
+  for (int k = 0; k < art::kGemKinds; ++k) {
+    gm.gems.emplace_back(kGemTags[k], static_cast<int>(gm.looks.size()));
+    gm.looks.push_back(ui::image(e, art::images::gem(k)));
+  }
+  for (int v = 0; v < art::kFillerVariants; ++v) {
+    gm.relleno.emplace_back(board::kFillerTag, static_cast<int>(gm.looks.size()));
+    gm.looks.push_back(ui::image(e, art::images::filler(v)));
+  }
 }
 
 // Cell sockets under the pieces of a board; inner cells carry the ring mark.
@@ -89,7 +95,7 @@ void buildCells(engine::Engine& e, GameObject& group, const std::string& prefix)
                kCellOrder);
 }
 
-void buildPlayingBoard(engine::Engine& e, board::GameManagerBoard& gm, int planet) {
+void buildPlayingBoard(engine::Engine& e, level::GameManagerBoard& gm, int planet) {
   GameObject& group = e.create("NPCsObject");
   group.position = {0, kPlayBoardY, 0};
   gm.NPCsObject = &group;
@@ -97,7 +103,7 @@ void buildPlayingBoard(engine::Engine& e, board::GameManagerBoard& gm, int plane
                                  kBoardLayer, kPlatformOrder);
   buildCells(e, group, "cell");
   for (int k = 0; k < board::kCells; ++k) {
-    GameObject& piece = ui::sprite(e, "npc" + std::to_string(k), &group, gm.relleno[0].sprite, cellPosition(k),
+    GameObject& piece = ui::sprite(e, "npc" + std::to_string(k), &group, gm.imageOf(gm.relleno[0]), cellPosition(k),
                                    kBoardLayer, kPieceOrder);
     piece.tag = board::kFillerTag;
     addVibration(piece);
@@ -111,7 +117,7 @@ void buildPlayingBoard(engine::Engine& e, board::GameManagerBoard& gm, int plane
     GameObject* socket = e.find("cell" + std::to_string(k));
     if (!socket) continue;
     socket->hitArea = engine::Vec2{kCellSpacing / 2, 0.38f};
-    socket->add<board::OuterCell>(k).gameManager = &gm;
+    socket->add<level::OuterCell>(k).gameManager = &gm;
   }
   // A ring of light over each cell, shown over the matched cells when a pattern is solved.
   auto& look = gm.object().add<level::SolveLook>();
@@ -129,11 +135,11 @@ void buildPlayingBoard(engine::Engine& e, board::GameManagerBoard& gm, int plane
     GameObject& area = ui::sprite(e, "rotate" + std::to_string(cell), &group, engine::ImageId{}, cellPosition(cell),
                                   kTapLayer, kTapOrder);
     area.hitArea = engine::Vec2{kCellSpacing / 2, 0.38f};
-    area.add<board::RotateRing>(cell).gameManager = &gm;
+    area.add<level::RotateRing>(cell).gameManager = &gm;
   }
 }
 
-void buildTargetBoard(engine::Engine& e, board::GameManagerBoard& gm, int planet) {
+void buildTargetBoard(engine::Engine& e, level::GameManagerBoard& gm, int planet) {
   GameObject& group = e.create("PatternObject");
   group.position = {0, kTargetBoardY, 0};
   group.scale = {kTargetScale, kTargetScale, 1};
@@ -147,21 +153,21 @@ void buildTargetBoard(engine::Engine& e, board::GameManagerBoard& gm, int planet
         ui::sprite(e, "mark" + std::to_string(k), &group, glow, cellPosition(k), kBoardLayer, kMarkOrder);
     mark.setActive(false);
     gm.targetMark[k] = &mark;
-    GameObject& cell = ui::sprite(e, "npcR" + std::to_string(k), &group, gm.relleno[0].sprite, cellPosition(k),
+    GameObject& cell = ui::sprite(e, "npcR" + std::to_string(k), &group, gm.imageOf(gm.relleno[0]), cellPosition(k),
                                   kBoardLayer, kPieceOrder);
     cell.tag = board::kFillerTag;
     gm.npcR[k] = &cell;
   }
 }
 
-GameObject& buildArrow(engine::Engine& e, board::GameManagerBoard& gm, const std::string& name, bool clockwise) {
+GameObject& buildArrow(engine::Engine& e, level::GameManagerBoard& gm, const std::string& name, bool clockwise) {
   const auto on = ui::image(e, art::images::directionArrow(clockwise, true));
   const auto off = ui::image(e, art::images::directionArrow(clockwise, false));
   const bool selected = clockwise == gm.isRotatingToRight;
   GameObject& arrow = ui::sprite(e, name, nullptr, selected ? on : off, {clockwise ? kArrowX : -kArrowX, kArrowY, 0},
                                  kBoardLayer, kArrowOrder);
   arrow.hitArea = engine::Vec2{art::images::kArrowSize / 2, art::images::kArrowSize / 2};
-  auto& direction = arrow.add<board::rotateDirection>();
+  auto& direction = arrow.add<level::rotateDirection>();
   direction.gameManager = &gm;
   direction.right = clockwise;
   direction.anim = &addArrowMotion(arrow, clockwise);
@@ -171,7 +177,7 @@ GameObject& buildArrow(engine::Engine& e, board::GameManagerBoard& gm, const std
   return arrow;
 }
 
-void buildMovesPanel(engine::Engine& e, board::GameManagerBoard& gm) {
+void buildMovesPanel(engine::Engine& e, level::GameManagerBoard& gm) {
   GameObject& panel = ui::panel(e, "movesPanel", nullptr, {kMovesPanelX, kTargetBoardY, 0}, kMovesPanelWidth,
                                 kMovesPanelHeight, "UI", -5, false);
   gm.movesPanel = &panel;
@@ -185,7 +191,7 @@ void buildMovesPanel(engine::Engine& e, board::GameManagerBoard& gm) {
 
 }  // namespace
 
-void buildBoards(engine::Engine& e, board::GameManagerBoard& gm) {
+void buildBoards(engine::Engine& e, level::GameManagerBoard& gm) {
   const int planet = e.store().get(profile::keys::kCurrentPlanetPattern);
   if (!gm.background)
     gm.background = &ui::backdrop(e, "background", ui::image(e, art::images::planetBackground(planet)));
@@ -200,8 +206,8 @@ void buildBoards(engine::Engine& e, board::GameManagerBoard& gm) {
   gm.tutorialArrowR = &buildArrow(e, gm, "tutorialArrowR", true);
   buildMovesPanel(e, gm);
 
-  e.addPrinter("board", [&gm] { return board::boardLine(gm); });
-  e.addPrinter("pattern", [&gm] { return board::patternLine(gm); });
+  e.addPrinter("board", [&gm] { return level::boardLine(gm); });
+  e.addPrinter("pattern", [&gm] { return level::patternLine(gm); });
 }
 
 }  // namespace scenes::game

@@ -1,12 +1,12 @@
 // The game scene's hint button, its glows over the ring and the arrow, and `print hint`.
 #pragma once
 
-#include "board/game_manager_board.h"
+#include "level/game_manager_board.h"
 #include "platform/engine/engine.h"
 
 namespace scenes::game {
 
 // Built after the boards and arrows (it places its glows by them).
-void buildHint(engine::Engine& e, board::GameManagerBoard& gm);
+void buildHint(engine::Engine& e, level::GameManagerBoard& gm);
 
 }  // namespace scenes::game

@@ -1,10 +1,10 @@
 // The "SignUp" scene: the sign-in panel, the greeting panel shown once signed in, and the way back.
 #include "menus/back_login.h"
 #include "menus/sign_up_manager.h"
-#include "profile/load_profile.h"
-#include "profile/singin_fb.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
+#include "signin/load_profile.h"
+#include "signin/singin_fb.h"
 
 namespace scenes {
 
@@ -44,7 +44,7 @@ void buildSignUp(engine::Engine& e) {
   auto& picture = ui::sprite(e, "profilePic", &logged, guideImage, {0, 1.0f + lift, 0}, "UI", -5);
   // Square pictures: small enough that their corners stay inside the frame's rounded ones.
   picture.sprite->size = {1.5f, 1.5f};
-  auto& loader = picture.add<profile::LoadProfile>();
+  auto& loader = picture.add<signin::LoadProfile>();
   loader.rawImage = &picture;
   picture.setActive(false);  // shown by the sign-in once the picture's address is known
   auto& greeting = ui::label(e, "name", &logged, "Welcome!", {0, -0.75f + lift, 0}, 0.4f);
@@ -54,7 +54,7 @@ void buildSignUp(engine::Engine& e) {
   fullName.label->wrapWidth = 4.3f;
   logged.setActive(false);
 
-  auto& social = signIn.add<profile::singinFB>();
+  auto& social = signIn.add<signin::singinFB>();
   social.name = &greeting;
   social.fullName = &fullName;
   social.profilePic = &picture;

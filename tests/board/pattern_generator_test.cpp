@@ -11,7 +11,7 @@
 #include <string>
 
 #include "board/pattern_match.h"
-#include "platform/engine/random.h"
+#include "seeded_source.h"
 
 namespace {
 
@@ -21,11 +21,11 @@ using board::Level;
 
 std::vector<Chobi> makeGems() {
   std::vector<Chobi> gems;
-  for (int i = 0; i < 8; ++i) gems.emplace_back("gem" + std::to_string(i), engine::ImageId{100 + i});
+  for (int i = 0; i < 8; ++i) gems.emplace_back("gem" + std::to_string(i), i);
   return gems;
 }
 
-std::vector<Chobi> makeFillers() { return {Chobi("relleno", {200}), Chobi("relleno", {201}), Chobi("relleno", {202})}; }
+std::vector<Chobi> makeFillers() { return {Chobi("relleno", 200), Chobi("relleno", 201), Chobi("relleno", 202)}; }
 
 int gemNumber(const std::string& tag) { return tag.rfind("gem", 0) == 0 ? std::stoi(tag.substr(3)) : -1; }
 int gemNumber(const Chobi& c) { return gemNumber(c.tag); }
@@ -47,7 +47,7 @@ class CountingSource : public board::RandomSource {
     ++draws;
     return random.rangeInt(a, b);
   }
-  engine::Random random{3};
+  boardtest::SeededSource random{3};
   int draws = 0;
 };
 
@@ -115,7 +115,7 @@ std::vector<std::string> expectInvariants(const std::vector<Level>& patterns, in
       if (!p.currentPattern[c].isFiller()) {
         startCells.push_back(c);
       } else if (!target) {
-        EXPECT_EQ(p.currentPattern[c].sprite, p.patternToReach[c].sprite) << at << ": filler differs at " << c;
+        EXPECT_EQ(p.currentPattern[c].look, p.patternToReach[c].look) << at << ": filler differs at " << c;
       }
     }
     EXPECT_EQ(static_cast<int>(startCells.size()), counts.n) << at << ": start pieces";
@@ -151,8 +151,7 @@ TEST(PatternCounts, MoveBudgetsFallByOneFromPatternToPattern) {
       {1, 0, {16, 15, 14, 13, 12}},
       {3, 5, {25, 24, 23, 22, 21}},
   };
-  engine::Random random(5);
-  board::EngineRandomSource source(random);
+  boardtest::SeededSource source(5);
   for (const Case& c : cases) {
     const auto patterns = board::generatePatterns({c.planet, c.level, c.planet}, makeGems(), makeFillers(), source);
     ASSERT_EQ(patterns.size(), 5u);
@@ -161,8 +160,7 @@ TEST(PatternCounts, MoveBudgetsFallByOneFromPatternToPattern) {
 }
 
 TEST(PatternCounts, BudgetsCountFromTheStoredPlanetNumber) {
-  engine::Random random(5);
-  board::EngineRandomSource source(random);
+  boardtest::SeededSource source(5);
   const auto patterns = board::generatePatterns({2, 1, 4}, makeGems(), makeFillers(), source);
   ASSERT_EQ(patterns.size(), 5u);
   EXPECT_EQ(patterns[0].maxMoves, 14 + 8 + 1);
@@ -170,8 +168,7 @@ TEST(PatternCounts, BudgetsCountFromTheStoredPlanetNumber) {
 }
 
 TEST(StartRegions, EveryDrawLiesInTheRegionAndNeverInTheTargetsRow) {
-  engine::Random random(11);
-  board::EngineRandomSource source(random);
+  boardtest::SeededSource source(11);
   for (int target = 0; target < kCells; ++target) {
     const auto region = board::startRegion(target);
     std::set<int> seen;
@@ -198,8 +195,7 @@ TEST(StartRegions, RegionsByRowAndTheCellsOffTheBoard) {
 }
 
 TEST(PatternGeneration, FirstLevelOfFirstPlanetHasTwoPiecesOfTheFirstKind) {
-  engine::Random random(21);
-  board::EngineRandomSource source(random);
+  boardtest::SeededSource source(21);
   const auto patterns = board::generatePatterns({0, 0, 0}, makeGems(), makeFillers(), source);
   const auto kinds = expectInvariants(patterns, 0, 0, "planet 0 level 0");
   EXPECT_EQ(kinds, (std::vector<std::string>{"gem0", "gem0"}));
@@ -211,8 +207,7 @@ TEST(PatternGeneration, InvariantsHoldForEveryPlanetLevelAndSeed) {
   for (int planet = 0; planet <= 30; ++planet) {
     for (int level = 0; level <= 9; ++level) {
       for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-        engine::Random random(seed * 7919 + planet * 31 + level);
-        board::EngineRandomSource source(random);
+        boardtest::SeededSource source(seed * 7919 + planet * 31 + level);
         const auto patterns =
             board::generatePatterns({planet, level, planet}, makeGems(), makeFillers(), source, &stats);
         const std::string where =
@@ -252,13 +247,12 @@ TEST(PatternGeneration, EndsWithTheInvariantsWhenEveryRedrawRepeats) {
 }
 
 TEST(PatternGeneration, CellsOutsideTargetsAndStartsLookAlikeAndFillersVary) {
-  engine::Random random(4);
-  board::EngineRandomSource source(random);
+  boardtest::SeededSource source(4);
   const auto patterns = board::generatePatterns({1, 3, 1}, makeGems(), makeFillers(), source);
-  std::set<int> fillerImages;
+  std::set<int> fillerImages;  // by look
   for (const Level& p : patterns)
     for (const Chobi& c : p.currentPattern)
-      if (c.isFiller()) fillerImages.insert(c.sprite.id);
+      if (c.isFiller()) fillerImages.insert(c.look);
   EXPECT_EQ(fillerImages.size(), 3u);
   // Target and start cells are drawn anew for each pattern.
   std::set<std::vector<int>> targetSets;
@@ -267,8 +261,7 @@ TEST(PatternGeneration, CellsOutsideTargetsAndStartsLookAlikeAndFillersVary) {
 }
 
 TEST(PatternGeneration, NoKindsOrNoFillersGiveNoPatterns) {
-  engine::Random random(4);
-  board::EngineRandomSource source(random);
+  boardtest::SeededSource source(4);
   EXPECT_TRUE(board::generatePatterns({0, 0, 0}, {}, makeFillers(), source).empty());
   EXPECT_TRUE(board::generatePatterns({0, 0, 0}, makeGems(), {}, source).empty());
   // Fewer gems than the level wants: only those there are drawn from.
@@ -303,8 +296,7 @@ TEST(PatternGeneration, NoPatternIsSolvedBeforeTheFirstMove) {
     int level, pattern;
   };
   for (const Case& c : std::vector<Case>{{14, 0, 2}, {16, 0, 2}, {37, 0, 3}, {40, 2, 2}, {87, 0, 4}}) {
-    engine::Random random(c.seed);
-    board::EngineRandomSource source(random);
+    boardtest::SeededSource source(c.seed);
     board::GenerationStats stats;
     const auto patterns = board::generatePatterns({0, c.level, 0}, makeGems(), makeFillers(), source, &stats);
     const std::string where = "seed " + std::to_string(c.seed) + " level " + std::to_string(c.level);
@@ -317,8 +309,7 @@ TEST(PatternGeneration, NoPatternIsSolvedBeforeTheFirstMove) {
   board::GenerationStats stats;
   for (std::uint64_t seed = 1; seed <= 300; ++seed)
     for (int level = 0; level <= 9; ++level) {
-      engine::Random random(seed);
-      board::EngineRandomSource source(random);
+      boardtest::SeededSource source(seed);
       for (const Level& p : board::generatePatterns({0, level, 0}, makeGems(), makeFillers(), source, &stats))
         ASSERT_FALSE(solvedAtSetUp(p)) << "seed " << seed << " level " << level;
     }

@@ -15,7 +15,7 @@
 #include "board/pattern_generator.h"
 #include "board/pattern_match.h"
 #include "board/ring_rotation.h"
-#include "platform/engine/random.h"
+#include "seeded_source.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ using board::Level;
 
 std::vector<Chobi> gems() {
   std::vector<Chobi> out;
-  for (int i = 0; i < 8; ++i) out.emplace_back("gem" + std::to_string(i), engine::ImageId{100 + i});
+  for (int i = 0; i < 8; ++i) out.emplace_back("gem" + std::to_string(i), i);
   return out;
 }
 std::vector<Chobi> fillers() { return {Chobi("relleno", {200}), Chobi("relleno", {201})}; }
@@ -40,8 +40,7 @@ std::vector<std::string> tagsOf(const std::vector<Chobi>& layout) {
 std::vector<Level> sample(int planet, std::uint64_t seed, std::vector<int> levels = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
   std::vector<Level> out;
   for (int level : levels) {
-    engine::Random random(seed * 1000 + planet * 10 + level);
-    board::EngineRandomSource source(random);
+    boardtest::SeededSource source(seed * 1000 + planet * 10 + level);
     out.push_back(board::generatePatterns({planet, level, planet}, gems(), fillers(), source)[level % 5]);
   }
   return out;
@@ -68,7 +67,7 @@ int bfsOptimum(const Level& p) {
   std::vector<Chobi> want;
   for (const Chobi& c : p.patternToReach) {
     const auto it = letter.find(c.tag);
-    want.emplace_back(it == letter.end() ? std::string("?") : std::string(1, it->second), engine::ImageId{});
+    want.emplace_back(it == letter.end() ? std::string("?") : std::string(1, it->second), 0);
   }
   auto solved = [&](const std::string& t) {
     return board::patternSolved([&](int c) { return std::string(1, t[c]); }, want, p.patternToReachIndex);
@@ -113,8 +112,8 @@ TEST(SolverProblem, KindsByTargetAndEveryOtherPieceAlike) {
   Level p;
   p.patternToReachIndex = {0, 7, 18};
   for (int c = 0; c < board::kCells; ++c) {
-    p.patternToReach.emplace_back("relleno", engine::ImageId{200});
-    p.currentPattern.emplace_back(c % 2 ? "relleno" : "stray", engine::ImageId{201});
+    p.patternToReach.emplace_back("relleno", 200);
+    p.currentPattern.emplace_back(c % 2 ? "relleno" : "stray", 201);
   }
   p.patternToReach[0] = p.patternToReach[7] = Chobi("gem0", {100});
   p.patternToReach[18] = Chobi("gem1", {101});

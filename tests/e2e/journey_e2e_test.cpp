@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "board/stars.h"
 #include "hexspin_process.h"
-#include "level/stars.h"
 #include "platform/temp_dir.h"
 #include "profile/user.h"
 #include "script_answers.h"
@@ -93,7 +93,7 @@ TEST(JourneyEndToEnd, AFreshStoreFromTheMenuToAWonLevelAndTheNextLevelOpen) {
     panelStars += has(step(std::string("print ") + star), std::string(star) + " shown");
   EXPECT_TRUE(has(step("print pointText"), "text=\"" + std::to_string(played.points) + "\""));
   // The tutorial's turns came out of the first pattern's budget, which the stars are rated on.
-  const int stars = level::starsFor(played.leftMovesCount, played.totMoves + tutorialTurns);
+  const int stars = board::starsFor(played.leftMovesCount, played.totMoves + tutorialTurns);
   EXPECT_EQ(panelStars, stars);
 
   // On to the map: level 2 open, level 1 with its stars, the record holding both levels.

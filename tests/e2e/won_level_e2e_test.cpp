@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "board/stars.h"
 #include "hexspin_process.h"
-#include "level/stars.h"
 #include "platform/temp_dir.h"
 #include "profile/user.h"
 #include "script_answers.h"
@@ -66,7 +66,7 @@ TEST(WonLevelEndToEnd, AWholeLevelWonIsShownAndStored) {
   ASSERT_EQ(game.finish(), 0);
   const int leftMovesCount = played.leftMovesCount, totMoves = played.totMoves, points = played.points;
 
-  const int stars = level::starsFor(leftMovesCount, totMoves);
+  const int stars = board::starsFor(leftMovesCount, totMoves);
   EXPECT_EQ(printedShown(printed["print startMiddle"]), stars >= 2);
   EXPECT_EQ(printedShown(printed["print startRight"]), stars >= 3);
   EXPECT_EQ(printedText(printed["print pointText"]), std::to_string(points));

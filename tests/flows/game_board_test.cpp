@@ -6,11 +6,11 @@
 #include <set>
 #include <string>
 
-#include "board/board_print.h"
-#include "board/game_manager_board.h"
 #include "board/ring_rotation.h"
 #include "board/rings.h"
 #include "flows/flow_fixture.h"
+#include "level/board_print.h"
+#include "level/game_manager_board.h"
 #include "profile/record_store.h"
 #include "profile/user.h"
 
@@ -18,14 +18,14 @@ namespace {
 
 struct GameBoardFlow : ::testing::Test {
   flowtest::Flow flow{5};
-  board::GameManagerBoard* gm = nullptr;
+  level::GameManagerBoard* gm = nullptr;
 
   void SetUp() override {
     profile::storeUser(flow.store(), profile::firstRecord("board-flow"));
     flow.store().setInt("hasTutorial", 1);
     flow.load("Game");
     for (auto* o : flow.engine().objects())
-      if (auto* g = o->get<board::GameManagerBoard>()) gm = g;
+      if (auto* g = o->get<level::GameManagerBoard>()) gm = g;
     ASSERT_NE(gm, nullptr);
     // Past any start-up overlay: the first pattern is laid out and the board takes taps.
     ASSERT_TRUE(flow.runUntil([&] { return !gm->patternList.empty() && !gm->gameHasFinished; }, 10));
@@ -95,7 +95,7 @@ TEST_F(GameBoardFlow, TheTargetCellsAreMarkedAndThePatternLineListsThem) {
   }
   const auto* printer = flow.engine().printer("pattern");
   ASSERT_NE(printer, nullptr);
-  EXPECT_EQ((*printer)(), board::patternLine(*gm));
+  EXPECT_EQ((*printer)(), level::patternLine(*gm));
   EXPECT_NE((*printer)().find(" moves " + std::to_string(gm->cantMoves)), std::string::npos);
 }
 
@@ -106,7 +106,7 @@ TEST_F(GameBoardFlow, EightTargetKindsOfTheirOwnAndFillersThatAreAllRelleno) {
   for (const auto& g : gm->gems) {
     EXPECT_FALSE(g.isFiller());
     tags.insert(g.tag);
-    images.insert(g.sprite.id);
+    images.insert(gm->imageOf(g).id);
   }
   EXPECT_EQ(tags.size(), 8u);
   EXPECT_EQ(images.size(), 8u);
@@ -114,7 +114,7 @@ TEST_F(GameBoardFlow, EightTargetKindsOfTheirOwnAndFillersThatAreAllRelleno) {
   std::set<int> fillerImages;
   for (const auto& f : gm->relleno) {
     EXPECT_EQ(f.tag, "relleno");
-    fillerImages.insert(f.sprite.id);
+    fillerImages.insert(gm->imageOf(f).id);
   }
   EXPECT_EQ(fillerImages.size(), gm->relleno.size());
 }

@@ -8,6 +8,7 @@
 #include "board/pattern_generator.h"
 #include "board/solver.h"
 #include "flows/level_flow.h"
+#include "level/engine_random_source.h"
 #include "level/hint_button.h"
 #include "level/level_par.h"
 #include "platform/engine/random.h"
@@ -65,7 +66,7 @@ TEST(Hint, ATapBeforeTheTablesComeIsAnsweredAndTheWorkersPlanFollows) {
   f.prepare(flowtest::recordWith(3, {0}));
   auto& gm = f.startLevel();
   engine::Random random(5);
-  board::EngineRandomSource source(random);
+  level::EngineRandomSource source(random);
   const auto patterns = board::generatePatterns({5, 2, 5}, gm.gems, gm.relleno, source);
   level::GameManagerTestSeam::usePatterns(gm, patterns);
   const std::string early = hintOf(f).line();
@@ -144,7 +145,7 @@ TEST(Par, LeavingTheSceneStopsTheWorker) {
   f.prepare(flowtest::recordWith(3, {0}));
   auto& gm = f.startLevel();
   engine::Random random(3);
-  board::EngineRandomSource source(random);
+  level::EngineRandomSource source(random);
   level::GameManagerTestSeam::usePatterns(gm, board::generatePatterns({30, 9, 30}, gm.gems, gm.relleno, source));
   f.frames(2);
   EXPECT_FALSE(gm.levelPar->answer().has_value());

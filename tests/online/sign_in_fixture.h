@@ -16,8 +16,8 @@
 #include "net/url_query.h"
 #include "platform/online/online_services.h"
 #include "platform/social/pkce.h"
-#include "profile/load_profile.h"
-#include "profile/singin_fb.h"
+#include "signin/load_profile.h"
+#include "signin/singin_fb.h"
 
 namespace onlinetest {
 
@@ -104,8 +104,8 @@ class SignInFlow : public flowtest::Flow {
   FakeBrowser& browser() { return *browser_; }
   online::OnlineServices& online() { return *online_; }
   void configure() { online_->configure(platform::ServicesSettings::standIn("http://svc.test")); }
-  profile::singinFB& signIn() { return *find("singinFB")->get<profile::singinFB>(); }
-  profile::LoadProfile& picture() { return *find("profilePic")->get<profile::LoadProfile>(); }
+  signin::singinFB& signIn() { return *find("singinFB")->get<signin::singinFB>(); }
+  signin::LoadProfile& picture() { return *find("profilePic")->get<signin::LoadProfile>(); }
 
   // Frames until `done`, at most `seconds` of real time (answers from threads need real time).
   template <typename Pred>

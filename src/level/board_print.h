@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace board {
+namespace level {
 
 class GameManagerBoard;
 
@@ -13,4 +13,4 @@ std::string boardLine(const GameManagerBoard& gm);
 // "moves" and the moves left.
 std::string patternLine(const GameManagerBoard& gm);
 
-}  // namespace board
+}  // namespace level

@@ -1,15 +1,17 @@
 // The sign-in flow, each answer awaited inside this component's own sequences: when the screen goes,
 // so do they, and a late answer is dropped.
-#include "profile/singin_fb.h"
+#include "signin/singin_fb.h"
 
 #include "platform/cloud/cloud_database.h"
 #include "platform/engine/engine.h"
 #include "platform/guid.h"
 #include "profile/keys.h"
-#include "profile/load_profile.h"
 #include "profile/record_store.h"
+#include "signin/load_profile.h"
 
-namespace profile {
+namespace signin {
+
+using namespace profile;
 namespace {
 
 constexpr const char* kPictureQuery = "me/picture?type=large";
@@ -177,4 +179,4 @@ engine::Sequence singinFB::profileStep(engine::Future<social::GraphResult> answe
   if (loggedPanel != nullptr) loggedPanel->setActive(true);
 }
 
-}  // namespace profile
+}  // namespace signin

@@ -22,7 +22,7 @@
 #include "platform/engine/widgets.h"
 #include "profile/user.h"
 
-namespace board {
+namespace level {
 
 class GameManagerBoard : public engine::Component {
  public:
@@ -56,52 +56,54 @@ class GameManagerBoard : public engine::Component {
   float speed = 3;                                     // world units per second of a ring movement
   float nextActionTime = 0;                            // grows by period each movement frame
   float period = 0.1f;
-  engine::Vec3 _velocit;                                  // nothing reads or writes it
-  std::array<engine::GameObject*, kCells> npc{};          // pieces of the playing board
-  std::array<engine::Vec3, kCells> npcA{};                // home position of each playing-board cell
-  std::array<engine::GameObject*, kCells> npcR{};         // cells of the target board
-  std::array<engine::GameObject*, kRingSize> tmpNpcGO{};  // pieces of the moving ring, movement order
-  std::array<engine::Vec3, kRingSize> npcTmp{};           // their positions at the tap
-  engine::Vec3 npc6Tmp;                                   // nothing reads or writes it
-  std::vector<engine::GameObject*> npcs;                  // playing board: the piece in each cell
-  std::vector<engine::GameObject*> npcsR;                 // target board: the object of each cell
-  std::array<int, kRingSize> index{};                     // cells of the moving ring, movement order
-  bool isTranslating = false;                             // a ring movement is running
-  int currentPlanetPattern = 0;                           // planet being played, from 0
-  Level currentPlanetPatternPattern;                      // the pattern being played
-  int currentLevel = 0;                                   // which of the five patterns, 0..4
-  int cantMoves = 0;                                      // moves left for this pattern
-  engine::GameObject* cantMovesText = nullptr;            // shows cantMoves
-  engine::GameObject* pointText = nullptr;                // points earned in this level
-  engine::GameObject* finalPointText = nullptr;           // total points on the end panel
-  engine::GameObject* lifeText = nullptr;                 // the player's lives
-  std::vector<Chobi> patternToReach;                      // target layout of this pattern, by cell
-  bool isRotatingToRight = false;                         // true turns rings clockwise
-  bool gameHasFinished = false;                           // board lock: ring and arrow taps refused
-  engine::GameObject* scoreAnimation = nullptr;           // template of the flying point
-  engine::GameObject* movesPanel = nullptr;               // panel of the move counter
-  engine::GameObject* scorePanel = nullptr;               // nothing reads it
-  std::vector<engine::ClipId> otherClip;                  // element 0: the ring-turn sound
-  engine::SoundSource* audioSource = nullptr;             // plays the ring-turn sound
-  engine::SoundSource* audioSourceBackground = nullptr;   // background music
-  int point = 0;                                          // points earned in this level
-  int totMoves = 0;                                       // sum of the budgets set up in this level
-  int leftMovesCount = 0;                                 // sum of the moves left at each solve
-  engine::GameObject* background = nullptr;               // full-screen background
-  engine::GameObject* plataformPattern = nullptr;         // platform under the target board
-  engine::GameObject* plataformGame = nullptr;            // platform under the playing board
-  bool hasSawAdd = false;                                 // the more-moves video was used this level
+  engine::Vec3 _velocit;                                         // nothing reads or writes it
+  std::array<engine::GameObject*, board::kCells> npc{};          // pieces of the playing board
+  std::array<engine::Vec3, board::kCells> npcA{};                // home position of each playing-board cell
+  std::array<engine::GameObject*, board::kCells> npcR{};         // cells of the target board
+  std::array<engine::GameObject*, board::kRingSize> tmpNpcGO{};  // pieces of the moving ring, movement order
+  std::array<engine::Vec3, board::kRingSize> npcTmp{};           // their positions at the tap
+  engine::Vec3 npc6Tmp;                                          // nothing reads or writes it
+  std::vector<engine::GameObject*> npcs;                         // playing board: the piece in each cell
+  std::vector<engine::GameObject*> npcsR;                        // target board: the object of each cell
+  std::array<int, board::kRingSize> index{};                     // cells of the moving ring, movement order
+  bool isTranslating = false;                                    // a ring movement is running
+  int currentPlanetPattern = 0;                                  // planet being played, from 0
+  board::Level currentPlanetPatternPattern;                      // the pattern being played
+  int currentLevel = 0;                                          // which of the five patterns, 0..4
+  int cantMoves = 0;                                             // moves left for this pattern
+  engine::GameObject* cantMovesText = nullptr;                   // shows cantMoves
+  engine::GameObject* pointText = nullptr;                       // points earned in this level
+  engine::GameObject* finalPointText = nullptr;                  // total points on the end panel
+  engine::GameObject* lifeText = nullptr;                        // the player's lives
+  std::vector<board::Chobi> patternToReach;                      // target layout of this pattern, by cell
+  bool isRotatingToRight = false;                                // true turns rings clockwise
+  bool gameHasFinished = false;                                  // board lock: ring and arrow taps refused
+  engine::GameObject* scoreAnimation = nullptr;                  // template of the flying point
+  engine::GameObject* movesPanel = nullptr;                      // panel of the move counter
+  engine::GameObject* scorePanel = nullptr;                      // nothing reads it
+  std::vector<engine::ClipId> otherClip;                         // element 0: the ring-turn sound
+  engine::SoundSource* audioSource = nullptr;                    // plays the ring-turn sound
+  engine::SoundSource* audioSourceBackground = nullptr;          // background music
+  int point = 0;                                                 // points earned in this level
+  int totMoves = 0;                                              // sum of the budgets set up in this level
+  int leftMovesCount = 0;                                        // sum of the moves left at each solve
+  engine::GameObject* background = nullptr;                      // full-screen background
+  engine::GameObject* plataformPattern = nullptr;                // platform under the target board
+  engine::GameObject* plataformGame = nullptr;                   // platform under the playing board
+  bool hasSawAdd = false;                                        // the more-moves video was used this level
   // A reward granted and not yet applied; set by the video's reward event, which may come off the
   // main loop, and taken by the next frame.
   std::atomic<bool> IsEarned{false};
-  std::vector<Chobi> gems;                      // target kinds, in their fixed order
-  std::vector<Chobi> relleno;                   // filler kinds, all tagged "relleno"
-  std::vector<Level> patternList;               // the five patterns, in playing order
+  std::vector<board::Chobi> gems;     // target kinds, in their fixed order
+  std::vector<board::Chobi> relleno;  // filler kinds, all tagged "relleno"
+  // The picture each piece's look wears (a Chobi's `look` indexes it), set by the scene with the kinds.
+  std::vector<engine::ImageId> looks;
+  std::vector<board::Level> patternList;        // the five patterns, in playing order
   engine::GameObject* loadingScreen = nullptr;  // start-up overlay
 
   // Decoration of the target board, set by the scene: the glow under each target-board cell,
   // shown on the target cells of the pattern (the other cells are dimmed instead).
-  std::array<engine::GameObject*, kCells> targetMark{};
+  std::array<engine::GameObject*, board::kCells> targetMark{};
   // Ring turns played in this level, all patterns together (the end panel shows them).
   int movesMade = 0;
   // Patterns solved in this level, and the target cells of the last one (for the look of a solve).
@@ -112,7 +114,7 @@ class GameManagerBoard : public engine::Component {
   // A ring handler was tapped: starts the movement of that ring unless the board is locked or
   // already moving (the tap is then dropped, without a sound).
   void rotate(int index0, int index1, int index2, int index3, int index4, int index5);
-  void rotate(const Ring& ring);
+  void rotate(const board::Ring& ring);
   // The pattern test, at the end of every ring movement: solved (lock, credit, PointAnimation)
   // or one move spent (and, when none is left, lock and winMoves).
   void hasFinished();
@@ -122,6 +124,8 @@ class GameManagerBoard : public engine::Component {
 
   // Tag of the piece standing in a cell of the playing board ("" when none).
   const std::string& tagAt(int cell) const;
+  // The picture a kind wears (none for a look the scene gave no picture).
+  engine::ImageId imageOf(const board::Chobi& kind) const;
 
  protected:
   // ---- Hooks the level half fills; here they only write a log line. ----
@@ -140,10 +144,10 @@ class GameManagerBoard : public engine::Component {
   // "currentPlanetPattern", gems and relleno.
   void generatePatterns();
   int getIndexCurrent(int index);
-  bool hasExistInCurrent(const std::vector<Chobi>& currentPattern, int index) const;
+  bool hasExistInCurrent(const std::vector<board::Chobi>& currentPattern, int index) const;
   bool hasExist(const std::vector<int>& patternToReachIndex, int number) const;
   // Sets up a pattern on both boards and loads the move counter; leaves the lock alone.
-  void createLevel(const Level& pattern);
+  void createLevel(const board::Level& pattern);
   // Pieces back in their home cells; both cell lists rebuilt in cell order.
   void initiateArray();
   void setMovesText();
@@ -159,4 +163,4 @@ class GameManagerBoard : public engine::Component {
   void PlaySound();
 };
 
-}  // namespace board
+}  // namespace level

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace level {
+namespace board {
 
 // Above this share of moves left over a level earns three stars.
 inline constexpr float kThreeStarShare = 0.6f;
@@ -25,4 +25,4 @@ inline int starsFor(std::int32_t leftMovesCount, std::int32_t totMoves) {
   return 1;
 }
 
-}  // namespace level
+}  // namespace board

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace level {
+namespace board {
 
 // A planet or level index as a factor: the index itself, or 1 for index 0.
 inline std::int32_t factorOf(std::int32_t index) { return index == 0 ? 1 : index; }
@@ -34,4 +34,4 @@ inline std::int32_t levelScore(std::int32_t planet, std::int32_t levelIndex, std
   return product32(factorOf(planet), factorOf(levelIndex), leftMovesCount);
 }
 
-}  // namespace level
+}  // namespace board

@@ -10,11 +10,11 @@
 #include "platform/social/social_sdk.h"
 #include "profile/user.h"
 
-namespace profile {
+namespace signin {
 
 class singinFB : public engine::Component {
  public:
-  std::optional<User> user;                  // none until the cloud lookup has ended
+  std::optional<profile::User> user;         // none until the cloud lookup has ended
   engine::GameObject* name = nullptr;        // the greeting label
   engine::GameObject* fullName = nullptr;    // the full name label
   engine::GameObject* profilePic = nullptr;  // carries the LoadProfile that shows the picture
@@ -37,4 +37,4 @@ class singinFB : public engine::Component {
   int loginsWaiting_ = 0;  // this screen's logins that wait for the browser (a new tap ends the last)
 };
 
-}  // namespace profile
+}  // namespace signin

@@ -1,12 +1,12 @@
 // The picture download: the web client works off the main loop; the answer resumes the sequence.
-#include "profile/load_profile.h"
+#include "signin/load_profile.h"
 
 #include <memory>
 
 #include "platform/engine/engine.h"
 #include "platform/online/web.h"
 
-namespace profile {
+namespace signin {
 
 void LoadProfile::onStart() { start(showPicture()); }
 
@@ -24,4 +24,4 @@ engine::Sequence LoadProfile::showPicture() {
   rawImage->sprite->image = net::addPicture(engine().images(), std::move(picture));
 }
 
-}  // namespace profile
+}  // namespace signin

@@ -56,7 +56,7 @@ TEST_F(BoardTest, TapsOnALockedBoardAreDroppedWithoutASound) {
 
 TEST_F(BoardTest, TheRingHandlerOfACellTurnsThatCellsRing) {
   engine::GameObject& area = e.create("rotate13");
-  auto& handler = area.add<board::RotateRing>(13);
+  auto& handler = area.add<level::RotateRing>(13);
   handler.gameManager = gm;
   handler.onTap();
   finishMovement();

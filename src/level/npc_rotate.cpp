@@ -1,11 +1,11 @@
 // Piece vibration: fires "Vibrate" unless the animator already plays the "Vibrating" state.
-#include "board/npc_rotate.h"
+#include "level/npc_rotate.h"
 
-namespace board {
+namespace level {
 
 void npcRotate::AnimateThis() {
   if (anim == nullptr || anim->currentTag() == "Vibrating") return;
   anim->setTrigger("Vibrate");
 }
 
-}  // namespace board
+}  // namespace level

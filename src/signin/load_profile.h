@@ -6,7 +6,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 
-namespace profile {
+namespace signin {
 
 class LoadProfile : public engine::Component {
  public:
@@ -19,4 +19,4 @@ class LoadProfile : public engine::Component {
   engine::Sequence showPicture();
 };
 
-}  // namespace profile
+}  // namespace signin

@@ -1,9 +1,11 @@
 // Text lines of the two boards for scripts.
-#include "board/board_print.h"
+#include "level/board_print.h"
 
-#include "board/game_manager_board.h"
+#include "level/game_manager_board.h"
 
-namespace board {
+namespace level {
+
+using namespace board;
 
 namespace {
 // A tag that is empty or has a blank would break the line's fields; show it as "-".
@@ -29,4 +31,4 @@ std::string patternLine(const GameManagerBoard& gm) {
   return line;
 }
 
-}  // namespace board
+}  // namespace level

@@ -3,7 +3,7 @@
 
 #include "platform/engine/component.h"
 
-namespace board {
+namespace level {
 
 class GameManagerBoard;
 
@@ -35,4 +35,4 @@ class OuterCell : public engine::Component {
 // Flashes the piece standing in a cell of the playing board, if it can.
 void flashPieceAt(GameManagerBoard& gm, int cell);
 
-}  // namespace board
+}  // namespace level

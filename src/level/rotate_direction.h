@@ -6,7 +6,7 @@
 #include "platform/engine/images.h"
 #include "platform/engine/sound_source.h"
 
-namespace board {
+namespace level {
 
 class GameManagerBoard;
 
@@ -24,4 +24,4 @@ class rotateDirection : public engine::Component {
   void onFrame(float dt) override;
 };
 
-}  // namespace board
+}  // namespace level

@@ -4,7 +4,7 @@
 #include "platform/engine/animator.h"
 #include "platform/engine/component.h"
 
-namespace board {
+namespace level {
 
 class npcRotate : public engine::Component {
  public:
@@ -14,4 +14,4 @@ class npcRotate : public engine::Component {
   void AnimateThis();
 };
 
-}  // namespace board
+}  // namespace level

@@ -34,7 +34,7 @@ TEST_F(BoardTest, ACycleShakesThreeToTenDistinctPieces) {
 }
 
 TEST_F(BoardTest, APieceThatIsVibratingIsNotRestarted) {
-  auto* vibration = gm->npcs[7]->get<board::npcRotate>();
+  auto* vibration = gm->npcs[7]->get<level::npcRotate>();
   vibration->AnimateThis();
   e.frame(0.25f);
   const float halfway = vibration->anim->normalizedTime();

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "board/game_manager_board.h"
-#include "board/npc_rotate.h"
-#include "board/rotate_direction.h"
-#include "board/rotate_ring.h"
 #include "engine/engine_fixture.h"
+#include "level/game_manager_board.h"
+#include "level/npc_rotate.h"
+#include "level/rotate_direction.h"
+#include "level/rotate_ring.h"
 #include "platform/engine/animator.h"
 
 namespace boardtest {
 
 // The controller with its protected operations opened up and its hooks recorded.
-struct TestBoard : board::GameManagerBoard {
+struct TestBoard : level::GameManagerBoard {
   using GameManagerBoard::createLevel;
   using GameManagerBoard::getInitialPosition;
   using GameManagerBoard::initiateArray;
@@ -41,6 +41,10 @@ struct TestBoard : board::GameManagerBoard {
   }
 };
 
+// The looks of the fixture's kinds: a filler's and a gem's (the fixture's board wears pictures 50 and 60).
+inline constexpr int kFillerLook = 0;
+inline constexpr int kGemLook = 1;
+
 // Cell tags "c0" ... "c18" on both boards, two fillers, and a level whose target cells hold a
 // "gem" kind; the start layout is given as a tag per cell.
 inline board::Level makeLevel(const std::vector<int>& targets, const std::array<std::string, 19>& start, int maxMoves) {
@@ -48,10 +52,10 @@ inline board::Level makeLevel(const std::vector<int>& targets, const std::array<
   level.maxMoves = maxMoves;
   level.patternToReachIndex = targets;
   for (int c = 0; c < 19; ++c) {
-    level.patternToReach.emplace_back("relleno", engine::ImageId{50});
-    level.currentPattern.emplace_back(start[c], engine::ImageId{start[c] == "relleno" ? 50 : 60});
+    level.patternToReach.emplace_back("relleno", kFillerLook);
+    level.currentPattern.emplace_back(start[c], start[c] == "relleno" ? kFillerLook : kGemLook);
   }
-  for (int t : targets) level.patternToReach[t] = board::Chobi("gem", engine::ImageId{60});
+  for (int t : targets) level.patternToReach[t] = board::Chobi("gem", kGemLook);
   return level;
 }
 
@@ -67,8 +71,8 @@ struct BoardTest : ::testing::Test {
   enginetest::Bare bare;
   engine::Engine& e = *bare.engine;
   TestBoard* gm = nullptr;
-  board::rotateDirection* left = nullptr;
-  board::rotateDirection* right = nullptr;
+  level::rotateDirection* left = nullptr;
+  level::rotateDirection* right = nullptr;
   engine::ClipId turn, click;
   engine::ImageId on{70}, off{71};
 
@@ -87,6 +91,7 @@ struct BoardTest : ::testing::Test {
     gm = &controller.add<TestBoard>();
     gm->audioSource = &controller.add<engine::SoundSource>();
     gm->otherClip = {turn};
+    gm->looks = {engine::ImageId{50}, engine::ImageId{60}};
     for (int k = 0; k < 19; ++k) {
       const auto step = board::halfStepOf(k);
       engine::GameObject& piece = en.create("npc" + std::to_string(k));
@@ -96,7 +101,7 @@ struct BoardTest : ::testing::Test {
       anim.addState({"Still", "", 1, true, nullptr, ""});
       anim.addState({"Vibrating", "Vibrating", 0.5f, false, [](engine::Pose& p, float t) { p.rotation = 8 * t; }, ""});
       anim.addTrigger("Vibrate", "Vibrating");
-      piece.add<board::npcRotate>().anim = &anim;
+      piece.add<level::npcRotate>().anim = &anim;
       gm->npc[k] = &piece;
       engine::GameObject& target = en.create("npcR" + std::to_string(k));
       target.sprite.emplace();
@@ -112,13 +117,13 @@ struct BoardTest : ::testing::Test {
     right = &arrow(en, "tutorialArrowR", true);
   }
 
-  board::rotateDirection& arrow(engine::Engine& en, const std::string& name, bool clockwise) {
+  level::rotateDirection& arrow(engine::Engine& en, const std::string& name, bool clockwise) {
     engine::GameObject& o = en.create(name);
     o.position = {clockwise ? 2.0f : -2.0f, -4.0f, 0};
     o.sprite.emplace();
     o.sprite->image = clockwise ? off : on;
     o.hitArea = engine::Vec2{0.5f, 0.5f};
-    auto& d = o.add<board::rotateDirection>();
+    auto& d = o.add<level::rotateDirection>();
     d.gameManager = gm;
     d.right = clockwise;
     d.bgOn = on;
@@ -144,7 +149,7 @@ struct BoardTest : ::testing::Test {
     for (int i = 0; i < 120 && gm->isTranslating; ++i) e.frame(1.0f / 60);
   }
   int turnSounds() const { return bare.audio.timesPlayed(turn); }
-  void tapArrow(board::rotateDirection& d) { bare.tap(d.object()); }
+  void tapArrow(level::rotateDirection& d) { bare.tap(d.object()); }
 };
 
 }  // namespace boardtest

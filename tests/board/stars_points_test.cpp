@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "level/points.h"
-#include "level/stars.h"
+#include "board/points.h"
+#include "board/stars.h"
 
 namespace {
 
@@ -29,14 +29,14 @@ TEST(Stars, ShareOfMovesLeftOverInFloat) {
       {18, 30, 2},              // 0.6 again
       {19, 30, 3}, {-1, 0, 1},  // minus infinity
   };
-  for (const auto& c : cases) EXPECT_EQ(level::starsFor(c.left, c.total), c.stars) << c.left << "/" << c.total;
+  for (const auto& c : cases) EXPECT_EQ(board::starsFor(c.left, c.total), c.stars) << c.left << "/" << c.total;
 }
 
 TEST(Points, FactorIsTheIndexOrOneForZero) {
-  EXPECT_EQ(level::factorOf(0), 1);
-  EXPECT_EQ(level::factorOf(1), 1);
-  EXPECT_EQ(level::factorOf(2), 2);
-  EXPECT_EQ(level::factorOf(9), 9);
+  EXPECT_EQ(board::factorOf(0), 1);
+  EXPECT_EQ(board::factorOf(1), 1);
+  EXPECT_EQ(board::factorOf(2), 2);
+  EXPECT_EQ(board::factorOf(9), 9);
 }
 
 struct GainCase {
@@ -52,31 +52,31 @@ TEST(Points, GainOfAnArrivingPoint) {
       {1, 0, 0, 0, 1},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(level::pointGain(c.worth, c.planet, c.levelIndex, c.left), c.gain)
+    EXPECT_EQ(board::pointGain(c.worth, c.planet, c.levelIndex, c.left), c.gain)
         << c.worth << " " << c.planet << " " << c.levelIndex << " " << c.left;
 }
 
 TEST(Points, TheExampleLevelGoesToFourThenTen) {
   std::int32_t point = 0, left = 0;
   left += 3;
-  point += level::pointGain(1, 0, 0, left);
+  point += board::pointGain(1, 0, 0, left);
   EXPECT_EQ(point, 4);
   left += 2;
-  point += level::pointGain(1, 0, 0, left);
+  point += board::pointGain(1, 0, 0, left);
   EXPECT_EQ(point, 10);
 }
 
 TEST(Points, LevelScore) {
-  EXPECT_EQ(level::levelScore(0, 0, 7), 7);
-  EXPECT_EQ(level::levelScore(0, 1, 7), 7);
-  EXPECT_EQ(level::levelScore(2, 3, 7), 42);
+  EXPECT_EQ(board::levelScore(0, 0, 7), 7);
+  EXPECT_EQ(board::levelScore(0, 1, 7), 7);
+  EXPECT_EQ(board::levelScore(2, 3, 7), 42);
 }
 
 TEST(Points, HugeFactorsFromTheStoreHoldAtTheEndOfTheRange) {
   constexpr auto max = std::numeric_limits<std::int32_t>::max();
-  EXPECT_EQ(level::levelScore(100000, 100000, 100000), max);
-  EXPECT_EQ(level::pointGain(1, max, max, 2), max);
-  EXPECT_EQ(level::add32(max, 1), max);
+  EXPECT_EQ(board::levelScore(100000, 100000, 100000), max);
+  EXPECT_EQ(board::pointGain(1, max, max, 2), max);
+  EXPECT_EQ(board::add32(max, 1), max);
 }
 
 }  // namespace

@@ -1,18 +1,21 @@
 // The board half of the game controller: taps to ring movements, set-up, the pattern test, vibration.
-#include "board/game_manager_board.h"
+#include "level/game_manager_board.h"
 
 #include <algorithm>
 #include <string>
 
-#include "board/npc_rotate.h"
 #include "board/pattern_generator.h"
 #include "board/pattern_match.h"
 #include "board/ring_rotation.h"
 #include "board/tutorial_steps.h"
+#include "level/engine_random_source.h"
+#include "level/npc_rotate.h"
 #include "platform/engine/engine.h"
 #include "profile/keys.h"
 
-namespace board {
+namespace level {
+
+using namespace board;
 
 namespace {
 constexpr float kArrivedDistance = 0.00005f;
@@ -149,6 +152,11 @@ void GameManagerBoard::initiateArray() {
   npcsR.assign(npcR.begin(), npcR.end());
 }
 
+engine::ImageId GameManagerBoard::imageOf(const Chobi& kind) const {
+  if (kind.look < 0 || kind.look >= static_cast<int>(looks.size())) return {};
+  return looks[static_cast<std::size_t>(kind.look)];
+}
+
 void GameManagerBoard::createLevel(const Level& pattern) {
   initiateArray();
   totMoves += pattern.maxMoves;
@@ -158,11 +166,11 @@ void GameManagerBoard::createLevel(const Level& pattern) {
   setMovesText();
   for (int i = 0; i < kCells; ++i) {
     if (npcsR[i] && i < static_cast<int>(patternToReach.size())) {
-      npcsR[i]->setImage(patternToReach[i].sprite);
+      npcsR[i]->setImage(imageOf(patternToReach[i]));
       npcsR[i]->tag = patternToReach[i].tag;
     }
     if (npcs[i] && i < static_cast<int>(pattern.currentPattern.size())) {
-      npcs[i]->setImage(pattern.currentPattern[i].sprite);
+      npcs[i]->setImage(imageOf(pattern.currentPattern[i]));
       npcs[i]->tag = pattern.currentPattern[i].tag;
     }
   }
@@ -229,4 +237,4 @@ engine::Sequence GameManagerBoard::TutorialStepEight() {
   co_return;
 }
 
-}  // namespace board
+}  // namespace level

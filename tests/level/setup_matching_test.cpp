@@ -87,7 +87,7 @@ TEST_F(BoardTest, SetUpPutsEveryPieceBackInItsOwnCellWithTheNewLayout) {
     EXPECT_EQ(gm->npc[k]->tag, start[k]);
     const bool target = k == 4 || k == 12;
     EXPECT_EQ(gm->npcR[k]->tag, target ? "gem" : "relleno");
-    EXPECT_EQ(gm->npcR[k]->sprite->image, gm->patternToReach[k].sprite);
+    EXPECT_EQ(gm->npcR[k]->sprite->image, engine::ImageId{target ? 60 : 50});
     EXPECT_EQ(gm->targetMark[k]->activeSelf(), target) << "cell " << k;
     EXPECT_EQ(gm->npcR[k]->sprite->tint == engine::Color{}, target) << "non-target cells are dimmed";
   }

@@ -51,7 +51,7 @@ TEST_F(BoardTest, ArrowsAreRefusedWhileTheBoardIsLocked) {
 }
 
 TEST_F(BoardTest, AtTheTutorialsDirectionStepEitherArrowUnlocksTheBoard) {
-  for (board::rotateDirection* arrow : {right, left}) {
+  for (level::rotateDirection* arrow : {right, left}) {
     gm->gameHasFinished = true;
     gm->isRotatingToRight = !arrow->right;
     gm->tutorialOn = true;

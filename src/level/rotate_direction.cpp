@@ -1,12 +1,14 @@
 // Direction arrows: a tap selects the arrow's direction unless the board is locked (the
 // tutorial's direction step excepted, where the tap also unlocks the board).
-#include "board/rotate_direction.h"
+#include "level/rotate_direction.h"
 
-#include "board/game_manager_board.h"
 #include "board/tutorial_steps.h"
+#include "level/game_manager_board.h"
 #include "platform/engine/game_object.h"
 
-namespace board {
+namespace level {
+
+using namespace board;
 
 // The arrow's image follows the direction in play whoever set it (a tap, the tutorial's steps).
 void rotateDirection::onStart() {
@@ -32,4 +34,4 @@ void rotateDirection::onFrame(float) {
   if (anim) anim->setBool("isTurningRight", gameManager->isRotatingToRight);
 }
 
-}  // namespace board
+}  // namespace level

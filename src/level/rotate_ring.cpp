@@ -1,12 +1,14 @@
 // Ring tap handler: a tap on an inner cell asks the controller to turn its ring.
-#include "board/rotate_ring.h"
+#include "level/rotate_ring.h"
 
-#include "board/game_manager_board.h"
 #include "board/rings.h"
+#include "level/game_manager_board.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/tap_feedback.h"
 
-namespace board {
+namespace level {
+
+using namespace board;
 
 void flashPieceAt(GameManagerBoard& gm, int cell) {
   if (cell < 0 || static_cast<std::size_t>(cell) >= gm.npcs.size() || gm.npcs[cell] == nullptr) return;
@@ -25,4 +27,4 @@ void OuterCell::onTap() {
   if (gameManager) flashPieceAt(*gameManager, cell);
 }
 
-}  // namespace board
+}  // namespace level
