@@ -33,4 +33,8 @@ inline constexpr Key<std::int32_t> kSoundOn{"SoundOn", 1};
 // Integer: 1 once the intro has been seen to its end.
 inline constexpr Key<std::int32_t> kHasIntro{"HasIntro", 0};
 
+// Text: the scores and achievement progress won while the game services could not take them, as
+// JSON ({"next": N, "posts": [...]}), sent when the services are back. Absent when none wait.
+inline constexpr Key<std::string> kGamesOutbox{"gamesOutbox", ""};
+
 }  // namespace profile::keys

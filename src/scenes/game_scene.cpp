@@ -10,6 +10,7 @@
 #include "scenes/game_level_ui.h"
 #include "scenes/game_tutorial.h"
 #include "scenes/scenes.h"
+#include "services/level_scores.h"
 
 namespace scenes {
 
@@ -19,6 +20,7 @@ void buildGame(engine::Engine& e) {
   buildLevelUi(e, gm);
   game::buildHint(e, gm);
   game::buildTutorial(e, gm);
+  gm.object().add<services::LevelScores>().gameManager = &gm;
 }
 
 }  // namespace scenes

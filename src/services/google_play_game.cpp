@@ -3,6 +3,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/gameservices/games_platform.h"
+#include "services/games_outbox.h"
 
 namespace services {
 
@@ -26,7 +27,11 @@ void GooglePlayGame::onCreate() {
   gameservices::GamesPlatform* p = gameservices::platformInstance();
   if (p == nullptr) return;
   p->InitializeInstance(gameservices::ClientConfigurationBuilder().Build());
-  p->Activate().Authenticate(ignore);
+  // Once signed in, whatever was won while the services were away is sent.
+  platform::KeyValueStore& store = engine().store();
+  p->Activate().Authenticate([&store](bool success) {
+    if (success) outbox::send(store);
+  });
 }
 
 void GooglePlayGame::UnlockAchivment(const std::string& id) {
@@ -43,6 +48,21 @@ void GooglePlayGame::ShowAchivmentsUI() {
 
 void GooglePlayGame::AddScoreToLeaderboard(const std::string& leaderboardId, std::int64_t score) {
   if (auto* p = gameservices::platformInstance()) p->ReportScore(score, leaderboardId, ignore);
+}
+
+void GooglePlayGame::AddScoreToLeaderboard(const std::string& leaderboardId, std::int64_t score,
+                                           gameservices::Done done) {
+  if (auto* p = gameservices::platformInstance())
+    p->ReportScore(score, leaderboardId, std::move(done));
+  else if (done)
+    done(false);
+}
+
+void GooglePlayGame::ReportAchivmentProgress(const std::string& id, double percent, gameservices::Done done) {
+  if (auto* p = gameservices::platformInstance())
+    p->ReportProgress(id, percent, std::move(done));
+  else if (done)
+    done(false);
 }
 
 std::int64_t GooglePlayGame::timeScore(float time) {

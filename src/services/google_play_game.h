@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/gameservices/games_platform.h"
 
 namespace services {
 
@@ -23,6 +24,10 @@ class GooglePlayGame : public engine::Component {
   static void IncrementAchivment(const std::string& id, std::int32_t stopToIncrement);
   static void ShowAchivmentsUI();
   static void AddScoreToLeaderboard(const std::string& leaderboardId, std::int64_t score);
+  // The same posts for a caller that keeps what the services have not taken: `done` hears whether
+  // they did (false at once when there is no platform).
+  static void AddScoreToLeaderboard(const std::string& leaderboardId, std::int64_t score, gameservices::Done done);
+  static void ReportAchivmentProgress(const std::string& id, double percent, gameservices::Done done);
   // Posts whole milliseconds: time x 1000 in 32-bit float, the fraction dropped.
   static void AddTimeToLeaderboard(const std::string& leaderboardId, float time);
   static void ShowLeaderboardUI();

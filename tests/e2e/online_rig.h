@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,15 +27,22 @@ inline std::string recordWith(int lives) {
 class OnlineRig {
  public:
   // `services`: more arguments of hexspin-services (--ad-fault ..., --player-name ...).
-  explicit OnlineRig(std::vector<std::string> services = {}) : services_(withData(std::move(services))) {
-    const std::string url = services_.url();
+  explicit OnlineRig(std::vector<std::string> services = {}) : args_(withData(std::move(services))) { restart(); }
+  std::string url() const { return services_->url(); }
+  int port() const { return services_->port(); }
+  // The services go away (their port then answers nothing) and come back on a new port with the
+  // data they kept; the settings file follows them.
+  void stop() { services_->stop(); }
+  void restart() {
+    services_.reset();
+    services_.emplace(args_);
+    const std::string url = services_->url();
     const nlohmann::json s = {{"appId", "hexspin"}, {"games", {{"url", url}}}, {"ads", {{"url", url}}}};
     testing_support::writeBytes(dir_.file("services.json"), s.dump());
   }
-  std::string url() const { return services_.url(); }
-  int port() const { return services_.port(); }
   std::string dataDir() const { return dir_.file("standin"); }
   std::string storeDir() const { return dir_.file("data"); }
+  std::string settings() const { return dir_.file("services.json"); }
 
   // A live game: `record` stored, the tutorial marked done and `more` lines run by a first run,
   // then `scene`.
@@ -56,7 +64,8 @@ class OnlineRig {
     return args;
   }
   testing_support::TempDir dir_;
-  standin_test::ServicesProcess services_;
+  std::vector<std::string> args_;
+  std::optional<standin_test::ServicesProcess> services_;
 };
 
 // Sends a line that must pass; the printed lines.

@@ -117,7 +117,7 @@ class FakeGames final : public gameservices::GamesPlatform {
   bool IsAuthenticated() const override { return signedIn; }
   void ReportProgress(const std::string& id, double progress, gameservices::Done done) override {
     calls.push_back("progress " + id + " " + std::to_string(progress));
-    done(postsSucceed);
+    answer(std::move(done));
   }
   void IncrementAchievement(const std::string& id, std::int32_t steps, gameservices::Done done) override {
     calls.push_back("increment " + id + " " + std::to_string(steps));
@@ -125,7 +125,13 @@ class FakeGames final : public gameservices::GamesPlatform {
   }
   void ReportScore(std::int64_t score, const std::string& board, gameservices::Done done) override {
     calls.push_back("score " + board + " " + std::to_string(score));
-    done(postsSucceed);
+    answer(std::move(done));
+  }
+  // The posts' answers held back by holdPosts come now.
+  void answerPosts(bool success) {
+    auto held = std::move(heldPosts);
+    heldPosts.clear();
+    for (auto& done : held) done(success);
   }
   void ShowAchievementsUI() override { calls.push_back("achievements screen"); }
   void ShowLeaderboardUI() override { calls.push_back("leaderboards screen"); }
@@ -145,11 +151,19 @@ class FakeGames final : public gameservices::GamesPlatform {
   bool debugLog = false;
   bool signedIn = false;
   bool postsSucceed = true;
+  bool holdPosts = false;  // score and progress posts wait for answerPosts
+  std::vector<gameservices::Done> heldPosts;
   gameservices::ClientConfiguration configuration;
   std::vector<gameservices::Done> pendingSignIns;
   std::vector<std::string> calls;
 
  private:
+  void answer(gameservices::Done done) {
+    if (holdPosts)
+      heldPosts.push_back(std::move(done));
+    else
+      done(postsSucceed);
+  }
   platform::Log& log_;
 };
 

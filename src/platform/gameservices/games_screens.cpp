@@ -14,8 +14,8 @@ namespace {
 using engine::GameObject;
 using engine::Vec3;
 
-constexpr int kOrder = 1000;  // above every scene's own overlays
-constexpr std::uint32_t kPanel = 0x101626E6;
+constexpr int kOrder = 1000;                  // above every scene's own overlays
+constexpr std::uint32_t kPanel = 0x101626FF;  // opaque: no word of the scene beneath can be read
 constexpr std::uint32_t kBorder = 0xFFFFFF40;
 constexpr std::uint32_t kBanner = 0x1B2440FF;  // opaque: it lies over the scene's own top row
 constexpr float kPanelWidth = 5.2f, kPanelHeight = 8.8f, kPanelY = -0.05f;
@@ -144,20 +144,38 @@ GameObject& GamesScreens::open(Kind kind, const std::string& title, const std::s
   msg.label->wrapWidth = kPanelWidth - 0.8f;
   msg.label->color = kDim;
 
-  GameObject& closeButton = engine_.create("gamesScreenClose", &body);
-  closeButton.position = {0, -kPanelHeight / 2 + 0.75f, 0};
-  closeButton.sprite.emplace();
-  closeButton.sprite->image =
-      engine_.images().get("gs-button-3.20-0.90", [] { return platform::raisedButton(3.2f, 0.9f, 0.45f, 0x3D6FD8FF); });
-  closeButton.sprite->layer = engine::Layer::Overlay;
-  closeButton.sprite->order = kOrder + 3;
-  closeButton.label.emplace();
-  closeButton.label->text = "Close";
-  closeButton.label->bold = true;
-  closeButton.label->layer = engine::Layer::Overlay;
-  closeButton.label->order = kOrder + 4;
-  closeButton.hitArea = engine::Vec2{1.6f, 0.45f};
-  closeButton.add<ScreenTap>(self_, [](GamesScreens& s) { s.close(); });
+  const float buttonY = -kPanelHeight / 2 + 0.75f;
+  auto button = [&](const std::string& name, const std::string& caption, float x, float w, std::uint32_t fill,
+                    std::function<void(GamesScreens&)> act) {
+    GameObject& b = engine_.create(name, &body);
+    b.position = {x, buttonY, 0};
+    b.sprite.emplace();
+    char key[64];
+    std::snprintf(key, sizeof key, "gs-button-%.2f-0.90-%08x", w, fill);
+    b.sprite->image = engine_.images().get(key, [w, fill] { return platform::raisedButton(w, 0.9f, 0.45f, fill); });
+    b.sprite->layer = engine::Layer::Overlay;
+    b.sprite->order = kOrder + 3;
+    b.label.emplace();
+    b.label->text = caption;
+    b.label->bold = true;
+    b.label->size = 0.28f;
+    b.label->layer = engine::Layer::Overlay;
+    b.label->order = kOrder + 4;
+    b.hitArea = engine::Vec2{w / 2, 0.45f};
+    b.add<ScreenTap>(self_, std::move(act));
+  };
+  // The other screen, when there is a way to it, beside Close.
+  const std::function<void()>& other = kind == Kind::Leaderboard ? showAchievements : showLeaderboard;
+  if (other) {
+    button("gamesScreenOther", kind == Kind::Leaderboard ? "Achievements" : "Leaderboard", -1.1f, 2.6f, 0x2E3C66FF,
+           [](GamesScreens& s) {
+             const auto& go = s.kind_ == Kind::Leaderboard ? s.showAchievements : s.showLeaderboard;
+             if (go) go();
+           });
+    button("gamesScreenClose", "Close", 1.35f, 2.1f, 0x3D6FD8FF, [](GamesScreens& s) { s.close(); });
+  } else {
+    button("gamesScreenClose", "Close", 0, 3.2f, 0x3D6FD8FF, [](GamesScreens& s) { s.close(); });
+  }
 
   root_ = &root;
   body_ = &body;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,10 @@ class GamesScreens {
   bool isOpen() const;
   // A banner at the top for a few seconds.
   void banner(const std::string& text);
+
+  // The way from one screen to the other (the button beside Close); none while unset.
+  std::function<void()> showAchievements;
+  std::function<void()> showLeaderboard;
 
   static constexpr int kLeaderboardRows = 10;
   static constexpr double kBannerSeconds = 2.5;

@@ -82,7 +82,11 @@ struct HttpGamesPlatform::Core {
 
 HttpGamesPlatform::HttpGamesPlatform(engine::Engine& engine, platform::Log& log, platform::HttpTransport& http,
                                      platform::MainLoopPost post, HttpGamesSettings settings)
-    : core_(std::make_shared<Core>(engine, log, http, std::move(post), std::move(settings))) {}
+    : core_(std::make_shared<Core>(engine, log, http, std::move(post), std::move(settings))) {
+  // Each screen leads to the other; the screens belong to the platform and go with it.
+  core_->screens.showAchievements = [this] { ShowAchievementsUI(); };
+  core_->screens.showLeaderboard = [this] { ShowLeaderboardUI(); };
+}
 
 HttpGamesPlatform::~HttpGamesPlatform() = default;
 
