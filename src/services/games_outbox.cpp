@@ -145,7 +145,8 @@ bool add(platform::KeyValueStore& store, const std::vector<GamesPost>& posts, pl
   for (GamesPost post : posts) {
     if (post.kind == GamesPost::Kind::Score)
       std::erase_if(box->posts, [&](const GamesPost& p) {
-        return p.kind == GamesPost::Kind::Score && p.id == post.id && p.score <= post.score && !onWay.contains(p.serial);
+        return p.kind == GamesPost::Kind::Score && p.id == post.id && p.score <= post.score &&
+               !onWay.contains(p.serial);
       });
     post.serial = box->next++;
     box->posts.push_back(std::move(post));

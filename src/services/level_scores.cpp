@@ -19,8 +19,7 @@ void LevelScores::onFrame(float) {
   if (posted_ || gameManager == nullptr || !gameManager->progressStored()) return;
   posted_ = true;
   platform::KeyValueStore& store = engine().store();
-  if (outbox::add(store, postsForWin(before_, gameManager->user, planet_, level_), engine().log()))
-    outbox::send(store);
+  if (outbox::add(store, postsForWin(before_, gameManager->user, planet_, level_), engine().log())) outbox::send(store);
 }
 
 }  // namespace services

@@ -1,4 +1,6 @@
 // What a won level sends to the game services, and the outbox that keeps it until they take it.
+#include "services/games_outbox.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "flows/flow_fixture.h"
 #include "profile/keys.h"
 #include "services/fake_sdks.h"
-#include "services/games_outbox.h"
 #include "services/google_play_game.h"
 #include "services/gpgs_ids.h"
 
@@ -54,12 +55,24 @@ TEST(WonLevelPosts, TheTotalEveryTimeAndTheAchievementsAtTheFirstWinsOfTheirLeve
     int planet, level;
     std::vector<std::string> posts;
   } cases[] = {
-      {"first level, first win", record(0, {0}, 120), record(0, {2, 0}, 300), 0, 0,
+      {"first level, first win",
+       record(0, {0}, 120),
+       record(0, {2, 0}, 300),
+       0,
+       0,
        {"score 300", one + " 100", three + " 33"}},
       {"first level again", record(0, {2, 0}, 300), record(0, {3, 0}, 420), 0, 0, {"score 420"}},
-      {"second level, first win", record(0, {2, 0}, 300), record(0, {2, 1, 0}, 500), 0, 1,
+      {"second level, first win",
+       record(0, {2, 0}, 300),
+       record(0, {2, 1, 0}, 500),
+       0,
+       1,
        {"score 500", three + " 66"}},
-      {"third level, first win", record(0, {2, 1, 0}, 500), record(0, {2, 1, 1, 0}, 900), 0, 2,
+      {"third level, first win",
+       record(0, {2, 1, 0}, 500),
+       record(0, {2, 1, 1, 0}, 900),
+       0,
+       2,
        {"score 900", three + " 100"}},
       {"fourth level", record(0, {2, 1, 1, 0}, 900), record(0, {2, 1, 1, 3, 0}, 1500), 0, 3, {"score 1500"}},
       {"first level of the second planet", record(1, {0}, 5000), record(1, {1, 0}, 5600), 1, 0, {"score 5600"}},
