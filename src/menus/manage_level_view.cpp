@@ -5,6 +5,7 @@
 #include <string>
 
 #include "menus/click.h"
+#include "menus/start_level.h"
 #include "platform/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/tap_feedback.h"
@@ -56,37 +57,19 @@ void ManageLevelView::onTap() {
     return;
   }
   playClick(audio);
-  auto& store = engine().store();
-  // The copy is brought up to date first: a life regained while the map was open must count, and
-  // storing the older copy would take it away again.
-  profile::LoadedUser latest = profile::loadUser(store);
-  const int planet = store.get(profile::keys::kCurrentPlanetPattern);
-  if (!latest.ok() || profile::planetAt(latest.user, planet) == nullptr) {
-    if (recordProblem != nullptr) recordProblem->setActive(true);
-    return;
+  switch (startLevel(engine(), level)) {
+    case LevelStart::Started:
+      break;
+    case LevelStart::NoRecord:
+      if (recordProblem != nullptr) recordProblem->setActive(true);
+      break;
+    case LevelStart::NoLives:
+      if (moreLifes != nullptr) moreLifes->setActive(true);
+      break;
+    case LevelStart::NotSaved:
+      if (notice != nullptr) notice->showToast(NextPlanet::kNotSavedMessage, kNoticeSeconds);
+      break;
   }
-  // A negative count read from a damaged record counts as no lives at all.
-  if (latest.user.lifes <= 0) {
-    if (moreLifes != nullptr) moreLifes->setActive(true);
-    return;
-  }
-  profile::User spent = latest.user;
-  // A count above the maximum (a damaged record) is spent from the maximum.
-  spent.lifes = profile::lives::clampLives(spent.lifes) - 1;
-  // The life spent, the hour restarted and the level to play land together or not at all.
-  const bool saved =
-      store.commit(platform::WriteBatch()
-                       .set(profile::keys::kLastLifeUsed, platform::formatLocalTime(engine().clock().now()))
-                       .set(profile::keys::kUser, profile::toJson(spent))
-                       .set(profile::keys::kCurrentLevel, level));
-  if (!saved) {
-    // Nothing was spent: the level does not open with a stale "currentLevel" and a free life.
-    engine().log().write("level: level " + std::to_string(level) + " not started: the store could not be written");
-    if (notice != nullptr) notice->showToast(NextPlanet::kNotSavedMessage, kNoticeSeconds);
-    return;
-  }
-  user = std::move(spent);
-  engine().loadScene("Game");
 }
 
 }  // namespace menus

@@ -14,7 +14,9 @@
 #include "level/progress_bar.h"
 #include "menus/go_home.h"
 #include "menus/next_game.h"
+#include "menus/retry_level.h"
 #include "platform/engine/sound_source.h"
+#include "platform/engine/tap_feedback.h"
 #include "platform/engine/widgets.h"
 #include "profile/keys.h"
 #include "scenes/ui_kit.h"
@@ -175,7 +177,12 @@ void buildLose(engine::Engine& e, level::GameManager& gm) {
   auto [root, body] = modal(e, "LoseGameObject", 4.6f, "Level lost", 60);
   ui::sprite(e, "loseAlien", &body, ui::image(e, art::images::loseAlien()), {0, 0.55f, 0}, "UI", 70);
   text(e, "loseText", &body, "You ran out of moves.", {0, -0.45f, 0}, kTextSize).label->order = 70;
-  leaveButton(e, "GoHomeLose", &body, "Level map", {0, -1.5f, 0}, 3.2f, art::ButtonStyle::Secondary, 70);
+  // Try again beside the way out, as the level's button on the map would.
+  GameObject& retry = ui::button(e, "RetryLose", &body, "Retry", {1.15f, -1.5f, 0}, 2.1f, kButtonHeight,
+                                 art::ButtonStyle::Gold, "UI", 70);
+  retry.add<menus::RetryLevel>().audio = &ui::clickSource(e);
+  retry.add<engine::TapFeedback>();
+  leaveButton(e, "GoHomeLose", &body, "Level map", {-1.15f, -1.5f, 0}, 2.1f, art::ButtonStyle::Secondary, 70);
   auto& sound = root.add<engine::SoundSource>(ui::clip(e, "lose", art::loseSound), 0.9f);
   root.add<level::loseGameScript>().audioSourceBackground = &sound;
   gm.LoseGameObject = &root;

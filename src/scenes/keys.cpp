@@ -65,7 +65,7 @@ void gameKey(Engine& e, const std::string& k) {
     return;
   }
   if (isPress(k)) {
-    tapFirst(e, {"GoHomeProblem", "NextGame", "GoHomeLose", "WinMovies", "Keep"});
+    tapFirst(e, {"GoHomeProblem", "NextGame", "RetryLose", "WinMovies", "Keep"});
     return;
   }
   if (k == "Left" || k == "Q") {

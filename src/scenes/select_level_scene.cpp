@@ -11,6 +11,7 @@
 #include "menus/lives_view.h"
 #include "menus/manage_level_view.h"
 #include "menus/next_planet.h"
+#include "menus/start_level.h"
 #include "platform/engine/tap_feedback.h"
 #include "profile/keys.h"
 #include "profile/record_store.h"
@@ -209,6 +210,8 @@ void buildSelectLevel(engine::Engine& e) {
   nextPlanet.recordProblem = &problem;
   // A level tap that could not be saved says so with the same message label.
   for (menus::ManageLevelView* view : levels) view->notice = &nextPlanet;
+  // Come from a lost level's Retry with no life left: the map opens on why.
+  if (menus::takeOutOfLivesRequest()) moreLifes.setActive(true);
 }
 
 }  // namespace scenes

@@ -164,7 +164,8 @@ class Flow {
 // Every local key as text, for "no key changed" checks.
 inline std::string keySnapshot(const platform::KeyValueStore& s) {
   std::string out;
-  for (const char* k : {"user", "lastLifeUsed"}) out += std::string(k) + "=" + s.getText(k, "<absent>") + "\n";
+  for (const char* k : {"user", "lastLifeUsed", "gamesOutbox"})
+    out += std::string(k) + "=" + s.getText(k, "<absent>") + "\n";
   for (const char* k : {"currentPlanetPattern", "currentLevel", "hasTutorial", "SoundOn", "HasIntro"})
     out += std::string(k) + "=" +
            (s.has(k) ? std::to_string(s.getInt(k, std::numeric_limits<std::int32_t>::min())) : "<absent>") + "\n";

@@ -157,7 +157,7 @@ TEST_P(PanelKeyTable, AKeyOnAnOpenPanelPressesItsButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, PanelKeyTable,
-                         ::testing::Values(PanelKeys{"LoseGameObject", "Return", "GoHomeLose"},
+                         ::testing::Values(PanelKeys{"LoseGameObject", "Return", "RetryLose"},
                                            PanelKeys{"LoseGameObject", "Escape", "GoHomeLose"},
                                            PanelKeys{"ENDGameObject", "Return", "NextGame"},
                                            PanelKeys{"ENDGameObject", "Escape", "NextGame"},

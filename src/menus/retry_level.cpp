@@ -1,0 +1,32 @@
+// RetryLevel: the level stored as the one being played, started again.
+#include "menus/retry_level.h"
+
+#include "menus/click.h"
+#include "menus/start_level.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/tap_feedback.h"
+#include "profile/keys.h"
+
+namespace menus {
+
+void RetryLevel::onTap() {
+  playClick(audio);
+  engine::Engine& e = engine();
+  switch (startLevel(e, e.store().get(profile::keys::kCurrentLevel))) {
+    case LevelStart::Started:
+      break;
+    case LevelStart::NoLives:
+      openMapOutOfLives(e);
+      break;
+    case LevelStart::NoRecord:
+      // The map says what is wrong with the record.
+      e.loadScene("SelectLevel");
+      break;
+    case LevelStart::NotSaved:
+      // Nothing was spent; the tap is answered and the panel stays.
+      if (auto* feedback = object().get<engine::TapFeedback>()) feedback->shake();
+      break;
+  }
+}
+
+}  // namespace menus

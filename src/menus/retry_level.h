@@ -1,0 +1,18 @@
+// The lose panel's Retry: plays the level again as its button on the map would (a life spent,
+// "currentLevel" and "lastLifeUsed" stored, "Game" loaded); with no life left it opens the map
+// with its out-of-lives panel.
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/engine/sound_source.h"
+
+namespace menus {
+
+class RetryLevel : public engine::Component {
+ public:
+  engine::SoundSource* audio = nullptr;  // optional click sound
+
+  void onTap() override;
+};
+
+}  // namespace menus
