@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -128,9 +131,9 @@ Taps taps(int planet, const std::vector<Case>& all, int strays) {
 void timeTaps(benchmark::State& state, const std::vector<Case>& all, Taps& t) {
   std::vector<double> lengths;
   std::size_t at = 0;
-  timeCases(state, all, [&](const Case& c) {
+  timeCases(state, all, [&](const Case&) {
     const std::size_t i = at++ % t.planners.size();
-    benchmark::DoNotOptimize(t.planners[i]->next(t.layouts[i], c.budget));
+    benchmark::DoNotOptimize(t.planners[i]->next(t.layouts[i]));
     lengths.push_back(static_cast<double>(t.planners[i]->plan().size() + 1));
   });
   state.counters["plan_median"] = median(lengths);
@@ -179,6 +182,153 @@ void ExactOptimum(benchmark::State& state) {
   state.counters["unproven"] = unproven;
 }
 
+// The par worker as the game runs it over whole levels: the five patterns of 20 levels a planet
+// (levels 0 to 9, two seeds each), solved one after another. Reports the share of patterns whose
+// optimum was proven, and the worker's CPU per level. With HEXSPIN_SOLVER_CSV set, appends one
+// line per pattern (planet, level, seed, pattern, moves, lower bound, proven) to that file, so two
+// builds can be compared pattern by pattern.
+std::vector<board::SolverProblem> levelProblems(int planet, int level, int seed) {
+  std::vector<board::Chobi> gems;
+  for (int i = 0; i < 8; ++i) gems.emplace_back("gem" + std::to_string(i), engine::ImageId{i});
+  const std::vector<board::Chobi> fillers{board::Chobi("relleno", {10}), board::Chobi("relleno", {11})};
+  engine::Random random(static_cast<std::uint32_t>(seed));
+  board::EngineRandomSource source(random);
+  std::vector<board::SolverProblem> out;
+  for (const auto& p : board::generatePatterns({planet, level, planet}, gems, fillers, source)) {
+    std::vector<std::string> tags;
+    for (const auto& c : p.currentPattern) tags.push_back(c.tag);
+    out.push_back(*board::solverProblem(tags, p.patternToReach, p.patternToReachIndex));
+  }
+  return out;
+}
+
+struct ParPattern {
+  int moves = 0, lower = 0;
+  bool proven = false;
+};
+
+// What the par worker computes for one pattern.
+ParPattern parOf(const board::SolverProblem& problem) {
+  board::SolveLimits limits;
+  limits.wanted = 0;
+  const auto r = board::solveOptimal(problem, limits);
+  return {static_cast<int>(r.moves.size()), r.lowerBound, r.proven};
+}
+
+void ParLevel(benchmark::State& state) {
+  const int planet = static_cast<int>(state.range(0));
+  std::vector<double> cpu;
+  int patterns = 0, proven = 0;
+  std::FILE* csv = nullptr;
+  if (const char* path = std::getenv("HEXSPIN_SOLVER_CSV")) csv = std::fopen(path, "a");
+  for (auto _ : state)
+    for (int level = 0; level < 10; ++level)
+      for (int seed = 0; seed < 2; ++seed) {
+        const int s = 1000 * planet + 10 * level + seed;
+        const auto problems = levelProblems(planet, level, s);
+        const double c0 = threadCpuMs();
+        std::vector<ParPattern> found;
+        for (const auto& p : problems) found.push_back(parOf(p));
+        cpu.push_back(threadCpuMs() - c0);
+        for (std::size_t i = 0; i < found.size(); ++i) {
+          ++patterns;
+          proven += found[i].proven ? 1 : 0;
+          if (csv)
+            std::fprintf(csv, "%d,%d,%d,%zu,%d,%d,%d\n", planet, level, s, i, found[i].moves, found[i].lower,
+                         found[i].proven ? 1 : 0);
+        }
+      }
+  if (csv) std::fclose(csv);
+  std::sort(cpu.begin(), cpu.end());
+  state.counters["proven_pct"] = 100.0 * proven / patterns;
+  state.counters["unproven"] = patterns - proven;
+  state.counters["level_cpu_median_ms"] = cpu[cpu.size() / 2];
+  state.counters["level_cpu_mean_ms"] = std::accumulate(cpu.begin(), cpu.end(), 0.0) / cpu.size();
+  state.counters["level_cpu_max_ms"] = cpu.back();
+}
+
+// The optimum from a layout, or -1 where it was not proven.
+int optimumFrom(const board::KindLayout& start, const board::KindLayout& goal) {
+  board::SolveLimits limits;
+  limits.wanted = 0;
+  const auto r = board::solveOptimal({start, goal}, limits);
+  return r.proven ? static_cast<int>(r.moves.size()) : -1;
+}
+
+// Hints checked move by move at low planets: from the set-up layout and from 3, 6 and 10 random
+// moves off it, a pattern is played by hints to its end (the planner as the worker hands it over),
+// and each hint is checked against the proven optimum before and after it. `optimal_pct`: hints
+// that lowered the distance by one; `away`: hints that raised it.
+void HintOptimal(benchmark::State& state) {
+  const int planet = static_cast<int>(state.range(0));
+  const int strays = static_cast<int>(state.range(1));
+  const auto all = cases(planet, 40);
+  const auto& given = handed(planet, all);
+  engine::Random random(11);
+  int hints = 0, optimal = 0, away = 0;
+  for (auto _ : state)
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const Case& c = all[i];
+      board::HintPlanner planner(c.problem.goal, given[i].tables);
+      planner.adopt(c.problem.start, given[i].plan);
+      board::KindLayout at = c.problem.start;
+      for (int k = 0; k < strays; ++k) board::applyMove(at, random.rangeInt(0, board::kMoveCount));
+      int d = optimumFrom(at, c.problem.goal);
+      for (int step = 0; step < 60 && at != c.problem.goal; ++step) {
+        const auto move = planner.next(at);
+        if (!move) break;
+        board::applyMove(at, board::moveIndex(*move));
+        const int after = optimumFrom(at, c.problem.goal);
+        ++hints;
+        if (after == d - 1) ++optimal;
+        if (after > d) ++away;
+        d = after;
+      }
+    }
+  state.counters["hints"] = hints;
+  state.counters["optimal_pct"] = 100.0 * optimal / std::max(1, hints);
+  state.counters["away"] = away;
+}
+
+// A pattern played by hints to its end at planets 10 to 30. From the set-up layout asked at once:
+// the first hint before the worker has handed anything over, the rest with its tables and plan.
+// From 10 random moves off it: with both handed over. `ratio_median`: hinted moves over the
+// optimum; `excess_median`: hinted moves less the optimum (patterns whose optimum was proven).
+void HintPlay(benchmark::State& state) {
+  const int planet = static_cast<int>(state.range(0));
+  const int strays = static_cast<int>(state.range(1));
+  const auto all = cases(planet, 20);
+  const auto& given = handed(planet, all);
+  engine::Random random(13);
+  std::vector<double> ratio, excess;
+  for (auto _ : state)
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const Case& c = all[i];
+      board::KindLayout at = c.problem.start;
+      for (int k = 0; k < strays; ++k) board::applyMove(at, random.rangeInt(0, board::kMoveCount));
+      const int best = optimumFrom(at, c.problem.goal);
+      board::HintPlanner planner(c.problem.goal, strays == 0 ? nullptr : given[i].tables);
+      if (strays > 0) planner.adopt(c.problem.start, given[i].plan);
+      int played = 0;
+      for (; played < 200 && at != c.problem.goal; ++played) {
+        if (played == 1 && strays == 0) {
+          planner = board::HintPlanner(c.problem.goal, given[i].tables);
+          planner.adopt(c.problem.start, given[i].plan);
+        }
+        const auto move = planner.next(at);
+        if (!move) break;
+        board::applyMove(at, board::moveIndex(*move));
+      }
+      if (best <= 0) continue;
+      ratio.push_back(static_cast<double>(played) / best);
+      excess.push_back(played - best);
+    }
+  state.counters["ratio_median"] = median(ratio);
+  state.counters["ratio_max"] = *std::max_element(ratio.begin(), ratio.end());
+  state.counters["excess_median"] = median(excess);
+  state.counters["excess_max"] = *std::max_element(excess.begin(), excess.end());
+}
+
 #define PLANETS(b)                                                                                 \
   BENCHMARK(b)->ArgName("planet")->Arg(0)->Arg(5)->Arg(10)->Arg(20)->Arg(30)->Iterations(1)->Unit( \
       benchmark::kMillisecond)
@@ -197,6 +347,19 @@ BENCHMARK(ExactOptimum)
     ->Arg(10)
     ->Arg(20)
     ->Arg(30)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(ParLevel)->ArgName("planet")->Arg(0)->Arg(5)->Arg(10)->Arg(20)->Arg(30)->Iterations(1)->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(HintOptimal)
+    ->ArgNames({"planet", "strays"})
+    ->ArgsProduct({{0, 3, 5}, {0, 3, 6, 10}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(HintPlay)
+    ->ArgNames({"planet", "strays"})
+    ->ArgsProduct({{10, 20, 30}, {0, 10}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

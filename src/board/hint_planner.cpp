@@ -12,7 +12,10 @@ HintPlanner::HintPlanner(const KindLayout& goal, std::size_t tableEntries)
     : HintPlanner(goal, std::make_shared<const PatternDatabase>(goal, tableEntries)) {}
 
 HintPlanner::HintPlanner(const KindLayout& goal, std::shared_ptr<const PatternDatabase> tables)
-    : goal_(goal), tables_(std::move(tables)), ring_(goal) {}
+    : goal_(goal), tables_(std::move(tables)), handed_(tables_ != nullptr), ring_(goal) {
+  if (!tables_ && PatternDatabase::entriesFor(goal, kQuickEntries) <= kQuickEntries * 2)
+    tables_ = std::make_shared<const PatternDatabase>(goal, kQuickEntries);
+}
 
 void HintPlanner::Path::set(const KindLayout& from, const std::vector<Move>& solution) {
   moves = solution;
@@ -55,6 +58,21 @@ std::vector<Move> HintPlanner::search(const KindLayout& now) const {
   return out;
 }
 
+HintPlanner::Exact HintPlanner::exact(const KindLayout& now, int shorterThan) const {
+  auto run = [&](const auto& bound) {
+    search::Deepening search(bound, 1, 1, kExactNodes, shorterThan);
+    Exact e;
+    if (search.run(now, shorterThan)) {
+      for (int m : search.path()) e.moves.push_back(moveAt(m));
+      e.settled = true;
+    } else {
+      e.settled = !search.outOfNodes();  // the deepening reached `shorterThan`: nothing shorter
+    }
+    return e;
+  };
+  return tables_ ? run(*tables_) : run(ring_);
+}
+
 std::vector<Move> HintPlanner::rejoin(const KindLayout& now) const {
   struct Stop {
     const Path* path;
@@ -63,7 +81,6 @@ std::vector<Move> HintPlanner::rejoin(const KindLayout& now) const {
   std::vector<std::pair<KindLayout, Stop>> stops;  // every layout of both plans, sorted
   for (const Path* p : {&ahead_, &own_})
     for (int i = 0; i < static_cast<int>(p->before.size()); ++i) stops.push_back({p->before[i], {p, i}});
-  if (stops.empty()) return {};
   std::sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
   // Every way of up to kRejoinDepth moves (no move undone at once, no ring turned more than half
@@ -71,8 +88,19 @@ std::vector<Move> HintPlanner::rejoin(const KindLayout& now) const {
   std::array<int, kRejoinDepth> way{}, bestWay{};
   int bestDepth = 0, bestTotal = std::numeric_limits<int>::max();
   Stop bestStop{nullptr, 0};
+  bool atGoal = false;
   KindLayout at = now;
   auto visit = [&](auto& self, int depth, int prev, int run) -> void {
+    if (depth > 0 && at == goal_) {  // the goal itself: nothing left to follow
+      if (depth < bestTotal) {
+        bestTotal = depth;
+        bestDepth = depth;
+        bestWay = way;
+        bestStop = {nullptr, 0};
+        atGoal = true;
+      }
+      return;
+    }
     if (depth > 0) {
       const auto it = std::lower_bound(stops.begin(), stops.end(), at,
                                        [](const auto& s, const KindLayout& l) { return s.first < l; });
@@ -83,6 +111,7 @@ std::vector<Move> HintPlanner::rejoin(const KindLayout& now) const {
           bestDepth = depth;
           bestWay = way;
           bestStop = it->second;
+          atGoal = false;
         }
       }
     }
@@ -97,9 +126,10 @@ std::vector<Move> HintPlanner::rejoin(const KindLayout& now) const {
     }
   };
   visit(visit, 0, -1, 0);
-  if (!bestStop.path) return {};
+  if (!bestStop.path && !atGoal) return {};
   std::vector<Move> out;
   for (int d = 0; d < bestDepth; ++d) out.push_back(moveAt(bestWay[d]));
+  if (atGoal) return out;
   out.insert(out.end(), bestStop.path->moves.begin() + bestStop.step, bestStop.path->moves.end());
   return out;
 }
@@ -118,10 +148,9 @@ Move HintPlanner::fallback(const KindLayout& now) const {
   return moveAt(best);
 }
 
-std::optional<Move> HintPlanner::next(const KindLayout& now, int movesLeft) {
+std::optional<Move> HintPlanner::next(const KindLayout& now) {
   if (now == goal_) return std::nullopt;
-  // A known plan through this layout that fits the moves left is followed; the shortest known is
-  // kept in case a search finds nothing shorter.
+  // The shortest known plan through this layout (the last, where a plan passes it twice).
   Source known = Source::kNone;
   int knownStep = 0, knownLength = std::numeric_limits<int>::max();
   for (Source s : {Source::kAhead, Source::kOwn}) {
@@ -129,19 +158,30 @@ std::optional<Move> HintPlanner::next(const KindLayout& now, int movesLeft) {
     const int step = p.find(now);
     if (step < 0) continue;
     const int length = static_cast<int>(p.moves.size()) - step;
-    if (length <= movesLeft) return from(s, step);
     if (length < knownLength) {
       known = s;
       knownStep = step;
       knownLength = length;
     }
   }
-  // Back onto a plan when that is short enough; else a search, and the shorter of the two.
-  std::vector<Move> found = rejoin(now);
-  if (found.empty() || static_cast<int>(found.size()) > movesLeft) {
-    std::vector<Move> searched = search(now);
-    if (!searched.empty() && (found.empty() || searched.size() < found.size())) found = std::move(searched);
+  // A known plan as short as the bound is the fewest moves: nothing to search.
+  const int bound = tables_ ? tables_->lowerBound(now) : ring_.lowerBound(now);
+  if (known != Source::kNone && knownLength <= bound) return from(known, knownStep);
+
+  // First a short exact search for anything shorter than the known plan: the fewest moves from
+  // here when they are few, or the proof that the known plan is already that short.
+  Exact e = exact(now, knownLength);
+  if (!e.moves.empty()) {
+    own_.set(now, e.moves);
+    return from(Source::kOwn, 0);
   }
+  if (e.settled && known != Source::kNone) return from(known, knownStep);
+
+  // Too far for the exact search: the shortest of the known plan, a way of a few moves back onto
+  // a plan or to the goal, and a bounded search from here. A tie keeps the plan being followed.
+  std::vector<Move> found = rejoin(now);
+  std::vector<Move> searched = search(now);
+  if (!searched.empty() && (found.empty() || searched.size() < found.size())) found = std::move(searched);
   if (!found.empty() && static_cast<int>(found.size()) < knownLength) {
     own_.set(now, found);
     return from(Source::kOwn, 0);

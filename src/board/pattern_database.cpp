@@ -24,34 +24,47 @@ constexpr Binomials kBinom{};
 // sum over the i-th cell c (from 0) of C(c, i + 1), a number in [0, C(19, count)).
 constexpr std::uint32_t term(int cell, int occurrence) { return kBinom.c[cell][occurrence + 1]; }
 
-}  // namespace
-
-PatternDatabase::PatternDatabase(const KindLayout& goal, std::size_t maxEntries, const std::atomic<bool>* stop) {
-  groupOf_.fill(-1);
-  std::array<int, kMaxKinds> count{};
+// The kinds' groups: first fit, largest tables first (few, large groups give the strongest bound).
+// Calls place(kind, count, group, the group's size before the kind) for each kind in turn, and
+// gives back the groups' sizes.
+template <typename Place>
+std::vector<std::size_t> groupKinds(const KindLayout& goal, std::size_t maxEntries, Place place) {
+  std::array<int, PatternDatabase::kMaxKinds> count{};
   for (std::uint8_t k : goal)
-    if (k != 0 && k < kMaxKinds) ++count[k];
-
-  // First fit, largest tables first: few, large groups give the strongest bound.
+    if (k != 0 && k < PatternDatabase::kMaxKinds) ++count[k];
   std::vector<int> kinds;
-  for (int k = 1; k < kMaxKinds; ++k)
+  for (int k = 1; k < PatternDatabase::kMaxKinds; ++k)
     if (count[k] > 0) kinds.push_back(k);
   std::stable_sort(kinds.begin(), kinds.end(), [&](int a, int b) { return count[a] > count[b]; });
   std::vector<std::size_t> sizes;
   for (int k : kinds) {
     const std::size_t own = kBinom.c[kCells][count[k]];
     std::size_t g = 0;
-    while (g < groups_.size() && sizes[g] * own > maxEntries) ++g;
-    if (g == groups_.size()) {
-      groups_.emplace_back();
-      sizes.push_back(1);
-    }
-    mult_[k] = static_cast<std::uint32_t>(sizes[g]);
+    while (g < sizes.size() && sizes[g] * own > maxEntries) ++g;
+    if (g == sizes.size()) sizes.push_back(1);
+    place(k, count[k], g, sizes[g]);
     sizes[g] *= own;
+  }
+  return sizes;
+}
+
+}  // namespace
+
+std::size_t PatternDatabase::entriesFor(const KindLayout& goal, std::size_t maxEntries) {
+  std::size_t total = 0;
+  for (std::size_t size : groupKinds(goal, maxEntries, [](int, int, std::size_t, std::size_t) {})) total += size;
+  return total;
+}
+
+PatternDatabase::PatternDatabase(const KindLayout& goal, std::size_t maxEntries, const std::atomic<bool>* stop) {
+  groupOf_.fill(-1);
+  const auto sizes = groupKinds(goal, maxEntries, [&](int k, int count, std::size_t g, std::size_t before) {
+    if (g == groups_.size()) groups_.emplace_back();
+    mult_[k] = static_cast<std::uint32_t>(before);
     groupOf_[k] = static_cast<std::int8_t>(g);
     groups_[g].kinds.push_back(static_cast<std::uint8_t>(k));
-    groups_[g].counts.push_back(static_cast<std::uint8_t>(count[k]));
-  }
+    groups_[g].counts.push_back(static_cast<std::uint8_t>(count));
+  });
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     groups_[g].dist.assign(sizes[g], 0xFF);
     build(groups_[g], goal, stop);

@@ -31,6 +31,8 @@ class PatternDatabase {
   int lowerBound(const KindLayout& layout) const;
 
   std::size_t bytes() const;
+  // The entries the tables for this goal would hold, all groups together, without building them.
+  static std::size_t entriesFor(const KindLayout& goal, std::size_t maxEntries);
   int groupCount() const { return static_cast<int>(groups_.size()); }
 
  private:

@@ -71,25 +71,31 @@ std::vector<Move> solveWithin(const KindLayout& start, const PatternDatabase& ta
 class HintPlanner {
  public:
   static constexpr std::size_t kTableEntries = 400000;   // per group: tens of ms to build, on a worker
-  static constexpr std::uint64_t kTapNodes = 120000;     // a tap's search: a few ms
+  static constexpr std::uint64_t kExactNodes = 150000;   // a tap's exact search: a few ms
+  static constexpr std::uint64_t kTapNodes = 120000;     // then, when that ran out, a bounded one
   static constexpr std::uint64_t kAheadNodes = 3000000;  // the worker's plan from the set-up layout
   static constexpr int kRejoinDepth = 4;                 // a player a few moves off a plan is led back onto it
+  // Before the worker's tables come, small tables are built on the spot when they are this small
+  // (all groups together; well under a millisecond), else the ring distances guide the search.
+  static constexpr std::size_t kQuickEntries = 8192;
 
   // Builds the tables here (slow: the game does it on a worker and uses the next constructor).
   explicit HintPlanner(const KindLayout& goal, std::size_t tableEntries = kTableEntries);
   // With tables built elsewhere (read only, so they may be shared with a worker still searching);
-  // without, the ring distances alone guide a tap's search until they come.
+  // without, small tables of its own (or the ring distances) guide a tap's search until they come.
   HintPlanner(const KindLayout& goal, std::shared_ptr<const PatternDatabase> tables);
 
-  bool hasTables() const { return tables_ != nullptr; }
+  // The tables were handed over (not the planner's own small ones).
+  bool hasTables() const { return handed_; }
   // A plan found elsewhere (the worker's, from the set-up layout), followed while the layout is on it.
   void adopt(const KindLayout& from, const std::vector<Move>& moves);
 
-  // Nullopt at the goal. A layout on a known plan gets its next move, one a few moves off it the
-  // way back onto it (when that is the shorter); any other is searched from,
-  // within kTapNodes layouts, and when nothing is found in those, the move that most lowers the
-  // bound is given.
-  std::optional<Move> next(const KindLayout& now, int movesLeft = std::numeric_limits<int>::max());
+  // Nullopt at the goal. First an exact search of kExactNodes layouts looks for anything shorter
+  // than the known plan through this layout (if any): what it finds is the fewest moves, and when
+  // it shows that nothing shorter exists the plan is followed. When it runs out, the shortest of
+  // the known plan, a way of a few moves onto a plan or to the goal, and a search within kTapNodes
+  // layouts is followed; when none is found, the move that most lowers the bound is given.
+  std::optional<Move> next(const KindLayout& now);
   // The moves left of the plan the last `next` came from, after its move (for tests and benchmarks).
   std::vector<Move> plan() const;
 
@@ -105,12 +111,21 @@ class HintPlanner {
   enum class Source { kNone, kAhead, kOwn };
   std::optional<Move> from(Source source, int step);
   std::vector<Move> search(const KindLayout& now) const;
-  // A way of at most kRejoinDepth moves onto a known plan, and that plan's rest; empty when none.
+  // The exact search: a solution shorter than `shorterThan` (the fewest moves), or none; settled
+  // when the search ended by itself (then nothing shorter exists) rather than running out.
+  struct Exact {
+    std::vector<Move> moves;
+    bool settled = false;
+  };
+  Exact exact(const KindLayout& now, int shorterThan) const;
+  // A way of at most kRejoinDepth moves onto a known plan and that plan's rest, or to the goal;
+  // the shortest such, empty when none.
   std::vector<Move> rejoin(const KindLayout& now) const;
   Move fallback(const KindLayout& now) const;
 
   KindLayout goal_;
   std::shared_ptr<const PatternDatabase> tables_;
+  bool handed_ = false;
   RingDistanceBound ring_;
   Path ahead_;                   // adopted
   Path own_;                     // searched on a tap

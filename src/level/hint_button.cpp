@@ -40,7 +40,7 @@ std::optional<board::Move> HintButton::hint() {
     planner_ = std::make_shared<board::HintPlanner>(p->goal, nullptr);
     goal_ = p->goal;
   }
-  return planner_->next(p->start, gameManager->cantMoves);
+  return planner_->next(p->start);
 }
 
 void HintButton::prepare(const board::SolverProblem& problem) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <queue>
 #include <string>
 #include <unordered_map>
@@ -266,7 +267,7 @@ TEST(Hints, FollowingHintsSolvesEveryPlanetWithinTheBudget) {
       board::HintPlanner hints(problem.goal);
       board::KindLayout now = problem.start;
       std::vector<board::Move> played;
-      while (auto move = hints.next(now, p.maxMoves - static_cast<int>(played.size()))) {
+      while (auto move = hints.next(now)) {
         played.push_back(*move);
         board::applyMove(now, board::moveIndex(*move));
         ASSERT_LE(static_cast<int>(played.size()), p.maxMoves) << "planet " << planet;
@@ -326,10 +327,74 @@ TEST(Hints, WithoutTablesAHintComesAtOnceAtEveryPlanet) {
     for (const Level& p : sample(planet, 7, {2, 8})) {
       const auto problem = problemOf(p);
       board::HintPlanner hints(problem.goal, nullptr);
-      const auto move = hints.next(problem.start, p.maxMoves);
+      const auto move = hints.next(problem.start);
       ASSERT_TRUE(move) << "planet " << planet;
       EXPECT_GE(board::moveIndex(*move), 0) << "planet " << planet;
     }
+}
+
+// From any layout the player can reach, a hint lowers the exact distance to the goal by one:
+// checked against a plain breadth-first search over whole layouts, on the first planets, from the
+// set-up layout and from 3, 6 and 10 random moves off it, with the planner as the worker hands it
+// over (tables and its plan from the set-up layout) and before that (ring distances alone).
+TEST(HintsFromAnyLayout, EveryHintLowersTheDistanceByOne) {
+  struct Handed {
+    const char* name;
+    bool tables;
+  };
+  for (const Handed handed : {Handed{"tables and plan", true}, Handed{"nothing handed yet", false}})
+    for (int planet : {0, 1})
+      for (const Level& p : sample(planet, 9, {0, 2, 4, 7, 9})) {
+        const auto problem = problemOf(p);
+        const auto distance = distancesFrom(problem.goal);
+        engine::Random random(static_cast<std::uint64_t>(planet * 100 + p.maxMoves));
+        for (int strays : {0, 3, 6, 10}) {
+          std::shared_ptr<const board::PatternDatabase> tables;
+          if (handed.tables) tables = std::make_shared<const board::PatternDatabase>(problem.goal, 400000);
+          board::HintPlanner hints(problem.goal, tables);
+          if (tables) hints.adopt(problem.start, board::solveWithin(problem.start, *tables, 3000000));
+          board::KindLayout now = problem.start;
+          // The player's own moves first, each asked for a hint it did not follow.
+          for (int k = 0; k < strays; ++k) {
+            hints.next(now);
+            board::applyMove(now, random.rangeInt(0, board::kMoveCount));
+          }
+          for (int step = 0; now != problem.goal; ++step) {
+            ASSERT_LT(step, 40);
+            const auto move = hints.next(now);
+            ASSERT_TRUE(move);
+            board::KindLayout after = now;
+            board::applyMove(after, board::moveIndex(*move));
+            ASSERT_EQ(distance.at(after), distance.at(now) - 1)
+                << handed.name << ", planet " << planet << ", " << strays << " moves off, hint " << step;
+            now = after;
+          }
+          EXPECT_FALSE(hints.next(now));
+        }
+      }
+}
+
+// One move from solved, the hint is that move, even where a plan it knows goes on the long way
+// round (two pieces of one kind, on 1 and 13, wanted on 5 and 13: ring 4 clockwise takes the piece
+// on 1 to 5). The plan handed over wanders: 0 -> 1, 17 -> 13, back to the start, then 0 -> 1 -> 5
+// and 17 -> 13.
+TEST(HintsFromAnyLayout, OneMoveFromSolvedTheHintSolves) {
+  board::KindLayout goal{}, start{}, oneOff{};
+  goal[5] = goal[13] = 1;
+  start[0] = start[17] = 1;
+  oneOff[1] = oneOff[13] = 1;
+  const board::Move r4cw{4, true}, r4ccw{4, false}, r14cw{14, true}, r14ccw{14, false};
+  const std::vector<board::Move> plan{r4cw, r14cw, r4ccw, r14ccw, r4cw, r4cw, r14cw};
+  board::KindLayout check = start;
+  for (const auto& m : plan) board::applyMove(check, board::moveIndex(m));
+  ASSERT_EQ(check, goal);
+  for (bool tables : {true, false}) {
+    board::HintPlanner hints(goal, tables ? std::make_shared<const board::PatternDatabase>(goal, 400000) : nullptr);
+    hints.adopt(start, plan);
+    EXPECT_EQ(hints.next(start), r4cw);
+    EXPECT_EQ(hints.next(oneOff), r4cw) << (tables ? "with tables" : "before the tables");
+    EXPECT_TRUE(hints.plan().empty());
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "hexspin_process.h"
 #include "platform/temp_dir.h"
@@ -74,6 +75,62 @@ TEST(HintEndToEnd, ALevelPlayedByHintsAloneIsWonWithinEveryBudget) {
   EXPECT_LE(std::stoi(text.substr(15)), moves) << "the par is never more than the moves played";
   if (const char* shots = std::getenv("HEXSPIN_SHOTS")) send(std::string("screenshot ") + shots + "/end_par.png");
   send("wait 1");
+  ASSERT_EQ(game.finish(), 0);
+}
+
+// Planet 0, level 1, seed 7003011: the first pattern wants its two pieces on 5 and 13 and lays them
+// on 0 and 17. Three moves of the player's own (asking for a hint before each and not following
+// it) bring them to 1 and 13, where ring 4 clockwise solves the pattern: that is the hint. The
+// moves are then undone and another way there is taken.
+TEST(HintEndToEnd, OneMoveFromSolvedAfterTheirOwnMovesTheHintSolves) {
+  testing_support::TempDir dir;
+  const std::string store = dir.file("store.db");
+  {
+    e2e::Session setup({"--headless", "--store", store});
+    const e2e::Send send = e2e::sender(setup);
+    for (
+        const char* line :
+        {"set int hasTutorial 1", "set int SoundOn 0", "set int currentPlanetPattern 0", "set int currentLevel 1",
+         R"(set text user {"id":"3c9d2f1e-7a4b-4c8d-9e6f-0a1b2c3d4e5f","lifes":4,"name":"","lastName":"","points":120,"patternPlanet":0,"email":"","planetDTO":[{"planetNumber":0,"levelDTOs":[{"score":10,"levelNumber":0,"cantStar":3},{"score":0,"levelNumber":1,"cantStar":0}],"hasFinished":false}],"pictureURL":""})"})
+      ASSERT_TRUE(send(line).ok()) << line;
+    ASSERT_EQ(setup.finish(), 0);
+  }
+  e2e::Session game({"--headless", "--store", store, "--seed", "7003011", "--scene", "Game"});
+  const e2e::Send send = e2e::sender(game);
+  ASSERT_TRUE(send("wait 4").ok());  // past the start-up
+  const e2e::Reply pat = send("print pattern");
+  ASSERT_FALSE(pat.lines.empty());
+  ASSERT_NE(pat.lines[0].find("targets 5 13 "), std::string::npos) << pat.lines[0];
+  bool clockwise = false;
+  auto turn = [&](int centre, bool cw) {
+    if (cw != clockwise) {
+      clockwise = cw;
+      ASSERT_TRUE(send(cw ? "tap tutorialArrowR" : "tap tutorialArrowL").ok());
+    }
+    ASSERT_TRUE(send("tap rotate" + std::to_string(centre)).ok());
+    ASSERT_TRUE(send("wait 0.45").ok());
+  };
+  const std::string oneOff =
+      "board relleno circle relleno relleno relleno relleno relleno relleno relleno relleno relleno relleno relleno "
+      "circle relleno relleno relleno relleno relleno";
+  struct Way {
+    int centre;
+    bool clockwise;
+  };
+  const std::vector<std::vector<Way>> ways{{{4, true}, {9, false}, {14, true}}, {{14, true}, {13, false}, {4, true}}};
+  for (const auto& way : ways) {
+    for (const Way& w : way) {
+      ASSERT_TRUE(send("print hint").ok());
+      turn(w.centre, w.clockwise);
+    }
+    const e2e::Reply board = send("print board");
+    ASSERT_FALSE(board.lines.empty());
+    ASSERT_EQ(board.lines[0], oneOff);
+    const e2e::Reply hint = send("print hint");
+    ASSERT_FALSE(hint.lines.empty());
+    EXPECT_EQ(hint.lines[0], "hint 4 clockwise");
+    for (auto w = way.rbegin(); w != way.rend(); ++w) turn(w->centre, !w->clockwise);
+  }
   ASSERT_EQ(game.finish(), 0);
 }
 
