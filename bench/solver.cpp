@@ -189,10 +189,10 @@ void ExactOptimum(benchmark::State& state) {
 // builds can be compared pattern by pattern.
 std::vector<board::SolverProblem> levelProblems(int planet, int level, int seed) {
   std::vector<board::Chobi> gems;
-  for (int i = 0; i < 8; ++i) gems.emplace_back("gem" + std::to_string(i), engine::ImageId{i});
+  for (int i = 0; i < 8; ++i) gems.emplace_back("gem" + std::to_string(i), i);
   const std::vector<board::Chobi> fillers{board::Chobi("relleno", {10}), board::Chobi("relleno", {11})};
   engine::Random random(static_cast<std::uint32_t>(seed));
-  board::EngineRandomSource source(random);
+  level::EngineRandomSource source(random);
   std::vector<board::SolverProblem> out;
   for (const auto& p : board::generatePatterns({planet, level, planet}, gems, fillers, source)) {
     std::vector<std::string> tags;

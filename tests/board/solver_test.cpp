@@ -347,7 +347,7 @@ TEST(HintsFromAnyLayout, EveryHintLowersTheDistanceByOne) {
       for (const Level& p : sample(planet, 9, {0, 2, 4, 7, 9})) {
         const auto problem = problemOf(p);
         const auto distance = distancesFrom(problem.goal);
-        engine::Random random(static_cast<std::uint64_t>(planet * 100 + p.maxMoves));
+        boardtest::SeededSource random(static_cast<std::uint64_t>(planet * 100 + p.maxMoves));
         for (int strays : {0, 3, 6, 10}) {
           std::shared_ptr<const board::PatternDatabase> tables;
           if (handed.tables) tables = std::make_shared<const board::PatternDatabase>(problem.goal, 400000);
