@@ -21,6 +21,9 @@ inline constexpr int kGemKinds = 8;
 engine::Pixmap cell(bool inner, float units = 0.86f);
 // Target-board cell outline glow for a target cell.
 engine::Pixmap targetGlow(float units);
+// A piece in its place on the playing board: a thin light rim round the cell and a tick on a dark
+// badge at its lower right, seen by its shape on every theme.
+engine::Pixmap inPlaceMark(float units);
 
 // Planet themes, 0..kPlanetThemes-1; a planet's theme is theme::planetTheme(planet), and these
 // take any planet number for its theme.

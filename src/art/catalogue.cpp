@@ -79,6 +79,9 @@ Recipe cell(bool inner) {
 Recipe targetGlow() {
   return {"target-glow", [] { return art::targetGlow(kCellSize); }};
 }
+Recipe inPlaceMark() {
+  return {"in-place-mark", [] { return art::inPlaceMark(kCellSize); }};
+}
 Recipe directionArrow(bool clockwise, bool on) {
   return {std::string(on ? "arrow-on-" : "arrow-off-") + (clockwise ? "cw" : "ccw"),
           [=] { return art::directionArrow(clockwise, on, kArrowSize); }};

@@ -56,6 +56,7 @@ Recipe gem(int kind);        // "gem-K"
 Recipe filler(int variant);  // "filler-V"
 Recipe cell(bool inner);     // "cell-inner", "cell-outer"
 Recipe targetGlow();
+Recipe inPlaceMark();
 Recipe directionArrow(bool clockwise, bool on);  // "arrow-on-cw" … "arrow-off-ccw"
 Recipe gemOfSize(int kind, float units);
 Recipe cellOfSize(bool inner, float units);

@@ -139,4 +139,27 @@ engine::Pixmap targetGlow(float units) {
   });
 }
 
+engine::Pixmap inPlaceMark(float units) {
+  const int n = kit::pixels(units);
+  const float s = static_cast<float>(n);
+  return paintInBands(n, n, false, [&](Canvas& canvas) {
+    const Vec2 c{s * 0.5f, s * 0.5f};
+    const Shape hex6 = hexagon(c, 0.43f * s, true, 0.09f * s);
+    const float line = std::max(0.02f * s, 1.2f);
+    canvas.fill(edgeBand(hex6, line * 0.5f), Color{1, 1, 1, 0.7f});
+    // The badge: dark under a light ring, so it reads on pale pieces and dark themes alike.
+    const Vec2 b{c.x + 0.23f * s, c.y + 0.2f * s};
+    const float r = 0.115f * s;
+    canvas.shadow(circle(b, r), {0, 0.01f * s}, 0.03f * s + 1, Color{0, 0, 0, 0.45f});
+    canvas.fill(circle(b, r), hex(0x101626));
+    canvas.stroke(circle(b, r - line * 0.5f), line, Color{1, 1, 1, 0.95f});
+    const float w = std::max(0.018f * s, 1.0f);
+    // The tick: a short stroke down to the right, a long one up.
+    const Vec2 from{b.x - 0.05f * s, b.y - 0.002f * s};
+    const Vec2 corner{b.x - 0.012f * s, b.y + 0.038f * s};
+    const Vec2 to{b.x + 0.052f * s, b.y - 0.04f * s};
+    canvas.fill(unite(capsule(from, corner, w), capsule(corner, to, w)), Color{1, 1, 1, 1});
+  });
+}
+
 }  // namespace art

@@ -7,6 +7,7 @@
 #include "art/catalogue.h"
 #include "board/rings.h"
 #include "level/board_print.h"
+#include "level/in_place_marks.h"
 #include "level/npc_rotate.h"
 #include "level/rotate_direction.h"
 #include "level/rotate_ring.h"
@@ -30,6 +31,9 @@ constexpr int kPlatformOrder = 0;
 constexpr int kCellOrder = 1;
 constexpr int kMarkOrder = 2;
 constexpr int kPieceOrder = 3;
+constexpr int kInPlaceOrder = 4;  // over the pieces
+constexpr int kStillOrder = 5;    // the solved board, over the next pattern coming in
+constexpr int kGlowOrder = 6;     // the gold of a solve, over the solved board
 constexpr int kArrowOrder = 5;
 // The tap areas have no image; their layer only puts them above the pieces and the tutorial's
 // shade (the tutorial lifts the pieces to "tutorial1" when it asks for a turn), below any panel.
@@ -119,13 +123,30 @@ void buildPlayingBoard(engine::Engine& e, level::GameManagerBoard& gm, int plane
     socket->hitArea = engine::Vec2{kCellSpacing / 2, 0.38f};
     socket->add<level::OuterCell>(k).gameManager = &gm;
   }
-  // A ring of light over each cell, shown over the matched cells when a pattern is solved.
+  // A quiet mark over each cell whose piece is already the kind its target cell wants.
+  auto& marks = gm.object().add<level::InPlaceMarks>();
+  marks.gameManager = &gm;
+  const auto placed = ui::image(e, art::images::inPlaceMark());
+  for (int k = 0; k < board::kCells; ++k) {
+    GameObject& m =
+        ui::sprite(e, "inPlace" + std::to_string(k), &group, placed, cellPosition(k), kBoardLayer, kInPlaceOrder);
+    m.setActive(false);
+    marks.mark[k] = &m;
+  }
+  // A ring of light over each cell, shown over the matched cells when a pattern is solved, on a
+  // still picture of the solved board that lies over the next pattern while it comes in.
   auto& look = gm.object().add<level::SolveLook>();
   look.gameManager = &gm;
+  for (int k = 0; k < board::kCells; ++k) {
+    GameObject& copy = ui::sprite(e, "solveStill" + std::to_string(k), &group, gm.imageOf(gm.relleno[0]),
+                                  cellPosition(k), kBoardLayer, kStillOrder);
+    copy.setActive(false);
+    look.still[k] = &copy;
+  }
   const auto ring = ui::image(e, art::images::targetGlow());
   for (int k = 0; k < board::kCells; ++k) {
     GameObject& g =
-        ui::sprite(e, "solveGlow" + std::to_string(k), &group, ring, cellPosition(k), kBoardLayer, kPieceOrder + 1);
+        ui::sprite(e, "solveGlow" + std::to_string(k), &group, ring, cellPosition(k), kBoardLayer, kGlowOrder);
     g.sprite->tint = engine::rgb(0xFFD866);  // the light outline of a target cell, in gold
     g.setActive(false);
     look.glow[k] = &g;

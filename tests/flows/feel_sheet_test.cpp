@@ -9,6 +9,7 @@
 #include "art/art.h"
 #include "flows/level_flow.h"
 #include "flows/tutorial_fixture.h"
+#include "level/game_manager_test_seam.h"
 
 namespace {
 
@@ -43,7 +44,10 @@ TEST_F(FeelSheets, ASolveMidTransition) {
   LevelFlow f;
   f.prepare(flowtest::recordWith(5, {0}));
   f.startLevel();
-  f.useOneTurnPatterns({5, 5, 5, 5, 5});
+  std::vector<board::Level> list;
+  for (int k = 0; k < 5; ++k) list.push_back(f.colourful(k * 3));
+  level::GameManagerTestSeam::usePatterns(f.gm(), list);
+  f.run(0.1);
   std::vector<engine::Pixmap> shots;
   shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
   f.solve();
@@ -52,6 +56,29 @@ TEST_F(FeelSheets, ASolveMidTransition) {
     shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
   }
   sheettest::writeSheet(shots, 4, "sheet-solve.png");
+}
+
+// The pieces in place on each theme: several target cells, some matched and some not.
+TEST_F(FeelSheets, InPlaceMarksOnEveryTheme) {
+  std::vector<engine::Pixmap> shots, near;
+  for (int theme = 0; theme < art::kPlanetThemes; ++theme) {
+    LevelFlow f;
+    f.prepare(flowtest::recordWith(5, {0}, false, theme + 1), theme, 0);
+    auto& gm = f.startLevel();
+    board::Level p = f.colourful(theme);
+    p.patternToReachIndex = {0, 4, 8, 9, 13, 16, 18};
+    for (int cell : p.patternToReachIndex) p.patternToReach[cell] = p.currentPattern[cell];
+    p.patternToReach[4] = p.currentPattern[5];  // one turn away
+    p.patternToReach[13] = p.currentPattern[14];
+    level::GameManagerTestSeam::usePatterns(gm, std::vector<board::Level>(5, p));
+    f.run(0.5);
+    const engine::Pixmap screen = grab(f.engine(), f.log());
+    shots.push_back(cropShrink(screen, 430, 1130, 2));
+    // Two themes, the lightest and a dark one, as large as on the phone.
+    if (theme == 2 || theme == 7) near.push_back(cropShrink(screen, 500, 1100, 1));
+  }
+  sheettest::writeSheet(shots, 5, "sheet-in-place.png");
+  sheettest::writeSheet(near, 2, "sheet-in-place-near.png");
 }
 
 // Each panel as it comes in (a third, two thirds and all of its ease) and as it fades out (a third

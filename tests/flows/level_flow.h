@@ -76,6 +76,21 @@ class LevelFlow : public flowtest::Flow {
     p.currentPattern[turns == 1 ? 5 : 10] = gem;
     return p;
   }
+  // A pattern whose every cell holds a gem, kinds counted from `first`, with cell 4 wanting the
+  // kind that stands in cell 5 (one turn of ring 9 away): solved by one turn, and another layout
+  // for each `first`.
+  board::Level colourful(int first) const {
+    const auto& gems = gm_->gems;
+    board::Level p;
+    p.maxMoves = 6;
+    p.relleno = gm_->relleno.at(0);
+    p.currentPattern.assign(board::kCells, p.relleno);
+    for (int k = 0; k < board::kCells; ++k) p.currentPattern[k] = gems.at(static_cast<std::size_t>(first + k) % 7);
+    p.patternToReach.assign(board::kCells, p.relleno);
+    p.patternToReachIndex = {kTargetCell};
+    p.patternToReach[kTargetCell] = p.currentPattern[5];
+    return p;
+  }
   // Five patterns one turn from solved, with these budgets.
   void useOneTurnPatterns(const std::vector<int>& budgets) {
     std::vector<board::Level> list;
