@@ -1,5 +1,6 @@
 // Direction arrows: a tap selects the arrow's direction unless the board is locked (the
-// tutorial's direction step excepted, where the tap also unlocks the board).
+// tutorial's direction step excepted, where the tap also unlocks the board) or the tutorial is
+// running another step.
 #include "level/rotate_direction.h"
 
 #include "board/tutorial_steps.h"
@@ -15,6 +16,11 @@ void rotateDirection::onStart() {
   if (gameManager) object().setImage(right == gameManager->isRotatingToRight ? bgOn : bgOff);
 }
 
+bool rotateDirection::tutorialRunning(const GameManagerBoard& gm) {
+  return gm.tutorialOn && gm.tutorialStep != tutorial_step::kNotStarted && gm.tutorial != nullptr &&
+         gm.tutorial->activeSelf();
+}
+
 void rotateDirection::onTap() {
   if (gameManager == nullptr) return;
   if (gameManager->tutorialOn && gameManager->tutorialStep == tutorial_step::kChangeDirection) {
@@ -22,6 +28,9 @@ void rotateDirection::onTap() {
     gameManager->gameHasFinished = false;
   } else {
     if (gameManager->gameHasFinished) return;
+    // While the tutorial is telling which direction is on, that direction stays on: the arrows
+    // wait for the step that asks for a change.
+    if (tutorialRunning(*gameManager)) return;
     gameManager->isRotatingToRight = right;
   }
   object().setImage(bgOn);

@@ -22,6 +22,9 @@ class rotateDirection : public engine::Component {
   void onStart() override;
   void onTap() override;
   void onFrame(float dt) override;
+
+  // The tutorial's overlay is up: only its step that asks for a change of direction takes an arrow.
+  static bool tutorialRunning(const GameManagerBoard& gm);
 };
 
 }  // namespace level

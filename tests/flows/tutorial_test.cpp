@@ -171,7 +171,7 @@ TEST_P(TutorialTurns, TurnArrowTurnLeadThroughStepsSixAndEightToTheFinish) {
   ASSERT_EQ(gm.tutorialStep, 5);
   if (*c.arrowAtFive) {
     ASSERT_TRUE(f.tap(c.arrowAtFive));
-    EXPECT_EQ(gm.isRotatingToRight, std::string(c.arrowAtFive) == "tutorialArrowR") << "arrows work as in play";
+    EXPECT_FALSE(gm.isRotatingToRight) << "the text says the left direction is on, and it stays on";
   }
   ASSERT_TRUE(f.turnByTap(kTurnRing));
   EXPECT_TRUE(gm.gameHasFinished) << "no second turn slips in before step six";
@@ -215,6 +215,45 @@ INSTANTIATE_TEST_SUITE_P(Arrows, TutorialTurns,
                                            Turns{"RightAtFiveLeftAtSix", "tutorialArrowR", "tutorialArrowL", false},
                                            Turns{"RightAtFiveRightAtSix", "tutorialArrowR", "tutorialArrowR", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever arrow the player taps, and whenever, the tutorial never says a direction is on that is
+// not: while the text names the left direction, and while the left arrow is shown moving (which,
+// step four says, is how an arrow shows it is on), the rings turn left.
+TEST(TutorialTruth, TheTextAndTheDirectionAgreeAtEveryStepWhateverArrowIsTapped) {
+  for (const char* arrow : {"tutorialArrowL", "tutorialArrowR"}) {
+    SCOPED_TRACE(arrow);
+    TutorialFlow f;
+    auto& gm = f.begin();
+    int turns = 0, checked = 0;
+    double openFor = 0;
+    const std::string leftIsOn = "Left Direction is on \n check it out! ";
+    while (f.shown("tutorial") && f.sinceClose() < 80) {
+      // The player taps the arrow over and over, and turns a ring once the board has been open
+      // a moment.
+      f.tap(arrow);
+      f.frame();
+      openFor = gm.gameHasFinished ? 0 : openFor + 0.25;
+      if (openFor >= 1 && !gm.isTranslating && turns < 2 && f.tap("rotate" + std::to_string(kTurnRing)))
+        turns += gm.isTranslating ? 1 : 0;
+      f.run(0.25);
+      if (gm.isTranslating) continue;
+      const std::string text = gm.tutorialText->text();
+      if (text == leftIsOn) {
+        EXPECT_FALSE(gm.isRotatingToRight) << "at " << f.sinceClose() << " s";
+        EXPECT_EQ(f.imageOf("tutorialArrowL"), "arrow-on-ccw");
+        ++checked;
+      }
+      if (f.arrowAnimated(gm.tutorialArrowL)) {
+        EXPECT_FALSE(gm.isRotatingToRight) << "the moving arrow is the one on, at " << f.sinceClose() << " s";
+      }
+    }
+    EXPECT_GT(checked, 0) << "the step that names the direction was seen";
+    EXPECT_EQ(turns, 2);
+    EXPECT_FALSE(f.shown("tutorial")) << "the tutorial reached its end";
+    f.tap("tutorialArrowR");
+    EXPECT_TRUE(gm.isRotatingToRight) << "after it, the arrows work as in play";
+  }
+}
 
 // Between the end of the second turn and step eight the step is still six, where a direction arrow
 // opens the board; step eight locks it again, so no turn is taken while the tutorial reads on.
