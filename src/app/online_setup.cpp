@@ -1,6 +1,7 @@
 // Settings first; without any, the stand-in in-process, its data next to the store.
 #include "app/online_setup.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/online_games.h"
@@ -29,11 +30,11 @@ OnlineSetup::OnlineSetup(const Options& options, engine::Engine& engine, platfor
   std::optional<platform::Result<platform::ServicesSettings>> settings;
   if (given) {
     settings.emplace(platform::readServicesSettings(file));
-    // Tests of slow answers shorten the total timeout.
+    // Tests of slow answers shorten the total timeout; nothing lengthens it.
     if (settings->ok()) {
       const auto& raw = settings->value().raw;
       if (auto t = raw.find("timeoutSeconds"); t != raw.end() && t->is_number() && *t > 0) {
-        limits.totalTimeout = t->get<double>();
+        limits.totalTimeout = std::min(t->get<double>(), limits.totalTimeout);
       }
     }
   }

@@ -20,8 +20,8 @@ struct HttpCall {
 struct HttpReply {
   int status = 0;  // 0: no answer (see error)
   std::string body;
-  std::string error;  // why there is no answer; never holds a token
-  bool ok() const { return status >= 200 && status < 300; }
+  std::string error;  // why there is no usable answer (none came, or it was cut short); never holds a token
+  bool ok() const { return error.empty() && status >= 200 && status < 300; }
 };
 
 class HttpTransport {

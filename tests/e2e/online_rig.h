@@ -36,6 +36,8 @@ class OnlineRig {
   void restart() {
     services_.reset();
     services_.emplace(args_);
+    // A stand-in that refused its arguments would leave every online test passing on silence.
+    EXPECT_GT(services_->port(), 0) << "hexspin-services did not start: " << services_->firstLine();
     const std::string url = services_->url();
     const nlohmann::json s = {{"appId", "hexspin"}, {"games", {{"url", url}}}, {"ads", {{"url", url}}}};
     testing_support::writeBytes(dir_.file("services.json"), s.dump());

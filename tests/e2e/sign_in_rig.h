@@ -33,7 +33,9 @@ class SignInRig {
  public:
   // `users`: the cloud node's seed (id -> record text); `accounts`: accounts.json of the stand-in.
   explicit SignInRig(const nlohmann::json& users = nlohmann::json::object(), const std::string& accounts = "")
-      : services_(seed(users, accounts)) {}
+      : services_(seed(users, accounts)) {
+    EXPECT_GT(services_.port(), 0) << "hexspin-services did not start: " << services_.firstLine();
+  }
 
   int port() const { return services_.port(); }
   std::string standIn() const { return services_.url(); }

@@ -98,6 +98,40 @@ TEST_F(HttpClientTest, BadAnswersEndInAnErrorAndNoBody) {
   }
 }
 
+// A value with a CR or LF in it (a token from a hostile server, say) would add header lines of
+// that server's choosing to the request; such a request is never sent.
+TEST_F(HttpClientTest, ALineBreakInAHeaderOrAddressIsRefusedBeforeAnythingIsSent) {
+  const struct {
+    const char* what;
+    std::string header;
+    std::string path;
+  } cases[] = {
+      {"CR LF in a token", "Authorization: Bearer T\r\nX-Injected: yes", "/headers"},
+      {"a lone LF", "Authorization: Bearer T\nX-Injected: yes", "/headers"},
+      {"a NUL", std::string("Authorization: Bearer T\0X", 24), "/headers"},
+      {"CR LF in the address", "Accept: */*", "/headers?x=1\r\nX-Injected:%20yes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const net::HttpResult r = fetch(net::HttpRequest::get(server.url(c.path)).header(c.header));
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error.find("control character"), std::string::npos) << r.error;
+  }
+  EXPECT_EQ(server.headerVisits(), 0) << "nothing reached the server";
+}
+
+// A POST's body may hold a secret (the sign-in's code and verifier): a 307 to another server
+// does not carry it there.
+TEST_F(HttpClientTest, APostFollowsNoRedirect) {
+  nettest::TestServer elsewhere;
+  const net::HttpResult r = fetch(
+      net::HttpRequest::post(server.url("/moved?to=" + elsewhere.url("/echo")), "code=C0DE&code_verifier=V3RIFIER"));
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.status, 307);
+  EXPECT_EQ(elsewhere.echoes(), 0) << "the code went where the redirect pointed";
+  EXPECT_EQ(r.body, "");
+}
+
 TEST_F(HttpClientTest, ExactlyThreeRedirectsAndABodyAtTheCapAreFine) {
   EXPECT_EQ(fetch(net::HttpRequest::get(server.url("/hops?n=3"))).body, "arrived");
   const net::HttpResult r = fetch(net::HttpRequest::get(server.url("/big?n=100")).cap(100));

@@ -20,7 +20,19 @@ class TestServer {
     server_.Get("/echo-auth", [](const Request& req, Response& res) {
       res.set_content(req.get_header_value("Authorization"), "text/plain");
     });
-    server_.Post("/echo", [](const Request& req, Response& res) { res.set_content(req.body, "text/plain"); });
+    server_.Post("/echo", [this](const Request& req, Response& res) {
+      ++echoes_;
+      res.set_content(req.body, "text/plain");
+    });
+    // Every header line as it arrived, one a line.
+    server_.Get("/headers", [this](const Request& req, Response& res) {
+      std::string lines;
+      for (const auto& [k, v] : req.headers) lines += k + ": " + v + "\n";
+      ++headerVisits_;
+      res.set_content(lines, "text/plain");
+    });
+    // A POST sent on, body and all, to wherever ?to= says (307 keeps the method and the body).
+    server_.Post("/moved", [](const Request& req, Response& res) { res.set_redirect(req.get_param_value("to"), 307); });
     server_.Get("/status500", [](const Request&, Response& res) {
       res.status = 500;
       res.set_content("broken", "text/plain");
@@ -84,6 +96,9 @@ class TestServer {
 
   int port() const { return port_; }
   std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  // POSTs that reached /echo, and visits of /headers.
+  int echoes() const { return echoes_.load(); }
+  int headerVisits() const { return headerVisits_.load(); }
   // Serves these bytes at /bytes?name=NAME; set before the first request.
   void serve(const std::string& name, std::string bytes) { files_[name] = std::move(bytes); }
 
@@ -92,6 +107,8 @@ class TestServer {
   std::thread thread_;
   int port_ = -1;
   std::atomic<bool> stopping_{false};
+  std::atomic<int> echoes_{0};
+  std::atomic<int> headerVisits_{0};
   std::map<std::string, std::string> files_;
 };
 

@@ -14,6 +14,7 @@
 
 #include "flows/flow_fixture.h"
 #include "net/url_query.h"
+#include "platform/online/answer_fields.h"
 #include "platform/online/online_services.h"
 #include "platform/social/pkce.h"
 #include "signin/load_profile.h"
@@ -85,6 +86,7 @@ class FakeBrowser final : public social::Browser {
 };
 
 using nettest::queryOf;
+using online::textAt;
 
 class SignInFlow : public flowtest::Flow {
  public:

@@ -50,4 +50,28 @@ TEST(StandinProgram, PrintsItsAddressFirstAndEndsCleanlyOnTerm) {
   EXPECT_EQ(services.stop(), 0);
 }
 
+// --ad-fault UNIT=FAULT, as the help and the README write it, repeatable or with commas; anything
+// else stops the program before it listens.
+TEST(StandinProgram, AdFaultsAreTakenAsUnitEqualsFault) {
+  standin_test::ServicesProcess services(
+      {"--ad-fault", "empty=nofill", "--ad-fault", "broken=fail,late=slow", "--slow-seconds", "0"});
+  ASSERT_GT(services.port(), 0) << services.firstLine();
+  httplib::Client client("127.0.0.1", services.port());
+  client.set_connection_timeout(2, 0);
+  const struct {
+    const char* unit;
+    int status;
+  } units[] = {{"empty", 204}, {"broken", 500}, {"late", 200}, {"plain", 200}};
+  for (const auto& u : units) {
+    auto res = client.Get(std::string("/ads/rewarded/") + u.unit);
+    ASSERT_TRUE(res) << u.unit;
+    EXPECT_EQ(res->status, u.status) << u.unit;
+  }
+  for (const char* bad : {"empty", "empty=sometimes", "=nofill", "a/b=fail"}) {
+    standin_test::ServicesProcess refused({"--ad-fault", bad});
+    EXPECT_EQ(refused.port(), 0) << bad;
+    EXPECT_NE(refused.stop(), 0) << bad;
+  }
+}
+
 }  // namespace

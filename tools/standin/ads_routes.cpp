@@ -5,7 +5,9 @@
 //   GET /ads/rewarded/UNIT[?fault=nofill|fail|slow]
 //     200 {unit, ad_id, title, tagline, colour, seconds, close_after, reward: {type, amount}}
 //     204 no fill; 500 failure; slow: the same answers after the slow delay
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <thread>
 
 #include "standin/crypto.h"
@@ -29,6 +31,16 @@ constexpr double kCloseAfter = 2;  // the close button shows this early
 constexpr double kMaxSlow = 30;
 
 }  // namespace
+
+std::optional<std::pair<std::string, std::string>> parseAdFault(const std::string& item) {
+  const auto eq = item.find('=');
+  if (eq == std::string::npos || eq == 0 || eq > 64) return std::nullopt;
+  std::string unit = item.substr(0, eq), fault = item.substr(eq + 1);
+  const bool plain = std::all_of(unit.begin(), unit.end(),
+                                 [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '.' || c == '-'; });
+  if (!plain || (fault != "nofill" && fault != "fail" && fault != "slow")) return std::nullopt;
+  return std::make_pair(std::move(unit), std::move(fault));
+}
 
 std::string adFault(const Options& options, const httplib::Request& req, const std::string& unit) {
   if (req.has_param("fault")) return req.get_param_value("fault");

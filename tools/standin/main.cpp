@@ -2,6 +2,8 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "standin/server.h"
 
@@ -12,11 +14,19 @@ int main(int argc, char** argv) {
   cli.add_option("--users", options.usersFile, "JSON object that seeds the \"users\" node: id -> record text");
   cli.add_option("--data", options.dataDir, "Directory for the stand-in's own files");
   cli.add_option("--player-name", options.playerName, "Display name of the device's game-services player");
-  cli.add_option("--ad-fault", options.adFaults, "UNIT=nofill|fail|slow: how the ad server answers for a unit")
-      ->delimiter(',');
+  std::vector<std::string> faults;
+  cli.add_option("--ad-fault", faults, "UNIT=nofill|fail|slow: how the ad server answers for a unit (repeatable)")
+      ->delimiter(',')
+      ->check([](const std::string& item) {
+        return standin::parseAdFault(item) ? std::string() : std::string("must be UNIT=nofill, UNIT=fail or UNIT=slow");
+      });
   cli.add_option("--slow-seconds", options.slowSeconds, "How long a slow ad answer takes")
       ->check(CLI::Range(0.0, 30.0));
   CLI11_PARSE(cli, argc, argv);
+  for (const std::string& item : faults) {
+    auto [unit, fault] = *standin::parseAdFault(item);
+    options.adFaults[unit] = fault;
+  }
 
   // Block the stop signals before any thread starts, so that only sigwait below takes them.
   sigset_t stopSignals;

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -107,6 +108,9 @@ class Server {
   std::string error_;
   std::mutex lifecycle_;
 };
+
+// "UNIT=FAULT" of --ad-fault as a unit and its fault (nofill, fail or slow); nullopt otherwise.
+std::optional<std::pair<std::string, std::string>> parseAdFault(const std::string& item);
 
 // The routes of each service, one file each.
 void addSocialRoutes(Server& server);  // OAuth authorization and token, graph queries, pictures

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/online/answer_fields.h"
+
 namespace ads {
 
 namespace {
@@ -13,11 +15,9 @@ constexpr std::size_t kMaxText = 48;
 constexpr double kMaxSeconds = 30;
 
 std::string text(const nlohmann::json& j, const char* key, const char* fallback) {
-  const auto it = j.find(key);
-  if (it == j.end() || !it->is_string() || it->get<std::string>().empty()) return fallback;
-  std::string s = it->get<std::string>();
-  if (s.size() > kMaxText) s.resize(kMaxText);
-  return s;
+  const std::string* s = online::textAt(j, key);
+  if (s == nullptr || s->empty()) return fallback;
+  return online::cutUtf8(*s, kMaxText);  // never through the middle of a character
 }
 
 double number(const nlohmann::json& j, const char* key, double fallback) {

@@ -78,8 +78,8 @@ class HttpRewardedAd final : public RewardedAd {
           return;
         }
         if (!reply.ok()) {
-          log->write("ads: the video for " + core->unit +
-                     " failed to load: " + (reply.status == 0 ? reply.error : "HTTP " + std::to_string(reply.status)));
+          log->write("ads: the video for " + core->unit + " failed to load: " +
+                     (!reply.error.empty() ? reply.error : "HTTP " + std::to_string(reply.status)));
           core->state = AdState::Failed;
           return;
         }

@@ -1,7 +1,10 @@
 // The game-services answers as JSON, read field by field.
 #include "platform/gameservices/games_answers.h"
 
+#include <limits>
 #include <nlohmann/json.hpp>
+
+#include "platform/online/answer_fields.h"
 
 namespace gameservices {
 
@@ -9,6 +12,8 @@ namespace {
 
 constexpr std::size_t kMaxText = 64;  // names are cut to this many bytes
 constexpr std::size_t kMaxRows = 100;
+constexpr std::int64_t kMaxRank = 1'000'000'000;
+constexpr std::int64_t kMaxSteps = 1'000'000;
 
 platform::Result<nlohmann::json> object(const std::string& body) {
   auto j = nlohmann::json::parse(body, nullptr, false);
@@ -17,16 +22,8 @@ platform::Result<nlohmann::json> object(const std::string& body) {
 }
 
 std::string text(const nlohmann::json& j, const char* key) {
-  const auto it = j.find(key);
-  if (it == j.end() || !it->is_string()) return {};
-  std::string s = it->get<std::string>();
-  if (s.size() > kMaxText) {
-    // Never through the middle of a character.
-    std::size_t cut = kMaxText;
-    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
-    s.resize(cut);
-  }
-  return s;
+  const std::string* s = online::textAt(j, key);
+  return s == nullptr ? std::string() : online::cutUtf8(*s, kMaxText);  // never through a character
 }
 
 }  // namespace
@@ -51,11 +48,13 @@ platform::Result<Leaderboard> parseLeaderboard(const std::string& body) {
   for (const auto& item : *items) {
     if (board.rows.size() >= kMaxRows) break;
     if (!item.is_object()) continue;
-    const auto rank = item.find("rank"), score = item.find("score");
-    if (rank == item.end() || !rank->is_number_integer() || score == item.end() || !score->is_number_integer())
-      continue;
+    // A score beyond 64 bits (2^64 - 1 would read as -1) or a rank out of reason is no row.
+    const auto rank = online::wholeAt(item, "rank", 1, kMaxRank);
+    const auto score = online::wholeAt(item, "score", std::numeric_limits<std::int64_t>::min(),
+                                       std::numeric_limits<std::int64_t>::max());
+    if (!rank || !score) continue;
     const std::string id = text(item, "player_id");
-    board.rows.push_back({rank->get<int>(), text(item, "name"), score->get<std::int64_t>(), !me.empty() && id == me});
+    board.rows.push_back({static_cast<int>(*rank), text(item, "name"), *score, !me.empty() && id == me});
   }
   return board;
 }
@@ -74,9 +73,8 @@ platform::Result<std::vector<AchievementRow>> parseAchievements(const std::strin
     a.description = text(item, "description");
     if (a.name.empty()) continue;
     if (const auto it = item.find("unlocked"); it != item.end() && it->is_boolean()) a.unlocked = it->get<bool>();
-    if (const auto it = item.find("steps"); it != item.end() && it->is_number_integer()) a.steps = it->get<int>();
-    if (const auto it = item.find("total_steps"); it != item.end() && it->is_number_integer())
-      a.totalSteps = std::max(1, it->get<int>());
+    if (const auto v = online::wholeAt(item, "steps", 0, kMaxSteps)) a.steps = static_cast<int>(*v);
+    if (const auto v = online::wholeAt(item, "total_steps", 1, kMaxSteps)) a.totalSteps = static_cast<int>(*v);
     rows.push_back(std::move(a));
   }
   return rows;

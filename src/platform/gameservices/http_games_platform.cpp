@@ -76,7 +76,7 @@ struct HttpGamesPlatform::Core {
   }
 
   static std::string why(const platform::HttpReply& r) {
-    return r.status == 0 ? r.error : "HTTP " + std::to_string(r.status);
+    return !r.error.empty() ? r.error : "HTTP " + std::to_string(r.status);
   }
 };
 

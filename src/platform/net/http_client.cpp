@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -27,7 +28,8 @@ std::string seconds(double s) {
   return t + " s";
 }
 
-long millis(double s) { return static_cast<long>(s * 1000 + 0.5); }
+// At most a day, and never an overflow: a setting of 1e300 seconds must not wrap to nothing.
+long millis(double s) { return static_cast<long>(std::clamp(s, 0.0, 86'400.0) * 1000 + 0.5); }
 
 struct Transfer {
   HttpRequest request;
@@ -115,6 +117,20 @@ bool HttpClient::Worker::prepare(Transfer& t, std::string& error) const {
     error = "method " + r.method + " is not supported";
     return false;
   }
+  // A CR or LF would end the line and start one of someone else's choosing.
+  const auto hasControl = [](const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+  };
+  if (hasControl(r.url)) {
+    error = "the address holds a control character";
+    return false;
+  }
+  for (const std::string& h : r.headers) {
+    if (hasControl(h)) {
+      error = "a header holds a control character";
+      return false;
+    }
+  }
   t.easy = curl_easy_init();
   if (!t.easy) {
     error = "cannot start a request";
@@ -124,7 +140,7 @@ bool HttpClient::Worker::prepare(Transfer& t, std::string& error) const {
   curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, r.followRedirects ? 1L : 0L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(settings.maxRedirects));
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(settings.connectTimeout));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(settings.totalTimeout));

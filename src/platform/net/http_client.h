@@ -5,7 +5,8 @@
 //   if (!r.ok()) { ... r.error ... }
 //
 // Every request has a connect and a total timeout, a cap on the body, http and https only (on
-// redirects too), at most 3 redirects, and TLS verification. Nothing throws.
+// redirects too), at most 3 redirects (none for a POST), TLS verification, and no header line with
+// a control character in it. Nothing throws.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +32,9 @@ struct HttpRequest {
   std::vector<std::string> headers;  // "Name: value"
   std::string body;                  // sent with POST
   std::size_t maxBody = kJsonBodyCap;
+  // A POST follows no redirect: its body may hold a secret (a code and its verifier), which a
+  // 307 or 308 would send again to wherever the server points.
+  bool followRedirects = true;
 
   static HttpRequest get(std::string url) {
     HttpRequest r;
@@ -41,6 +45,7 @@ struct HttpRequest {
                           const std::string& contentType = "application/x-www-form-urlencoded") {
     HttpRequest r = get(std::move(url));
     r.method = "POST";
+    r.followRedirects = false;
     r.body = std::move(body);
     r.headers.push_back("Content-Type: " + contentType);
     return r;

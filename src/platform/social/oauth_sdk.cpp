@@ -1,10 +1,13 @@
 // The loopback sign-in step by step: listen, open the browser, take the code, trade it for a token.
 #include "platform/social/oauth_sdk.h"
 
+#include "platform/online/answer_fields.h"
 #include "platform/social/pkce.h"
 
 namespace social {
 namespace {
+
+using online::textAt;
 
 template <typename T>
 engine::Future<T> answered(const std::shared_ptr<engine::AnswerQueue>& answers, T value) {
@@ -12,6 +15,8 @@ engine::Future<T> answered(const std::shared_ptr<engine::AnswerQueue>& answers, 
   promise.set(std::move(value));
   return std::move(future);
 }
+
+constexpr std::size_t kMaxToken = 4096;
 
 std::string joined(const std::vector<std::string>& items) {
   std::string out;
@@ -138,14 +143,16 @@ void OAuthSdk::arrived(std::uint64_t id, LoopbackListener::Query query) {
       return;
     }
     const auto json = nlohmann::json::parse(answer.body, nullptr, false);
-    const auto token = json.is_object() ? json.find("access_token") : json.end();
-    if (json.is_discarded() || !json.is_object() || token == json.end() || !token->is_string() ||
-        token->get<std::string>().empty()) {
+    // The token goes into a header of every later request: a CR or LF in it would add lines of
+    // the server's choosing, so such a token is no token.
+    const std::string* token = textAt(json, "access_token");
+    if (token == nullptr || token->empty() || token->size() > kMaxToken || !online::fitsInHeader(*token)) {
       finishLogin({false, "the token answer is not usable"});
       return;
     }
-    token_ = token->get<std::string>();
-    if (const auto user = json.find("user_id"); user != json.end() && user->is_string()) userId_ = *user;
+    token_ = *token;
+    if (const std::string* user = textAt(json, "user_id"); user != nullptr && online::fitsInHeader(*user))
+      userId_ = online::cutUtf8(*user, kMaxToken);
     finishLogin({});
   });
 }
@@ -179,8 +186,9 @@ engine::Future<GraphResult> OAuthSdk::api(const std::string& query, HttpMethod m
     const auto json = nlohmann::json::parse(answer.body, nullptr, false);
     if (!answer.ok()) {
       result.error = answer.error.empty() ? "status " + std::to_string(answer.status) : answer.error;
-      if (json.is_object() && json.contains("error") && json["error"].is_object())
-        result.error = json["error"].value("message", *result.error);
+      // The server's own words, when it gives them as a text; anything else keeps the status.
+      if (const std::string* message = textAt(json, "error", "message"); message != nullptr && !message->empty())
+        result.error = *message;
     } else if (json.is_discarded() || !json.is_object()) {
       result.error = "the answer is not a JSON object";
     } else {
