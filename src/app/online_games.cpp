@@ -5,20 +5,6 @@
 
 namespace app {
 
-namespace {
-
-// The "url" of a block of the settings, or "" when the block or its address is missing.
-std::string blockUrl(const nlohmann::json& raw, const char* block) {
-  const auto b = raw.find(block);
-  if (b == raw.end() || !b->is_object()) return {};
-  const auto url = b->find("url");
-  if (url == b->end() || !url->is_string()) return {};
-  const std::string s = url->get<std::string>();
-  return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0 ? s : std::string();
-}
-
-}  // namespace
-
 void OnlineGames::WebTransport::send(platform::HttpCall call, std::function<void(platform::HttpReply)> done) {
   online::WebRequest request;
   request.method = call.method;
@@ -51,26 +37,20 @@ OnlineGames::~OnlineGames() {
   gameservices::install(nullptr);
 }
 
-void OnlineGames::configure(const nlohmann::json& raw) {
-  std::string games = blockUrl(raw, "games"), adsUrl = blockUrl(raw, "ads");
-  if (const auto standIn = raw.find("standIn"); standIn != raw.end() && standIn->is_string())
-    games = adsUrl = standIn->get<std::string>();
-  if (games.empty()) {
+void OnlineGames::configure(const platform::ServicesSettings& settings) {
+  if (!settings.games) {
     log_.write("hexspin: no game services in the settings; they are off");
     gamesEndpoint_.unavailable("the game services are off");
   } else {
-    gamesEndpoint_.configure(games);
+    gamesEndpoint_.configure(*settings.games);
   }
-  if (adsUrl.empty()) {
+  if (!settings.ads) {
     log_.write("hexspin: no ads in the settings; rewarded videos are off");
     adsEndpoint_.unavailable("rewarded videos are off");
     return;
   }
-  if (const auto a = raw.find("ads"); a != raw.end() && a->is_object())
-    if (const auto units = a->find("units"); units != a->end() && units->is_object())
-      for (const auto& [placement, id] : units->items())
-        if (id.is_string()) ads_->renameUnit(placement, id.get<std::string>());
-  adsEndpoint_.configure(adsUrl);
+  for (const auto& [placement, id] : settings.adUnits) ads_->renameUnit(placement, id);
+  adsEndpoint_.configure(*settings.ads);
 }
 
 void OnlineGames::unavailable() {

@@ -9,13 +9,13 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/ads/http_ads.h"
 #include "platform/engine/engine.h"
 #include "platform/gameservices/http_games_platform.h"
 #include "platform/log.h"
+#include "platform/online/services_settings.h"
 #include "platform/online/web.h"
 #include "platform/service_endpoint.h"
 
@@ -29,8 +29,8 @@ class OnlineGames {
   OnlineGames(const OnlineGames&) = delete;
   OnlineGames& operator=(const OnlineGames&) = delete;
 
-  // From the settings file's raw JSON; {"standIn": URL} puts both at the stand-in.
-  void configure(const nlohmann::json& raw);
+  // Where the settings (or the stand-in) put them; a missing address turns that service off.
+  void configure(const platform::ServicesSettings& settings);
   void unavailable();
 
  private:

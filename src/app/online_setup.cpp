@@ -1,7 +1,6 @@
 // Settings first; without any, the stand-in in-process, its data next to the store.
 #include "app/online_setup.h"
 
-#include <algorithm>
 #include <filesystem>
 
 #include "app/online_games.h"
@@ -30,13 +29,7 @@ OnlineSetup::OnlineSetup(const Options& options, engine::Engine& engine, platfor
   std::optional<platform::Result<platform::ServicesSettings>> settings;
   if (given) {
     settings.emplace(platform::readServicesSettings(file));
-    // Tests of slow answers shorten the total timeout; nothing lengthens it.
-    if (settings->ok()) {
-      const auto& raw = settings->value().raw;
-      if (auto t = raw.find("timeoutSeconds"); t != raw.end() && t->is_number() && *t > 0) {
-        limits.totalTimeout = std::min(t->get<double>(), limits.totalTimeout);
-      }
-    }
+    if (settings->ok()) limits.totalTimeout = settings->value().timeoutSeconds;
   }
   services_ = std::make_unique<online::OnlineServices>(
       engine.answers(), std::make_unique<online::NetWeb>(engine, &decoder_, limits), std::move(browser), log);
@@ -53,7 +46,7 @@ OnlineSetup::OnlineSetup(const Options& options, engine::Engine& engine, platfor
     return;
   }
   services_->configure(settings->value());
-  games_->configure(settings->value().raw);
+  games_->configure(settings->value());
 }
 
 OnlineSetup::~OnlineSetup() {
@@ -77,7 +70,7 @@ void OnlineSetup::afterFirstFrame() {
   }
   const auto standIn = platform::ServicesSettings::standIn(standIn_->baseUrl());
   services_->configure(standIn);
-  games_->configure(standIn.raw);
+  games_->configure(standIn);
 }
 
 }  // namespace app

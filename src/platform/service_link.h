@@ -14,7 +14,6 @@ struct HttpCall {
   std::string url;
   std::string body;  // sent as application/json when not empty
   std::vector<std::pair<std::string, std::string>> headers;
-  double timeoutSeconds = 10;
 };
 
 struct HttpReply {

@@ -67,12 +67,16 @@ TEST(AnswerKinds, TheGameServicesAnswersAndTheHouseAdReadEveryFieldByItsKind) {
       {"name", "Points"},
       {"player_id", "g1"},
       {"items", {{{"rank", 1}, {"player_id", "g1"}, {"name", "Ada"}, {"score", 900}}, {{"rank", 2}, {"score", 5}}}}};
-  const nlohmann::json achievements = {
-      {"items",
-       {{{"id", "a1"}, {"name", "Level 1"}, {"description", "d"}, {"steps", 1}, {"total_steps", 3}, {"unlocked", false}}}}};
-  const nlohmann::json ad = {{"unit", "u"},        {"ad_id", "x"},      {"title", "Moon Garden"},
-                             {"tagline", "Grow"},  {"colour", "#56B4E9"}, {"seconds", 5},
-                             {"close_after", 2},   {"reward", {{"type", "reward"}, {"amount", 1}}}};
+  const nlohmann::json achievements = {{"items",
+                                        {{{"id", "a1"},
+                                          {"name", "Level 1"},
+                                          {"description", "d"},
+                                          {"steps", 1},
+                                          {"total_steps", 3},
+                                          {"unlocked", false}}}}};
+  const nlohmann::json ad = {
+      {"unit", "u"},         {"ad_id", "x"}, {"title", "Moon Garden"}, {"tagline", "Grow"},
+      {"colour", "#56B4E9"}, {"seconds", 5}, {"close_after", 2},       {"reward", {{"type", "reward"}, {"amount", 1}}}};
   for (const auto& v : variantsOf(signIn)) {
     SCOPED_TRACE("sign-in: " + v.what);
     const auto p = gameservices::parseSignIn(v.answer.dump());
@@ -132,7 +136,8 @@ TEST(AnswerKinds, NumbersAndTextsAtTheirEdges) {
 // field by field. The flow may stop, but never aborts, and stores a record only from a usable
 // profile.
 TEST(AnswerKinds, TheSignInReadsEveryFieldOfItsAnswersByItsKind) {
-  const nlohmann::json token = {{"access_token", "tok"}, {"token_type", "bearer"}, {"user_id", "42"}, {"expires_in", 3600}};
+  const nlohmann::json token = {
+      {"access_token", "tok"}, {"token_type", "bearer"}, {"user_id", "42"}, {"expires_in", 3600}};
   const nlohmann::json graphError = {{"error", {{"message", "bad token"}, {"type", "OAuthException"}, {"code", 190}}}};
   const nlohmann::json profile = nlohmann::json::parse(onlinetest::kProfile);
   const nlohmann::json picture = nlohmann::json::parse(onlinetest::kPicture);
@@ -208,7 +213,9 @@ TEST(AnswerKinds, TheSignInReadsEveryFieldOfItsAnswersByItsKind) {
     EXPECT_EQ(stored.value("id", ""), *id);
     for (const char* field : {"email", "first_name", "last_name"}) {
       const std::string* given = onlinetest::textAt(c.answer, field);
-      const char* key = field == std::string("email") ? "email" : field == std::string("first_name") ? "name" : "lastName";
+      const char* key = field == std::string("email")        ? "email"
+                        : field == std::string("first_name") ? "name"
+                                                             : "lastName";
       if (given != nullptr) {
         EXPECT_EQ(stored.value(key, ""), *given) << field;
       }

@@ -34,6 +34,15 @@ TEST(ServicesSettings, AFileThatCannotBeUsedIsOneLineNamingIt) {
       {"a missing address", R"({"appId":"hexspin","social":{"authorize":"https://a","token":"https://t"}})",
        "\"social.graph\""},
       {"a block that is no object", R"({"appId":"hexspin","cloud":"https://db"})", "\"cloud\" must be an object"},
+      {"a game services address of another scheme", R"({"appId":"hexspin","games":{"url":"ftp://g"}})",
+       "\"games.url\" must be an http or https address"},
+      {"an ads address that is a number", R"({"appId":"hexspin","ads":{"url":7}})",
+       "\"ads.url\" must be an http or https address"},
+      {"an ad unit that is no text", R"({"appId":"hexspin","ads":{"url":"https://a","units":{"u":1}}})",
+       "\"ads.units.u\" must be a text"},
+      {"a timeout that is a text", R"({"appId":"hexspin","timeoutSeconds":"5"})",
+       "\"timeoutSeconds\" must be a positive number"},
+      {"a timeout of nothing", R"({"appId":"hexspin","timeoutSeconds":0})", "\"timeoutSeconds\""},
   };
   for (const auto& c : cases) {
     const std::string file = dir.file(std::string(c.what) + ".json");
@@ -52,6 +61,25 @@ TEST(ServicesSettings, AFileThatCannotBeUsedIsOneLineNamingIt) {
   ASSERT_TRUE(read->social);
   EXPECT_EQ(read->social->graph, "https://g.test");
   EXPECT_EQ(read->database, "https://db.test");
+}
+
+// The file may shorten the requests' total timeout for tests of slow answers, never lengthen it:
+// 1e12 would wait for ever, and 1e300 overflows any count of milliseconds.
+TEST(ServicesSettings, TheTimeoutIsAtMostTheDefault) {
+  TempDir dir;
+  const struct {
+    const char* given;
+    double taken;
+  } cases[] = {{"0.5", 0.5}, {"20", 20}, {"21", 20}, {"1e12", 20}, {"1e300", 20}, {"18446744073709551615", 20}};
+  for (const auto& c : cases) {
+    testing_support::writeBytes(dir.file("s.json"),
+                                std::string(R"({"appId":"hexspin","timeoutSeconds":)") + c.given + "}");
+    const auto read = platform::readServicesSettings(dir.file("s.json"));
+    ASSERT_TRUE(read.ok()) << c.given << ": " << read.error();
+    EXPECT_EQ(read->timeoutSeconds, c.taken) << c.given;
+  }
+  testing_support::writeBytes(dir.file("none.json"), R"({"appId":"hexspin"})");
+  EXPECT_EQ(platform::readServicesSettings(dir.file("none.json"))->timeoutSeconds, 20);
 }
 
 TEST(ServicesSettings, AMissingBlockTurnsThatServiceOff) {

@@ -20,8 +20,8 @@ TEST(ServiceEndpoint, CallsWaitForTheAddressThenGoInOrder) {
   Recorder inner;
   platform::ServiceEndpoint endpoint(inner);
   std::vector<int> answered;
-  endpoint.send({"GET", "/games/signin", "", {}, 1}, [&](platform::HttpReply r) { answered.push_back(r.status); });
-  endpoint.send({"GET", "/ads/rewarded/u", "", {}, 1}, [&](platform::HttpReply r) { answered.push_back(r.status); });
+  endpoint.send({"GET", "/games/signin", "", {}}, [&](platform::HttpReply r) { answered.push_back(r.status); });
+  endpoint.send({"GET", "/ads/rewarded/u", "", {}}, [&](platform::HttpReply r) { answered.push_back(r.status); });
   EXPECT_TRUE(inner.urls.empty());
   EXPECT_TRUE(answered.empty());
   endpoint.configure("http://127.0.0.1:9/");
@@ -35,9 +35,9 @@ TEST(ServiceEndpoint, AServiceThatIsOffFailsWaitingAndLaterCalls) {
   platform::ServiceEndpoint endpoint(inner);
   std::vector<std::string> errors;
   auto note = [&](platform::HttpReply r) { errors.push_back(std::to_string(r.status) + " " + r.error); };
-  endpoint.send({"GET", "/games/signin", "", {}, 1}, note);
+  endpoint.send({"GET", "/games/signin", "", {}}, note);
   endpoint.unavailable("online services are off");
-  endpoint.send({"GET", "/games/signin", "", {}, 1}, note);
+  endpoint.send({"GET", "/games/signin", "", {}}, note);
   EXPECT_TRUE(inner.urls.empty());
   EXPECT_EQ(errors, (std::vector<std::string>{"0 online services are off", "0 online services are off"}));
 }

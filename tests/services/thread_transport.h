@@ -41,10 +41,9 @@ class ThreadTransport final : public platform::HttpTransport {
     const int port = std::stoi(call.url.substr(prefix.size(), slash - prefix.size()));
     const std::string path = slash == std::string::npos ? "/" : call.url.substr(slash);
     httplib::Client client("127.0.0.1", port);
-    const auto seconds = static_cast<time_t>(call.timeoutSeconds);
-    const auto micros = static_cast<time_t>((call.timeoutSeconds - static_cast<double>(seconds)) * 1e6);
-    client.set_connection_timeout(seconds, micros);
-    client.set_read_timeout(seconds, micros);
+    // The game's own transport bounds every request; this one stops at 10 s, longer than any test waits.
+    client.set_connection_timeout(10, 0);
+    client.set_read_timeout(10, 0);
     httplib::Headers headers(call.headers.begin(), call.headers.end());
     auto res =
         call.method == "POST" ? client.Post(path, headers, call.body, "application/json") : client.Get(path, headers);

@@ -58,8 +58,7 @@ class HttpRewardedAd final : public RewardedAd {
     }
     core_->state = AdState::Loading;
     std::weak_ptr<AdCore> weak = core_;
-    platform::HttpCall call{
-        "GET", n.settings.baseUrl + "/ads/rewarded/" + core_->unit, "", {}, n.settings.loadTimeoutSeconds};
+    platform::HttpCall call{"GET", n.settings.baseUrl + "/ads/rewarded/" + core_->unit, "", {}};
     platform::Log* log = &n.log;
     ++underWay;
     // A transport without timeouts of its own may answer later than the load may take.

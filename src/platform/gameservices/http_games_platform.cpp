@@ -111,7 +111,7 @@ void HttpGamesPlatform::Authenticate(Done done) {
   if (c.signingIn) return;
   c.signingIn = true;
   c.note("signing in");
-  platform::HttpCall call{"POST", "/games/signin", "{}", {}, 10};
+  platform::HttpCall call{"POST", "/games/signin", "{}", {}};
   c.send(core_, std::move(call), [](Core& core, const platform::HttpReply& reply) {
     core.signingIn = false;
     bool success = false;
@@ -144,11 +144,8 @@ void HttpGamesPlatform::Authenticate(Done done) {
 void HttpGamesPlatform::ReportProgress(const std::string& achievementId, double progress, Done done) {
   Core& c = *core_;
   if (!c.signedIn || !Core::plainId(achievementId)) return c.later(core_, std::move(done), false);
-  platform::HttpCall call{"POST",
-                          "/games/achievements/" + achievementId + "/progress",
-                          nlohmann::json{{"percent", progress}}.dump(),
-                          {},
-                          10};
+  platform::HttpCall call{
+      "POST", "/games/achievements/" + achievementId + "/progress", nlohmann::json{{"percent", progress}}.dump(), {}};
   c.send(core_, std::move(call), [done = std::move(done)](Core& core, const platform::HttpReply& reply) {
     core.note("progress " + std::string(reply.ok() ? "reported" : "not reported: " + Core::why(reply)));
     if (done) done(reply.ok());
@@ -159,7 +156,7 @@ void HttpGamesPlatform::IncrementAchievement(const std::string& achievementId, s
   Core& c = *core_;
   if (!c.signedIn || !Core::plainId(achievementId)) return c.later(core_, std::move(done), false);
   platform::HttpCall call{
-      "POST", "/games/achievements/" + achievementId + "/increment", nlohmann::json{{"steps", steps}}.dump(), {}, 10};
+      "POST", "/games/achievements/" + achievementId + "/increment", nlohmann::json{{"steps", steps}}.dump(), {}};
   c.send(core_, std::move(call), [done = std::move(done)](Core& core, const platform::HttpReply& reply) {
     core.note("increment " + std::string(reply.ok() ? "reported" : "not reported: " + Core::why(reply)));
     if (done) done(reply.ok());
@@ -170,7 +167,7 @@ void HttpGamesPlatform::ReportScore(std::int64_t score, const std::string& leade
   Core& c = *core_;
   if (!c.signedIn || !Core::plainId(leaderboardId)) return c.later(core_, std::move(done), false);
   platform::HttpCall call{
-      "POST", "/games/leaderboards/" + leaderboardId + "/scores", nlohmann::json{{"score", score}}.dump(), {}, 10};
+      "POST", "/games/leaderboards/" + leaderboardId + "/scores", nlohmann::json{{"score", score}}.dump(), {}};
   c.send(core_, std::move(call), [done = std::move(done)](Core& core, const platform::HttpReply& reply) {
     core.note("score " + std::string(reply.ok() ? "posted" : "not posted: " + Core::why(reply)));
     if (done) done(reply.ok());
@@ -181,7 +178,7 @@ void HttpGamesPlatform::ShowAchievementsUI() {
   Core& c = *core_;
   c.screens.openAchievements("Loading\u2026");
   if (!c.signedIn) return c.screens.showMessage("Sign in to the game services to see your achievements.");
-  c.send(core_, {"GET", "/games/achievements", "", {}, 10}, [](Core& core, const platform::HttpReply& reply) {
+  c.send(core_, {"GET", "/games/achievements", "", {}}, [](Core& core, const platform::HttpReply& reply) {
     auto rows = reply.ok() ? parseAchievements(reply.body)
                            : platform::Result<std::vector<AchievementRow>>(platform::Error{Core::why(reply)});
     if (!rows) {
@@ -196,7 +193,7 @@ void HttpGamesPlatform::ShowLeaderboardUI() {
   Core& c = *core_;
   c.screens.openLeaderboard("Loading\u2026");
   if (!c.signedIn) return c.screens.showMessage("Sign in to the game services to see the leaderboard.");
-  c.send(core_, {"GET", "/games/leaderboards/" + c.settings.leaderboardId + "/scores", "", {}, 10},
+  c.send(core_, {"GET", "/games/leaderboards/" + c.settings.leaderboardId + "/scores", "", {}},
          [](Core& core, const platform::HttpReply& reply) {
            auto board = reply.ok() ? parseLeaderboard(reply.body)
                                    : platform::Result<Leaderboard>(platform::Error{Core::why(reply)});

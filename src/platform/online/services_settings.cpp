@@ -4,9 +4,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
@@ -51,7 +53,8 @@ ServicesSettings ServicesSettings::standIn(const std::string& baseUrl, const std
   s.appId = appId;
   s.social = SocialAddresses{baseUrl + "/oauth/authorize", baseUrl + "/oauth/token", baseUrl + "/graph"};
   s.database = baseUrl + "/cloud";
-  s.raw = {{"appId", appId}, {"standIn", baseUrl}};
+  s.games = baseUrl;
+  s.ads = baseUrl;
   return s;
 }
 
@@ -96,8 +99,27 @@ Result<ServicesSettings> readServicesSettings(const std::string& file) {
     if (!cloud->is_object()) return Error{head + "\"cloud\" must be an object"};
     s.database = address(*cloud, "cloud", "database", problem);
   }
+  if (const auto games = json.find("games"); games != json.end()) {
+    if (!games->is_object()) return Error{head + "\"games\" must be an object"};
+    s.games = address(*games, "games", "url", problem);
+  }
+  if (const auto ads = json.find("ads"); ads != json.end()) {
+    if (!ads->is_object()) return Error{head + "\"ads\" must be an object"};
+    s.ads = address(*ads, "ads", "url", problem);
+    if (const auto units = ads->find("units"); units != ads->end()) {
+      if (!units->is_object()) return Error{head + "\"ads.units\" must be an object of texts"};
+      for (const auto& [placement, id] : units->items()) {
+        if (!id.is_string()) return Error{head + "\"ads.units." + placement + "\" must be a text"};
+        s.adUnits[placement] = id.get<std::string>();
+      }
+    }
+  }
+  if (const auto t = json.find("timeoutSeconds"); t != json.end()) {
+    // Tests of slow answers shorten it; nothing lengthens it (1e12 or 1e300 would lift it for good).
+    if (!t->is_number() || t->get<double>() <= 0) return Error{head + "\"timeoutSeconds\" must be a positive number"};
+    s.timeoutSeconds = std::min(t->get<double>(), ServicesSettings::kDefaultTimeoutSeconds);
+  }
   if (!problem.empty()) return Error{head + problem};
-  s.raw = std::move(json);
   return s;
 }
 

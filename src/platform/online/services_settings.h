@@ -3,12 +3,16 @@
 //   {"appId": "hexspin",
 //    "social": {"authorize": "https://…/oauth/authorize", "token": "https://…/oauth/token",
 //               "graph": "https://…/graph"},
-//    "cloud": {"database": "https://…/db"}}
+//    "cloud": {"database": "https://…/db"},
+//    "games": {"url": "https://…"},
+//    "ads": {"url": "https://…", "units": {"hexspin-rewarded-level": "…", "hexspin-rewarded-lives": "…"}},
+//    "timeoutSeconds": 20}
 //
 // A service whose block is missing is off. There is no client secret: a desktop app cannot keep one.
+// The whole file is read here, once; a bad address anywhere is one error naming its field.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -23,10 +27,16 @@ struct SocialAddresses {
 };
 
 struct ServicesSettings {
+  // The longest a request may take, with its redirects; the file may only shorten it.
+  static constexpr double kDefaultTimeoutSeconds = 20;
+
   std::string appId;
   std::optional<SocialAddresses> social;
-  std::optional<std::string> database;  // the cloud database's REST root: {database}/users/{id}.json
-  nlohmann::json raw;                   // the whole file, for services that read blocks of their own
+  std::optional<std::string> database;         // the cloud database's REST root: {database}/users/{id}.json
+  std::optional<std::string> games;            // the game services' root: {games}/games/...
+  std::optional<std::string> ads;              // the ad server's root: {ads}/ads/rewarded/UNIT
+  std::map<std::string, std::string> adUnits;  // the game's placement -> the network's unit id
+  double timeoutSeconds = kDefaultTimeoutSeconds;
 
   // The stand-in's addresses under one base address (http://127.0.0.1:PORT).
   static ServicesSettings standIn(const std::string& baseUrl, const std::string& appId = "hexspin");
