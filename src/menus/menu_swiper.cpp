@@ -39,18 +39,19 @@ void MenuSwiper::onDragEnd(const engine::Drag& drag) {
   engine().log().write("END");
   const float fraction = (drag.press.x - drag.current.x) / static_cast<float>(engine::kScreenWidth);
   const int step = fraction > 0 ? 1 : -1;  // a drag to the left shows the page on the right
-  const bool longEnough = std::abs(fraction) >= percentThreshold;
-  const bool pastEnd = pageCount > 0 && (page() + step < 0 || page() + step >= pageCount);
-  if (longEnough && !pastEnd) {
-    isSwipping = true;
-    panelLocation.x -= static_cast<float>(step) * pageWidth;
-  } else if (longEnough) {
-    // Past the first or last page the panel may have been pulled further than one spring back
-    // covers; it glides home to the page it rests on instead.
-    isSwipping = true;
-  } else {
-    object().position = engine::moveTowards(object().position, panelLocation, 0.5f);
+  if (std::abs(fraction) >= percentThreshold) {
+    turnPage(step);
+    return;
   }
+  object().position = engine::moveTowards(object().position, panelLocation, 0.5f);
+}
+
+void MenuSwiper::turnPage(int step) {
+  const bool pastEnd = pageCount > 0 && (page() + step < 0 || page() + step >= pageCount);
+  // Past the first or last page the panel may have been pulled further than one spring back
+  // covers; it glides home to the page it rests on instead.
+  isSwipping = true;
+  if (!pastEnd) panelLocation.x -= static_cast<float>(step) * pageWidth;
 }
 
 void MenuSwiper::onFrame(float dt) {
@@ -58,7 +59,11 @@ void MenuSwiper::onFrame(float dt) {
   object().position = engine::lerp(object().position, panelLocation, easing * dt);
   engine().log().write(number(object().position.x));
   engine().log().write(number(panelLocation.x));
-  if (std::abs(object().position.x - panelLocation.x) < 0.05f) isSwipping = false;
+  // The glide ends on the page itself, not a few pixels short of it.
+  if (std::abs(object().position.x - panelLocation.x) < 0.05f) {
+    object().position.x = panelLocation.x;
+    isSwipping = false;
+  }
 }
 
 }  // namespace menus

@@ -30,6 +30,8 @@ class MenuSwiper : public engine::Cloneable<MenuSwiper> {
 
   // The page the resting place is on, counted from the first position (0, 1, ... to the left).
   int page() const;
+  // What a long drag does, from a key: step 1 shows the page on the right, -1 the one on the left.
+  void turnPage(int step);
 
  private:
   engine::Vec3 firstLocation_;

@@ -43,7 +43,8 @@ constexpr float kBodyY = -0.33f;
 
 void howToPlayPage(engine::Engine& e, engine::GameObject& page, float height, engine::Layer layer, int order) {
   pageTitle(e, "pagerHowTitle", page, "How to play", height, layer, order);
-  const float y = kBodyY;
+  // A little higher than the other pages' bodies: two lines of keys go below.
+  const float y = kBodyY + 0.2f;
 
   // A small ring of seven cells on the left, with six pieces that turn once, as a tap does.
   const float cellUnits = 0.5f, spacing = 0.48f;
@@ -65,8 +66,9 @@ void howToPlayPage(engine::Engine& e, engine::GameObject& page, float height, en
   how.label->align = engine::Align::Left;
 
   // On a keyboard the seven cells sit on keys in the board's own shape.
-  auto& keys = text(e, "pagerHowKeys", &page, "Keys R T/D F G/C V turn \u00B7 Q E direction", {0, y - 1.02f, 0}, 0.22f,
-                    layer, order + 2);
+  auto& keys = text(e, "pagerHowKeys", &page,
+                    "Keys R T/D F G/C V turn \u00B7 Q E direction\nH hint \u00B7 Esc pause \u00B7 Enter OK",
+                    {0, y - 1.15f, 0}, 0.22f, layer, order + 2);
   keys.label->color = engine::rgb(0xAEB9E0);
 }
 

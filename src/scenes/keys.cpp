@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "level/pause_menu.h"
+#include "menus/menu_swiper.h"
 #include "profile/keys.h"
+#include "profile/record_store.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
 
@@ -68,6 +70,12 @@ void gameKey(Engine& e, const std::string& k) {
     tapFirst(e, {"GoHomeProblem", "NextGame", "RetryLose", "WinMovies", "Keep"});
     return;
   }
+  // L: the pause menu's way out of the level ("Level map"); only while the menu shows, so no key
+  // in play gives up a level.
+  if (k == "L") {
+    if (shownObject(e, "pausePanel")) tapFirst(e, {"GoHome"});
+    return;
+  }
   if (k == "Left" || k == "Q") {
     tapFirst(e, {"tutorialArrowL"});
     return;
@@ -89,6 +97,14 @@ void gameKey(Engine& e, const std::string& k) {
       }
 }
 
+// The current planet of the stored record is finished (its tenth level won).
+bool planetFinished(Engine& e) {
+  const profile::LoadedUser loaded = profile::loadUser(e.store());
+  if (!loaded.ok()) return false;
+  const profile::Planets* planet = profile::planetAt(loaded.user, e.store().get(profile::keys::kCurrentPlanetPattern));
+  return planet != nullptr && planet->hasFinished;
+}
+
 void selectLevelKey(Engine& e, const std::string& k) {
   if (isBack(k)) {
     tapFirst(e, {"recordProblemBack", "closeMoreLifes", "GoHome"});
@@ -96,6 +112,11 @@ void selectLevelKey(Engine& e, const std::string& k) {
   }
   if (!isPress(k)) return;
   if (tapFirst(e, {"recordProblemBack", "WatchVideo"})) return;
+  // A finished planet's way on is the next planet, not its levels again.
+  if (planetFinished(e)) {
+    tapFirst(e, {"NextPlanet"});
+    return;
+  }
   // The furthest level open to play, as the player would most likely pick next.
   for (int level = 9; level >= 0; --level)
     if (shownObject(e, "levelText" + std::to_string(level))) {
@@ -103,6 +124,21 @@ void selectLevelKey(Engine& e, const std::string& k) {
       tapFirst(e, {button.c_str()});
       return;
     }
+}
+
+// The menu: Return plays; S the Scores, I the sign-in; Left/Q and Right/E page the pager as a
+// long drag does.
+void menuKey(Engine& e, const std::string& k) {
+  if (isPress(k)) {
+    tapFirst(e, {"playScript"});
+  } else if (k == "S") {
+    tapFirst(e, {"topLoader"});
+  } else if (k == "I") {
+    tapFirst(e, {"NavigateSignup"});
+  } else if (k == "Left" || k == "Q" || k == "Right" || k == "E") {
+    if (GameObject* pager = shownObject(e, "MenuSwiper"))
+      if (auto* swiper = pager->get<menus::MenuSwiper>()) swiper->turnPage(k == "Left" || k == "Q" ? -1 : 1);
+  }
 }
 
 }  // namespace
@@ -127,7 +163,7 @@ void pressKey(Engine& e, const std::string& k) {
   } else if (scene == kSelectLevel) {
     selectLevelKey(e, k);
   } else if (scene == kMenu) {
-    if (isPress(k)) tapFirst(e, {"playScript"});
+    menuKey(e, k);
   } else if (scene == kSignUp) {
     if (isBack(k)) tapFirst(e, {"backLogin"});
     if (isPress(k)) tapFirst(e, {"singinFB"});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flows/level_flow.h"
+#include "menus/menu_swiper.h"
 #include "platform/gameservices/games_screens.h"
 
 namespace {
@@ -98,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Presses{"PauseAndResumeByReturn", {{"Escape", "backToHome"}, {"Return", "Keep"}}},
                       Presses{"ResumeBySpace", {{"Escape", "backToHome"}, {"Space", "Keep"}}},
                       Presses{"MusicInThePause", {{"Escape", "backToHome"}, {"M", "OffMusic"}}},
-                      Presses{"Hint", {{"H", "hintButton"}}}),
+                      Presses{"Hint", {{"H", "hintButton"}}},
+                      Presses{"LeaveFromThePause", {{"Escape", "backToHome"}, {"L", "GoHome"}}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(GameKeyLocks, AKeyDuringARingTurnIsDroppedAsATapIs) {
@@ -206,6 +208,95 @@ TEST(MapKeys, ReturnPlaysTheFurthestOpenLevelAndEscapeGoesHome) {
   f.frame();
   EXPECT_EQ(f.scene(), "SelectLevel") << "Return on the menu is its Play button";
 }
+
+TEST(GameKeyLocks, LLeavesOnlyFromThePauseMenu) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(5, {0}));
+  f.startLevel();
+  f.engine().keyDown("L");
+  f.frame();
+  EXPECT_EQ(f.scene(), "Game") << "no key in play gives up the level";
+}
+
+// Two runs of the same screen, one given a tap (or a drag) and one a key.
+struct ScreenTwins {
+  LevelFlow taps, keys;
+  void open(const profile::User& record, const std::string& scene) {
+    for (LevelFlow* f : {&taps, &keys}) {
+      f->prepare(record);
+      f->store().setInt("HasIntro", 1);
+      f->load(scene);
+      f->frames(2);
+    }
+  }
+  std::string seen(LevelFlow& f) {
+    std::string s = f.scene() + "\n" + flowtest::keySnapshot(f.store());
+    if (auto* pager = f.find("MenuSwiper"))
+      s += "pager at " + std::to_string(pager->position.x) + " page " +
+           std::to_string(pager->get<menus::MenuSwiper>()->page());
+    s += f.log().contains("Cannot show leaderboard : not authenticated") ? " asked for the leaderboard" : "";
+    return s;
+  }
+};
+
+TEST(MapKeys, ReturnOnAFinishedPlanetIsItsNextPlanetButton) {
+  ScreenTwins t;
+  t.open(flowtest::recordWith(5, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, true), "SelectLevel");
+  ASSERT_TRUE(t.taps.tap("NextPlanet"));
+  t.keys.engine().keyDown("Return");
+  t.keys.frame();
+  EXPECT_EQ(t.keys.scene(), "Progress");
+  EXPECT_EQ(t.seen(t.keys), t.seen(t.taps));
+  EXPECT_EQ(t.keys.timesPlayed("click"), t.taps.timesPlayed("click"));
+}
+
+struct MenuPress {
+  const char* what;
+  const char* key;
+  const char* button;  // tapped in the other run; "" for a drag of the pager
+  int drag;            // pixels the finger moves to the right on the pager (a long drag)
+};
+
+class MenuKeys : public ::testing::TestWithParam<MenuPress> {};
+
+TEST_P(MenuKeys, EachKeyDoesWhatItsButtonOrASwipeDoes) {
+  const MenuPress& c = GetParam();
+  ScreenTwins t;
+  t.open(flowtest::recordWith(5, {0}), "Menu");
+  if (!*c.button) {
+    // A page to the right first, so a swipe either way has a page to go to.
+    for (LevelFlow* f : {&t.taps, &t.keys}) {
+      f->find("MenuSwiper")->get<menus::MenuSwiper>()->turnPage(1);
+      f->run(3);
+    }
+  }
+  const std::string before = t.seen(t.keys);
+  if (*c.button) {
+    ASSERT_TRUE(t.taps.tap(c.button));
+  } else {
+    engine::Engine& e = t.taps.engine();
+    const engine::Vec2 at = e.screenCenter(*t.taps.find("MenuSwiper"));
+    e.pointerDown(at);
+    for (int k = 1; k <= 6; ++k) {
+      e.pointerMove({at.x + static_cast<float>(c.drag * k) / 6, at.y});
+      t.taps.frame();
+    }
+    e.pointerUp({at.x + static_cast<float>(c.drag), at.y});
+  }
+  t.keys.engine().keyDown(c.key);
+  t.keys.frame();
+  t.taps.run(3);
+  t.keys.run(3);
+  EXPECT_EQ(t.seen(t.keys), t.seen(t.taps));
+  EXPECT_NE(t.seen(t.keys), before) << c.key << " changed nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, MenuKeys,
+    ::testing::Values(MenuPress{"Scores", "S", "topLoader", 0}, MenuPress{"SignIn", "I", "NavigateSignup", 0},
+                      MenuPress{"PageRight", "Right", "", -360}, MenuPress{"PageRightByE", "E", "", -360},
+                      MenuPress{"PageLeft", "Left", "", 360}, MenuPress{"PageLeftByQ", "Q", "", 360}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST(MapKeys, EscapeClosesTheOutOfLivesPanelAndReturnPlaysNothingThrough) {
   LevelFlow f;

@@ -88,16 +88,14 @@ TEST_F(MenuSwiperTest, PanelFollowsTheFingerAtAThousandthOfItsPixels) {
   EXPECT_FLOAT_EQ(panel->position.x, 0.06f) << "measured from the resting place, not the last event";
 }
 
-TEST_F(MenuSwiperTest, GlideEndsNearTheRestingPlaceWithTwoLogLinesAFrame) {
+TEST_F(MenuSwiperTest, GlideEndsOnTheRestingPlaceWithTwoLogLinesAFrame) {
   bare.log.clear();
   drag(500, 300);
   ASSERT_TRUE(swiper->isSwipping);
   const std::size_t linesAtRelease = bare.log.lines().size();
   const int frames = glide();
   ASSERT_FALSE(swiper->isSwipping);
-  const float gap = std::abs(panel->position.x - swiper->panelLocation.x);
-  EXPECT_LT(gap, 0.05f);
-  EXPECT_GT(gap, 0.0f) << "the glide is not snapped onto the resting place";
+  EXPECT_EQ(panel->position.x, swiper->panelLocation.x) << "the page rests centred, not a few pixels short";
 
   const auto& lines = bare.log.lines();
   ASSERT_GE(lines.size(), 3u);
@@ -105,9 +103,10 @@ TEST_F(MenuSwiperTest, GlideEndsNearTheRestingPlaceWithTwoLogLinesAFrame) {
   // The release frame glides once already; then two lines for every frame of the glide.
   EXPECT_EQ(lines.size(), linesAtRelease + 2u * static_cast<std::size_t>(frames));
   EXPECT_EQ(lines[lines.size() - 1], "-5.625");
-  EXPECT_EQ(std::stof(lines[lines.size() - 2]), panel->position.x);
+  // The last glide step came within 0.05 of the page; the panel was then set on it.
+  EXPECT_NEAR(std::stof(lines[lines.size() - 2]), panel->position.x, 0.05f);
 
-  // The next drag measures from the resting place, so the leftover gap does not add up.
+  // The next drag measures from the resting place.
   drag(500, 300);
   glide();
   EXPECT_FLOAT_EQ(swiper->panelLocation.x, -2 * kPage);
