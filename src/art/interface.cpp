@@ -70,7 +70,8 @@ engine::Pixmap panel(float widthUnits, float heightUnits) {
   return paintInBands(wpx, hpx, false, [&](Canvas& canvas) {
     const float radius = std::min(0.22f * engine::kPixelsPerUnit, std::min(w, h) * 0.25f);
     const Shape box = roundedRect({w * 0.5f, h * 0.5f}, {w * 0.5f - 1, h * 0.5f - 1}, radius);
-    canvas.fill(box, hex(palette::kPanel, 0.9f));
+    // Nearly opaque: no word of what lies behind a panel can be read through it.
+    canvas.fill(box, hex(palette::kPanel, 0.97f));
     // A faint sheen towards the top, then the thin light border.
     canvas.fill(
         box, Paint::linear({0, 0}, {0.55f, 0.65f, 1.0f, 0.08f}, {0, std::min(h, 160.0f)}, {0.55f, 0.65f, 1.0f, 0.0f}));

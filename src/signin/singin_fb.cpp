@@ -64,7 +64,34 @@ engine::Sequence singinFB::initialise(engine::Future<bool> done) {
   }
 }
 
-void singinFB::onTap() { start(signIn()); }
+void singinFB::onTap() {
+  // The browser has the player already: a second tap opens no second page; it calls the wait off.
+  if (loginsWaiting_ > 0) {
+    if (auto* sdk = social::instance()) sdk->cancelLogin();
+    return;
+  }
+  start(signIn());
+}
+
+void singinFB::showWaiting(bool waiting) {
+  engine::GameObject& button = object();
+  if (!button.label) return;
+  if (waiting) {
+    caption_ = button.label->text;
+    captionSize_ = button.label->size;
+    captionBold_ = button.label->bold;
+    // A longer line than the button's own: set smaller and plain, so it fits the button.
+    button.label->text = kWaitingCaption;
+    button.label->size = kWaitingSize;
+    button.label->bold = false;
+    say(kCancelNotice);
+  } else if (!caption_.empty()) {
+    button.label->text = caption_;
+    button.label->size = captionSize_;
+    button.label->bold = captionBold_;
+    if (notice != nullptr && notice->label && notice->label->text == kCancelNotice) notice->setActive(false);
+  }
+}
 
 void singinFB::say(const std::string& text) {
   if (notice == nullptr || !notice->label) return;
@@ -84,8 +111,10 @@ engine::Sequence singinFB::signIn() {
   if (notice != nullptr) notice->setActive(false);
   auto login = sdk->logInWithReadPermissions({"public_profile", "email"});
   ++loginsWaiting_;
+  showWaiting(true);
   const social::LoginResult result = co_await login;
   --loginsWaiting_;
+  showWaiting(false);
   sdk = social::instance();
   if (sdk == nullptr || !sdk->isLoggedIn()) {
     engine().log().write("User cancelled login");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -25,7 +26,12 @@ class singinFB : public engine::Component {
 
   ~singinFB() override;
   void onCreate() override;
+  // A tap starts the login; a tap while the browser has the player calls that login off.
   void onTap() override;
+
+  static constexpr const char* kWaitingCaption = "Waiting for the browser\u2026";
+  static constexpr const char* kCancelNotice = "Tap again to cancel";
+  static constexpr float kWaitingSize = 0.23f;
 
  private:
   engine::Sequence initialise(engine::Future<bool> done);
@@ -33,8 +39,13 @@ class singinFB : public engine::Component {
   engine::Sequence pictureStep(engine::Future<social::GraphResult> answer);
   engine::Sequence profileStep(engine::Future<social::GraphResult> answer);
   void say(const std::string& text);
+  // The button says the browser has the player, and how to call it off; then back as it was.
+  void showWaiting(bool waiting);
 
-  int loginsWaiting_ = 0;  // this screen's logins that wait for the browser (a new tap ends the last)
+  int loginsWaiting_ = 0;  // this screen's logins that wait for the browser
+  std::string caption_;    // the button's own text and size, while it says it waits
+  float captionSize_ = 0;
+  bool captionBold_ = false;
 };
 
 }  // namespace signin

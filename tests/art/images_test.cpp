@@ -198,10 +198,10 @@ TEST(ArtPlanets, ThemesDressPlatformsAndDiscsDifferently) {
   EXPECT_GT(art_test::meanColour(reached, 44, 44, 84, 84).g, art_test::meanColour(dim, 44, 44, 84, 84).g + 60);
 }
 
-TEST(ArtInterface, PanelIsTheDarkTranslucentBlue) {
+TEST(ArtInterface, PanelIsTheDarkBlueAllButOpaque) {
   const engine::Pixmap p = art::panel(4.0f, 3.0f);
   const std::uint8_t* px = p.at(p.width / 2, p.height * 3 / 4);
-  EXPECT_NEAR(px[3], 230, 4);
+  EXPECT_NEAR(px[3], 247, 4) << "no word behind a panel can be read through it";
   EXPECT_LT(distance({double(px[0]), double(px[1]), double(px[2])}, rgbOf(art::palette::kPanel)), 8);
 }
 

@@ -156,16 +156,28 @@ TEST(SignInFlow, LeavingTheScreenWhileTheBrowserWaitsEndsThatLoginAndTheGameRuns
   EXPECT_EQ(f.redirect({{"code", "late"}}), -1) << "nobody listens any more";
 }
 
-TEST(SignInFlow, ASecondTapStartsTheLoginAgainAndLeavingStillEndsIt) {
+TEST(SignInFlow, TheButtonSaysTheBrowserHasThePlayerAndASecondTapCallsItOffWithoutASecondPage) {
   SignInFlow f;
   f.configure();
   f.load("SignUp");
   f.frame();
   ASSERT_TRUE(f.tap("singinFB"));
-  ASSERT_TRUE(f.tap("singinFB"));  // back from the browser without an answer, and again
+  f.frame();
+  EXPECT_EQ(f.find("singinFB")->label->text, signin::singinFB::kWaitingCaption);
+  EXPECT_TRUE(f.shown("signInNotice"));
+  EXPECT_EQ(f.find("signInNotice")->label->text, signin::singinFB::kCancelNotice);
+
+  ASSERT_TRUE(f.tap("singinFB"));  // back from the browser without an answer
+  ASSERT_TRUE(f.pump([&] { return !f.online().sdk().loginWaiting() && f.log().contains("User cancelled login"); }));
   f.frames(2);
+  EXPECT_EQ(f.browser().opened.size(), 1u) << "no second page";
+  EXPECT_EQ(f.engine().time().timeScale, 1.0f) << "the game runs again";
+  EXPECT_EQ(f.find("singinFB")->label->text, "Sign in");
+  EXPECT_FALSE(f.shown("signInNotice")) << "the player's own cancel needs no word";
+
+  ASSERT_TRUE(f.tap("singinFB"));  // and the button signs in again
+  f.frame();
   EXPECT_EQ(f.browser().opened.size(), 2u);
-  EXPECT_EQ(f.engine().time().timeScale, 0.0f) << "the second login has the player";
   ASSERT_TRUE(f.tap("backLogin"));
   f.frames(2);
   EXPECT_EQ(f.engine().time().timeScale, 1.0f);
@@ -192,14 +204,16 @@ TEST(SignInFlow, ABrowserThatGivesUpAfterOpeningEndsItsOwnLoginAndTheButtonSaysS
   f.frames(2);
   auto first = std::move(f.browser().laterFailure);
   ASSERT_TRUE(first);
-  // The player taps again; the first opener gives up only then (on its watcher's thread): the
-  // second login goes on.
+  // The player calls the first login off and signs in again; the first opener gives up only then
+  // (on its watcher's thread): the second login goes on.
+  ASSERT_TRUE(f.tap("singinFB"));
+  ASSERT_TRUE(f.pump([&] { return !f.online().sdk().loginWaiting(); }));
   ASSERT_TRUE(f.tap("singinFB"));
   std::thread(first).join();
   f.frames(2);
   EXPECT_TRUE(f.online().sdk().loginWaiting());
   EXPECT_EQ(f.engine().time().timeScale, 0.0f);
-  EXPECT_FALSE(f.shown("signInNotice"));
+  EXPECT_EQ(f.find("signInNotice")->label->text, signin::singinFB::kCancelNotice) << "no failure said";
 
   auto second = std::move(f.browser().laterFailure);
   ASSERT_TRUE(second);
