@@ -59,6 +59,8 @@ engine::Pixmap directionArrow(bool clockwise, bool on, float units);
 engine::Pixmap pointer(float units);
 // The guide character: round, friendly alien with big eyes and one antenna. blink = eyes shut.
 engine::Pixmap alien(float units, bool blink = false);
+// The par medal: a gold disc with a light star, on two green ribbon tails.
+engine::Pixmap parMedal(float units);
 // Level button: hexagon badge; locked shows a padlock.
 engine::Pixmap levelButton(float units, bool locked);
 // Progress bar track and fill.

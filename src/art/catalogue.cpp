@@ -144,6 +144,10 @@ Recipe levelBadge(bool locked) {
 Recipe levelStar(bool lit) {
   return {lit ? "star-lit-small" : "star-unlit-small", [lit] { return star(kLevelStarSize, lit); }};
 }
+Recipe parMedal(bool small) {
+  return {small ? "medal-par-small" : "medal-par",
+          [small] { return art::parMedal(small ? kLevelMedalSize : kEndMedalSize); }};
+}
 Recipe outOfLivesHeart() {
   return {"heart-big", [] { return art::icon(Icon::Heart, 1.1f); }};
 }

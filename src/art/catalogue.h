@@ -35,6 +35,8 @@ inline constexpr float kMusicSwitchSize = 0.95f;    // the pause menu's music sw
 inline constexpr float kEndStarSize = 1.05f;        // the stars of the end panel
 inline constexpr float kLevelBadgeSize = 1.25f;     // the level map's badges
 inline constexpr float kLevelStarSize = 0.34f;      // the stars under a badge
+inline constexpr float kEndMedalSize = 0.62f;       // the par medal of the end panel
+inline constexpr float kLevelMedalSize = 0.42f;     // the par medal on a map badge
 inline constexpr float kMapDiscSize = 0.7f;         // the travel map's planet stops
 inline constexpr float kTutorialPanelWidth = 3.5f;  // the tutorial's speech panel, two lines or three
 inline constexpr float kTutorialPanelHeight = 0.88f;
@@ -79,6 +81,7 @@ Recipe hudHeart();  // beside the lives of the level
 Recipe endStar(bool lit);
 Recipe levelBadge(bool locked);
 Recipe levelStar(bool lit);
+Recipe parMedal(bool small);  // "medal-par", "medal-par-small": a level played in par
 Recipe outOfLivesHeart();
 Recipe livesHeart();      // beside the lives of the level map
 Recipe noteBubble();      // the level map's message

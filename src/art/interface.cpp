@@ -99,6 +99,38 @@ engine::Pixmap star(float units, bool lit) {
   });
 }
 
+engine::Pixmap parMedal(float units) {
+  const int n = kit::pixels(units);
+  const float s = static_cast<float>(n);
+  return paintInBands(n, n, false, [&](Canvas& canvas) {
+    // Two ribbon tails behind, then the gold disc with a lighter star in its middle.
+    const Vec2 c{s * 0.5f, s * 0.42f};
+    const float r = 0.3f * s;
+    const Shape left = polygon({{c.x - 0.05f * s, c.y},
+                                {c.x - 0.23f * s, c.y + 0.52f * s},
+                                {c.x - 0.14f * s, c.y + 0.46f * s},
+                                {c.x - 0.08f * s, c.y + 0.55f * s},
+                                {c.x + 0.08f * s, c.y + 0.08f * s}},
+                               0.01f * s);
+    const Shape right = polygon({{c.x + 0.05f * s, c.y},
+                                 {c.x - 0.08f * s, c.y + 0.08f * s},
+                                 {c.x + 0.08f * s, c.y + 0.55f * s},
+                                 {c.x + 0.14f * s, c.y + 0.46f * s},
+                                 {c.x + 0.23f * s, c.y + 0.52f * s}},
+                                0.01f * s);
+    canvas.fill(left, hex(palette::kPrimary));
+    canvas.fill(right, lighten(hex(palette::kPrimary), -0.2f));
+    const Shape disc = circle(c, r);
+    kit::GlossLook look;
+    look.darken = 0.3f;
+    look.rim = 0.07f;
+    canvas.glow(disc, 0.05f * s, withAlpha(hex(palette::kGold), 0.3f));
+    kit::drawGlossy(canvas, disc, hex(palette::kGold), s, c + Vec2{-0.08f * s, -0.1f * s}, look);
+    canvas.stroke(circle(c, r * 0.78f), std::max(0.025f * s, 1.0f), hex(palette::kGoldRim, 0.8f));
+    canvas.fill(starShape(c, r * 0.55f, r * 0.24f, 5, 0.01f * s), Color{1, 0.97f, 0.85f, 0.95f});
+  });
+}
+
 engine::Pixmap levelButton(float units, bool locked) {
   const int n = kit::pixels(units);
   const float s = static_cast<float>(n);

@@ -178,10 +178,13 @@ std::optional<Move> HintPlanner::next(const KindLayout& now) {
   if (e.settled && known != Source::kNone) return from(known, knownStep);
 
   // Too far for the exact search: the shortest of the known plan, a way of a few moves back onto
-  // a plan or to the goal, and a bounded search from here. A tie keeps the plan being followed.
+  // a plan or to the goal, and, off every plan, a bounded search from here (on a plan, the worker's
+  // or an earlier tap's search already went further than a tap can). A tie keeps the plan.
   std::vector<Move> found = rejoin(now);
-  std::vector<Move> searched = search(now);
-  if (!searched.empty() && (found.empty() || searched.size() < found.size())) found = std::move(searched);
+  if (known == Source::kNone) {
+    std::vector<Move> searched = search(now);
+    if (!searched.empty() && (found.empty() || searched.size() < found.size())) found = std::move(searched);
+  }
   if (!found.empty() && static_cast<int>(found.size()) < knownLength) {
     own_.set(now, found);
     return from(Source::kOwn, 0);

@@ -71,8 +71,8 @@ std::vector<Move> solveWithin(const KindLayout& start, const PatternDatabase& ta
 class HintPlanner {
  public:
   static constexpr std::size_t kTableEntries = 400000;   // per group: tens of ms to build, on a worker
-  static constexpr std::uint64_t kExactNodes = 150000;   // a tap's exact search: a few ms
-  static constexpr std::uint64_t kTapNodes = 120000;     // then, when that ran out, a bounded one
+  static constexpr std::uint64_t kExactNodes = 80000;    // a tap's exact search: a few ms
+  static constexpr std::uint64_t kTapNodes = 60000;      // then, off every plan, a bounded one
   static constexpr std::uint64_t kAheadNodes = 3000000;  // the worker's plan from the set-up layout
   static constexpr int kRejoinDepth = 4;                 // a player a few moves off a plan is led back onto it
   // Before the worker's tables come, small tables are built on the spot when they are this small
@@ -93,8 +93,8 @@ class HintPlanner {
   // Nullopt at the goal. First an exact search of kExactNodes layouts looks for anything shorter
   // than the known plan through this layout (if any): what it finds is the fewest moves, and when
   // it shows that nothing shorter exists the plan is followed. When it runs out, the shortest of
-  // the known plan, a way of a few moves onto a plan or to the goal, and a search within kTapNodes
-  // layouts is followed; when none is found, the move that most lowers the bound is given.
+  // the known plan, a way of a few moves onto a plan or to the goal, and (off every plan) a search
+  // within kTapNodes layouts is followed; when none is found, the move that most lowers the bound is given.
   std::optional<Move> next(const KindLayout& now);
   // The moves left of the plan the last `next` came from, after its move (for tests and benchmarks).
   std::vector<Move> plan() const;

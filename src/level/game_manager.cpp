@@ -217,7 +217,7 @@ void GameManager::endGame() {
   show(NPCsObject, false);
   show(PatternObject, false);
   const int stars = board::starsFor(leftMovesCount, totMoves);
-  if (levelPar) levelPar->refresh();
+  if (levelPar) levelPar->levelWon();
   if (ENDGameObject) {
     if (auto* panel = ENDGameObject->get<EndGamePanel>()) panel->cantStars = static_cast<float>(stars);
     ENDGameObject->setActive(true);

@@ -46,6 +46,8 @@ void GameManagerBoard::rotate(const Ring& ring) {
   }
   isTranslating = true;
   ++movesMade;
+  if (currentLevel >= 0 && currentLevel < static_cast<int>(movesByPattern.size()))
+    ++movesByPattern[static_cast<std::size_t>(currentLevel)];
 }
 
 void GameManagerBoard::onFrame(float dt) {

@@ -104,8 +104,10 @@ class GameManagerBoard : public engine::Component {
   // Decoration of the target board, set by the scene: the glow under each target-board cell,
   // shown on the target cells of the pattern (the other cells are dimmed instead).
   std::array<engine::GameObject*, board::kCells> targetMark{};
-  // Ring turns played in this level, all patterns together (the end panel shows them).
+  // Ring turns played in this level, all patterns together (the end panel shows them), and on
+  // each pattern (the par counts the player's own solutions).
   int movesMade = 0;
+  std::array<int, 5> movesByPattern{};
   // Patterns solved in this level, and the target cells of the last one (for the look of a solve).
   int patternsSolved = 0;
   std::vector<int> lastSolvedCells;

@@ -8,6 +8,8 @@
 #include "level/game_manager.h"
 #include "platform/engine/answers.h"
 #include "platform/engine/engine.h"
+#include "profile/keys.h"
+#include "profile/par_marks.h"
 
 namespace level {
 
@@ -27,6 +29,8 @@ LevelParAnswer solveAll(const std::vector<ParJob>& jobs, const std::atomic<bool>
     if (r.moves.empty() && job.problem.start != job.problem.goal) answer.solved = false;
     answer.moves += static_cast<int>(r.moves.size());
     answer.proven = answer.proven && r.proven;
+    answer.found.push_back(static_cast<int>(r.moves.size()));
+    answer.lower.push_back(r.lowerBound);
   }
   return answer;
 }
@@ -68,6 +72,42 @@ engine::Sequence LevelPar::awaitAnswer(engine::Future<LevelParAnswer> future) {
   refresh();
 }
 
+LevelParAnswer LevelPar::withPlayed(const LevelParAnswer& worker, const std::vector<int>& played) {
+  LevelParAnswer out = worker;
+  if (worker.found.size() != worker.lower.size()) return out;
+  out.moves = 0;
+  out.proven = true;
+  for (std::size_t i = 0; i < worker.found.size(); ++i) {
+    int best = worker.found[i];
+    if (i < played.size() && played[i] >= 0 && played[i] < best) best = played[i];
+    out.found[i] = best;
+    out.moves += best;
+    out.proven = out.proven && best <= worker.lower[i];
+  }
+  return out;
+}
+
+std::optional<LevelParAnswer> LevelPar::shown() const {
+  if (!answer_) return std::nullopt;
+  std::vector<int> played;
+  if (gameManager)
+    for (std::size_t i = 0; i < gameManager->movesByPattern.size(); ++i)
+      played.push_back(static_cast<int>(i) < gameManager->patternsSolved ? gameManager->movesByPattern[i] : -1);
+  return withPlayed(*answer_, played);
+}
+
+bool LevelPar::parMet() const {
+  const auto par = shown();
+  if (!par || !par->proven || !gameManager) return false;
+  if (gameManager->patternsSolved < static_cast<int>(par->found.size())) return false;
+  return gameManager->movesMade <= par->moves;
+}
+
+void LevelPar::levelWon() {
+  won_ = true;
+  refresh();
+}
+
 std::string LevelPar::bestPossibleLine(const std::optional<LevelParAnswer>& answer) {
   if (!answer) return "Best possible: working it out…";
   return std::string("Best possible: ") + (answer->proven ? "" : "≤ ") + std::to_string(answer->moves);
@@ -75,7 +115,17 @@ std::string LevelPar::bestPossibleLine(const std::optional<LevelParAnswer>& answ
 
 void LevelPar::refresh() {
   if (yourMovesText && gameManager) yourMovesText->setText("Your moves: " + std::to_string(gameManager->movesMade));
-  if (bestPossibleText) bestPossibleText->setText(bestPossibleLine(answer_));
+  if (bestPossibleText) bestPossibleText->setText(bestPossibleLine(shown()));
+  const bool inPar = won_ && parMet();
+  if (parMark && parMark->activeSelf() != inPar) parMark->setActive(inPar);
+  if (inPar && !marked_) {
+    marked_ = true;
+    platform::KeyValueStore& store = engine().store();
+    const int planet = store.get(profile::keys::kCurrentPlanetPattern);
+    const int level = store.get(profile::keys::kCurrentLevel);
+    if (!profile::markLevelInPar(store, planet, level))
+      engine().log().write("par: the level played in par could not be stored");
+  }
 }
 
 }  // namespace level

@@ -21,9 +21,11 @@ class GameManager;
 
 // What the solver found for the five patterns together.
 struct LevelParAnswer {
-  int moves = 0;       // sum of the patterns' fewest moves (or best found)
-  bool proven = true;  // every pattern's optimum proven within the bound
-  bool solved = true;  // every pattern got a solution (false only when stopped)
+  int moves = 0;           // sum of the patterns' fewest moves (or best found)
+  bool proven = true;      // every pattern's optimum proven within the bound
+  bool solved = true;      // every pattern got a solution (false only when stopped)
+  std::vector<int> found;  // each pattern's shortest solution found
+  std::vector<int> lower;  // each pattern's bound: no solution is shorter
 };
 
 class LevelPar : public engine::Component {
@@ -31,6 +33,7 @@ class LevelPar : public engine::Component {
   GameManager* gameManager = nullptr;
   engine::GameObject* yourMovesText = nullptr;     // "Your moves: X"
   engine::GameObject* bestPossibleText = nullptr;  // "Best possible: Y", or "≤ Y"
+  engine::GameObject* parMark = nullptr;           // the medal, shown when the level was played in par
 
   ~LevelPar() override;
 
@@ -38,8 +41,19 @@ class LevelPar : public engine::Component {
   void startSolving(const std::vector<board::Level>& patterns);
   // Writes both labels from the moves made so far and the answer, if it has come.
   void refresh();
+  // The level is won and stored: from now on (or once the answer comes) a level played in par is
+  // marked, on the panel and in the store.
+  void levelWon();
 
+  // The worker's answer, as it came.
   const std::optional<LevelParAnswer>& answer() const { return answer_; }
+  // The par as shown: the worker's answer with the player's own solutions counted in, each
+  // pattern's the shorter of the two; a pattern is proven where either meets its bound.
+  // `played` holds the moves the player solved each pattern in, -1 for one not solved.
+  static LevelParAnswer withPlayed(const LevelParAnswer& worker, const std::vector<int>& played);
+  std::optional<LevelParAnswer> shown() const;
+  // Every pattern solved, in as few moves as the proven par.
+  bool parMet() const;
   static std::string bestPossibleLine(const std::optional<LevelParAnswer>& answer);
 
  private:
@@ -47,6 +61,8 @@ class LevelPar : public engine::Component {
   void stopWorker();
 
   std::optional<LevelParAnswer> answer_;
+  bool won_ = false;
+  bool marked_ = false;
   std::shared_ptr<std::atomic<bool>> stop_;
   std::thread worker_;
   engine::SequenceHandle waiting_;

@@ -11,6 +11,7 @@
 #include "platform/engine/tap_feedback.h"
 #include "profile/keys.h"
 #include "profile/lives.h"
+#include "profile/par_marks.h"
 #include "profile/record_store.h"
 
 namespace menus {
@@ -48,6 +49,7 @@ void ManageLevelView::onCreate() {
   if (stars >= 1 && startLeft != nullptr) startLeft->setActive(true);
   if (stars >= 2 && startMiddle != nullptr) startMiddle->setActive(true);
   if (stars >= 3 && startRight != nullptr) startRight->setActive(true);
+  if (parMark != nullptr && profile::readParMarks(store).has(planet, level)) parMark->setActive(true);
 }
 
 void ManageLevelView::onTap() {

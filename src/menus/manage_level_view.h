@@ -28,6 +28,8 @@ class ManageLevelView : public engine::Component {
   // Shown with a playable level only: the level's number and the unlit star places.
   engine::GameObject* levelText = nullptr;
   engine::GameObject* starSlots = nullptr;
+  // Shown on a level the player has finished in par moves (the store's "levelsInPar").
+  engine::GameObject* parMark = nullptr;
   // Shown when the stored record cannot be read or has no entry for the current planet.
   engine::GameObject* recordProblem = nullptr;
   // Says that the progress could not be saved when the store refuses the tap's writes.

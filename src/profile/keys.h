@@ -37,4 +37,8 @@ inline constexpr Key<std::int32_t> kHasIntro{"HasIntro", 0};
 // JSON ({"next": N, "posts": [...]}), sent when the services are back. Absent when none wait.
 inline constexpr Key<std::string> kGamesOutbox{"gamesOutbox", ""};
 
+// Text: the levels finished in par moves, "planet.level" comma separated (profile/par_marks.h).
+// Absent until the first; the player record knows nothing of it.
+inline constexpr Key<std::string> kLevelsInPar{"levelsInPar", ""};
+
 }  // namespace profile::keys

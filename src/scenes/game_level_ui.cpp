@@ -208,10 +208,19 @@ void buildEnd(engine::Engine& e, level::GameManager& gm) {
       text(e, "bestPossibleText", &body, level::LevelPar::bestPossibleLine(std::nullopt), {0, -0.15f, 0}, kTextSize);
   best.label->order = 70;
   best.label->color = engine::rgb(0xAEE6C8);
+  // Beside the two lines, when the level was played in the fewest moves possible: a medal and "Par!".
+  GameObject& parMark = e.create("parMark", &body);
+  parMark.position = {1.92f, 0.12f, 0};
+  ui::sprite(e, "parMedal", &parMark, ui::image(e, art::images::parMedal(false)), {0, 0, 0}, "UI", 72);
+  GameObject& parText = text(e, "parText", &parMark, "Par!", {0, -0.46f, 0}, kSmallSize, true);
+  parText.label->order = 72;
+  parText.label->color = engine::rgb(0xFFC83D);
+  parMark.setActive(false);
   auto& par = gm.object().add<level::LevelPar>();
   par.gameManager = &gm;
   par.yourMovesText = &yours;
   par.bestPossibleText = &best;
+  par.parMark = &parMark;
   gm.levelPar = &par;
 
   text(e, "finalPointCaption", &body, "TOTAL POINTS", {0, -0.75f, 0}, kSmallSize).label->order = 70;

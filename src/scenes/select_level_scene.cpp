@@ -64,6 +64,10 @@ menus::ManageLevelView& addLevelButton(engine::Engine& e, int level, engine::Gam
   auto& middle = ui::sprite(e, "startMiddle" + k, &badge, lit, starAt[1], "UI", 4);
   auto& right = ui::sprite(e, "startRight" + k, &badge, lit, starAt[2], "UI", 4);
   for (auto* star : {&left, &middle, &right}) star->setActive(false);
+  // A level finished in par wears a small medal on the badge's upper right.
+  auto& medal =
+      ui::sprite(e, "parMark" + k, &badge, ui::image(e, art::images::parMedal(true)), {0.42f, 0.36f, 0}, "UI", 5);
+  medal.setActive(false);
 
   badge.add<engine::TapFeedback>();
   auto& view = badge.add<menus::ManageLevelView>();
@@ -77,6 +81,7 @@ menus::ManageLevelView& addLevelButton(engine::Engine& e, int level, engine::Gam
   view.audio = &ui::clickSource(e);
   view.levelText = &number;
   view.starSlots = &slots;
+  view.parMark = &medal;
   view.recordProblem = problem;
   return view;
 }

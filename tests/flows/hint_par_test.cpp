@@ -112,31 +112,69 @@ TEST(Hint, HiddenAndRefusedWhileTheBoardIsLockedOrTheTutorialRuns) {
   }
 }
 
+// Played in the par's moves, the end panel wears the medal and the level is kept in "levelsInPar"
+// (the record under "user" as it would be without); one move more, neither.
 TEST(Par, TheEndPanelShowsTheMovesMadeBesideTheFewestPossible) {
-  LevelFlow f;
-  f.prepare(flowtest::recordWith(3, {0}));
-  auto& gm = f.startLevel();
-  f.useOneTurnPatterns({4, 4, 4, 4, 4});  // solved anew from here
-  ASSERT_NE(gm.levelPar, nullptr);
-  EXPECT_EQ(f.find("bestPossibleText")->label->text, "Best possible: working it out…");
-  awaitWorkers(f);
-  ASSERT_TRUE(gm.levelPar->answer().has_value());
-  EXPECT_EQ(gm.levelPar->answer()->moves, 5);
-  EXPECT_TRUE(gm.levelPar->answer()->proven);
+  for (int extra : {0, 1}) {
+    LevelFlow f;
+    f.prepare(flowtest::recordWith(3, {0}));
+    auto& gm = f.startLevel();
+    f.useOneTurnPatterns({4, 4, 4, 4, 4});  // solved anew from here
+    ASSERT_NE(gm.levelPar, nullptr);
+    EXPECT_EQ(f.find("bestPossibleText")->label->text, "Best possible: working it out…");
+    awaitWorkers(f);
+    ASSERT_TRUE(gm.levelPar->answer().has_value());
+    EXPECT_EQ(gm.levelPar->answer()->moves, 5);
+    EXPECT_TRUE(gm.levelPar->answer()->proven);
 
-  f.spendMove();  // one turn more than needed
-  for (int k = 0; k < 5; ++k) {
-    f.solveAndGoOn();
-    f.run(1.5);  // the point lands
+    for (int k = 0; k < extra; ++k) f.spendMove();
+    for (int k = 0; k < 5; ++k) {
+      f.solveAndGoOn();
+      f.run(1.5);  // the point lands
+    }
+    ASSERT_TRUE(f.runUntil([&] { return f.shown("ENDGameObject"); }, 5));
+    EXPECT_EQ(f.find("yourMovesText")->label->text, "Your moves: " + std::to_string(5 + extra));
+    EXPECT_EQ(f.find("bestPossibleText")->label->text, "Best possible: 5");
+    EXPECT_EQ(f.shown("parMark"), extra == 0) << extra;
+    EXPECT_EQ(f.store().getText("levelsInPar", "none"), extra == 0 ? "0.0" : "none") << extra;
+    EXPECT_EQ(f.store().getText("user", "").find("par"), std::string::npos);
   }
-  ASSERT_TRUE(f.runUntil([&] { return f.shown("ENDGameObject"); }, 5));
-  EXPECT_EQ(f.find("yourMovesText")->label->text, "Your moves: 6");
-  EXPECT_EQ(f.find("bestPossibleText")->label->text, "Best possible: 5");
+}
+
+// The par shown counts the player's own solutions: each pattern's the shorter of the worker's and
+// the player's, proven where either meets the pattern's bound. So "≤ Y" is never more than the
+// player's moves.
+TEST(Par, ThePlayersOwnSolutionsCount) {
+  struct Case {
+    std::vector<int> found, lower, played;
+    int moves;
+    bool proven;
+  };
+  const Case cases[] = {
+      {{12, 14}, {12, 14}, {13, 15}, 26, true},   // both proven by the worker
+      {{30, 14}, {13, 14}, {20, 16}, 34, false},  // the player's 20 beats the worker's 30
+      {{30, 14}, {13, 14}, {13, 16}, 27, true},   // the player's 13 meets the bound
+      {{30, 14}, {13, 14}, {-1, -1}, 44, false},  // nothing solved yet
+      {{30, 38}, {13, 12}, {15, 15}, 30, false},  // never above the player's count
+  };
+  for (const Case& c : cases) {
+    level::LevelParAnswer worker;
+    worker.found = c.found;
+    worker.lower = c.lower;
+    worker.proven = false;
+    const auto shown = level::LevelPar::withPlayed(worker, c.played);
+    EXPECT_EQ(shown.moves, c.moves);
+    EXPECT_EQ(shown.proven, c.proven) << c.moves;
+  }
 }
 
 TEST(Par, AnUnprovenParIsWrittenAsAtMost) {
-  EXPECT_EQ(level::LevelPar::bestPossibleLine(level::LevelParAnswer{42, false, true}), "Best possible: ≤ 42");
-  EXPECT_EQ(level::LevelPar::bestPossibleLine(level::LevelParAnswer{42, true, true}), "Best possible: 42");
+  level::LevelParAnswer answer;
+  answer.moves = 42;
+  answer.proven = false;
+  EXPECT_EQ(level::LevelPar::bestPossibleLine(answer), "Best possible: ≤ 42");
+  answer.proven = true;
+  EXPECT_EQ(level::LevelPar::bestPossibleLine(answer), "Best possible: 42");
 }
 
 // Leaving the scene while the worker is deep in a hard level stops and joins it at once.

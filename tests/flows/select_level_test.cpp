@@ -61,6 +61,14 @@ TEST(LevelButtons, StarsFollowCantStar) {
   EXPECT_FALSE(f.shown("startLeft4"));
 }
 
+// A level finished in par wears its medal on the map; the others, and other planets' levels, not.
+TEST(LevelButtons, LevelsFinishedInParWearAMedal) {
+  Flow f;
+  f.store().setText("levelsInPar", "0.1,1.2,0.3,junk");
+  openMap(f, recordWith(5, {3, 3, 2, 1}), 0);
+  for (int level = 0; level < 10; ++level) EXPECT_EQ(f.shown("parMark" + k(level)), level == 1 || level == 3) << level;
+}
+
 TEST(LevelButtons, ShowsTheCurrentPlanetOnly) {
   Flow f;
   openMap(f, recordWith(5, {2}, false, 2));
