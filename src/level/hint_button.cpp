@@ -5,13 +5,21 @@
 #include <vector>
 
 #include "board/rings.h"
+#include "level/rotate_direction.h"
 #include "platform/engine/engine.h"
 
 namespace level {
 
 bool HintButton::allowed() const {
   const auto* gm = gameManager;
-  return gm && !gm->tutorialOn && !gm->gameHasFinished && !gm->isTranslating;
+  return gm && !rotateDirection::tutorialRunning(*gm) && !gm->gameHasFinished && !gm->isTranslating;
+}
+
+bool HintButton::shownNow() const {
+  // Shown with the playing board, through its turns and solves (a tap meanwhile lights nothing),
+  // so it does not blink at every move; not while the tutorial runs.
+  const auto* gm = gameManager;
+  return gm && !rotateDirection::tutorialRunning(*gm) && gm->NPCsObject && gm->NPCsObject->activeInHierarchy();
 }
 
 HintButton::~HintButton() { stopBuilder(); }
@@ -94,6 +102,8 @@ engine::Sequence HintButton::light(board::Move move) {
 }
 
 std::string HintButton::line() {
+  // What a tap on the button would light: nothing while the button is not there.
+  if (button && !button->activeSelf()) return "hint none";
   const auto move = hint();
   if (!move) return "hint none";
   return "hint " + std::to_string(move->centre) + (move->clockwise ? " clockwise" : " anticlockwise");
@@ -107,10 +117,10 @@ void HintButton::onFrame(float) {
       if (const auto p = problem()) prepare(*p);
     }
   }
-  const bool show = allowed();
+  const bool show = shownNow();
   if (button && button->activeSelf() != show) button->setActive(show);
   // A hint that no longer fits the board (a ring was turned, the board locked) goes out at once.
-  if (!show && ringGlow && ringGlow->activeSelf()) {
+  if (!allowed() && ringGlow && ringGlow->activeSelf()) {
     lit_.stop();
     ringGlow->setActive(false);
     if (arrowGlowL) arrowGlowL->setActive(false);

@@ -33,6 +33,8 @@ class HintButton : public engine::Component {
 
   // Not during the tutorial, nor while the board is locked or a ring is turning.
   bool allowed() const;
+  // The button shows with the playing board, except while the tutorial runs.
+  bool shownNow() const;
   // The next move of a short solution from the board as it stands; nullopt when refused or solved.
   std::optional<board::Move> hint();
   // The button was tapped: lights the hinted ring and arrow.

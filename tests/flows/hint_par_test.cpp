@@ -8,6 +8,7 @@
 #include "board/pattern_generator.h"
 #include "board/solver.h"
 #include "flows/level_flow.h"
+#include "flows/tutorial_fixture.h"
 #include "level/engine_random_source.h"
 #include "level/hint_button.h"
 #include "level/level_par.h"
@@ -85,31 +86,46 @@ TEST(Hint, ATapBeforeTheTablesComeIsAnsweredAndTheWorkersPlanFollows) {
             "hint " + std::to_string(plan[0].centre) + (plan[0].clockwise ? " clockwise" : " anticlockwise"));
 }
 
-TEST(Hint, HiddenAndRefusedWhileTheBoardIsLockedOrTheTutorialRuns) {
-  {
-    LevelFlow f;
-    f.prepare(flowtest::recordWith(3, {0}));
-    auto& gm = f.startLevel();
-    f.useOneTurnPatterns({4, 4, 4, 4, 4});
-    ASSERT_TRUE(f.shown("hintButton"));
-    f.solve();  // the board locks until the next pattern is set up
-    ASSERT_TRUE(gm.gameHasFinished);
-    f.frame();
-    EXPECT_FALSE(f.shown("hintButton"));
-    EXPECT_EQ(hintOf(f).line(), "hint none");
-    f.untilPlayable();
-    f.frame();
-    EXPECT_TRUE(f.shown("hintButton"));
-  }
-  {
-    LevelFlow f;
-    f.prepare(flowtest::recordWith(3, {0}), 0, 0, /*tutorialDone=*/false);
-    auto& gm = f.startLevel();
-    ASSERT_TRUE(gm.tutorialOn);
-    f.run(1);
-    EXPECT_FALSE(f.shown("hintButton"));
-    EXPECT_EQ(hintOf(f).line(), "hint none");
-  }
+TEST(Hint, StaysThroughTurnsAndSolvesButLightsNothingWhileTheBoardIsLocked) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(3, {0}));
+  auto& gm = f.startLevel();
+  f.useOneTurnPatterns({4, 4, 4, 4, 4});
+  ASSERT_TRUE(f.shown("hintButton"));
+  gm.rotate(*board::ringOf(leveltest::kIdleRing));
+  f.frame();
+  ASSERT_TRUE(gm.isTranslating);
+  EXPECT_TRUE(f.shown("hintButton")) << "no blink at every move";
+  EXPECT_EQ(hintOf(f).line(), "hint none") << "a tap during a turn lights nothing";
+  ASSERT_TRUE(f.runUntil([&] { return !gm.isTranslating; }, 3));
+  f.solve();  // the board locks until the next pattern is set up
+  ASSERT_TRUE(gm.gameHasFinished);
+  f.frame();
+  EXPECT_TRUE(f.shown("hintButton"));
+  EXPECT_EQ(hintOf(f).line(), "hint none");
+  ASSERT_TRUE(f.tap("hintButton"));
+  EXPECT_FALSE(f.shown("hintRing"));
+  f.untilPlayable();
+  f.frame();
+  EXPECT_NE(hintOf(f).line(), "hint none");
+}
+
+TEST(Hint, HiddenWhileTheTutorialRunsAndBackForTheRestOfTheLevel) {
+  tutorialtest::TutorialFlow f;
+  auto& gm = f.begin();
+  f.run(1);
+  EXPECT_FALSE(f.shown("hintButton"));
+  EXPECT_EQ(hintOf(f).line(), "hint none");
+  f.at(39.01 + 1.0 / 60 + 0.001);
+  ASSERT_TRUE(f.turnByTap(tutorialtest::kTurnRing));
+  f.run(0.2);
+  ASSERT_TRUE(f.tap("tutorialArrowR"));
+  ASSERT_TRUE(f.turnByTap(tutorialtest::kTurnRing));
+  ASSERT_TRUE(f.runUntil([&] { return !f.shown("tutorial"); }, 30));
+  f.frame();
+  EXPECT_TRUE(gm.tutorialOn) << "still the tutorial's scene";
+  EXPECT_TRUE(f.shown("hintButton")) << "the rest of the first level has its hint";
+  EXPECT_NE(hintOf(f).line(), "hint none");
 }
 
 // Played in the par's moves, the end panel wears the medal and the level is kept in "levelsInPar"
