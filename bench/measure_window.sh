@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The game's window against a blank SDL2 window, side by side in one run on one display: frames
 # presented and CPU on each scene, the cost of a frame while a ring turns, start-up to the first
-# frame, and peak memory after a walk over the planets (in a window and headless). Run it on a
-# display, e.g.
+# frame, how soon a press right after the first frame is answered, and peak memory after a walk
+# over the planets (in a window and headless). Run it on a display, e.g.
 #   xvfb-run -a -s "-screen 0 720x1280x24" bench/measure_window.sh build
-# PARTS= picks sections (default "idle turn startup memory"), SCENES= the scenes measured idle;
+# PARTS= picks sections (default "idle turn startup tap memory"), SCENES= the scenes measured idle;
 # RUNS=, IDLE_SECONDS=, PLANETS= the counts.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 runs=${RUNS:-20}
 idle=${IDLE_SECONDS:-30}
 planets=${PLANETS:-20}
-parts=${PARTS:-idle turn startup memory}
+parts=${PARTS:-idle turn startup tap memory}
 scenes=${SCENES:-Menu SelectLevel Progress SignUp Game}
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -141,6 +141,38 @@ if [[ $parts == *startup* ]]; then
   for f in menu-first menu game-first game; do
     printf '  paired, %-10s - blank:    %s\n' "$f" "$(paste "$work/ff-$f" "$work/ff-blank" | awk 'NF == 2 {print $1 - $2}' | stats)"
   done
+  unset XDG_CACHE_HOME
+fi
+
+if [[ $parts == *tap* ]]; then
+  # A press (xdotool, held down, so no tap fires and no scene loads) sent as soon as the game logs
+  # its first frame; the game logs when the frame that took it is done, on the same clock.
+  command -v xdotool >/dev/null || { echo "the tap part needs xdotool (apt-get install xdotool)" >&2; exit 1; }
+  echo "== the first press right after the first frame, $runs starts of the Menu"
+  export XDG_CACHE_HOME=$work/cache
+  mkdir -p "$XDG_CACHE_HOME"
+  : >"$work/tap-latency"
+  : >"$work/tap-after"
+  for _ in $(seq "$runs"); do
+    log=$work/tap.log
+    : >"$log"
+    HEXSPIN_FIRST_FRAME_LOG=1 "$game" --store "$store" >"$log" 2>&1 &
+    pid=$!
+    for _ in $(seq 3000); do grep -q 'first frame' "$log" && break; sleep 0.001; done
+    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
+    if [[ -n $win ]]; then
+      xdotool mousemove --window "$win" 200 100 mousedown 1
+      sent=$(date +%s%3N)
+      for _ in $(seq 300); do grep -q 'first tap answered' "$log" && break; sleep 0.01; done
+      xdotool mouseup 1
+      sed -n 's/^.*first tap answered at \([0-9.]*\) ms (\([0-9.]*\) ms after.*/\1 \2/p' "$log" | head -1 |
+        awk -v s="$sent" -v lat="$work/tap-latency" -v aft="$work/tap-after" \
+          '{ printf "%d\n", $1 - s >>lat; printf "%d\n", $2 >>aft }'
+    fi
+    stop "$pid"
+  done
+  echo "  press sent to its frame done:         $(stats <"$work/tap-latency")"
+  echo "  first frame to that frame done:       $(stats <"$work/tap-after")"
   unset XDG_CACHE_HOME
 fi
 

@@ -144,7 +144,7 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
   };
 
   if (window && options.script.empty()) {
-    const int code = runWindow(engine, *window, options.fps, firstPresent);
+    const int code = runWindow(engine, *window, options.fps, firstPresent, [&] { trace.firstTapAnswered(log); });
     if (!savePlace(windowPlaceFile(), window->place())) log.write("window: its place could not be remembered");
     // The window goes first, so it is gone while the rest shuts down.
     window.reset();

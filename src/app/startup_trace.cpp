@@ -45,11 +45,25 @@ StartupTrace::StartupTrace() : mainStart_(std::chrono::steady_clock::now()) {
 void StartupTrace::firstFrame(platform::Log& log) {
   if (!enabled_ || done_) return;
   done_ = true;
+  firstFrameAt_ = std::chrono::steady_clock::now();
   const double sinceMain =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mainStart_).count();
   const double sinceStart = msSinceProcessStart();
   char line[96];
   std::snprintf(line, sizeof line, "first frame %.0f ms (%.1f ms after main)", sinceStart, sinceMain);
+  log.write(line);
+}
+
+void StartupTrace::firstTapAnswered(platform::Log& log) {
+  if (!enabled_ || !done_ || tapDone_) return;
+  tapDone_ = true;
+  const double sinceFrame =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - firstFrameAt_).count();
+  const double epochMs =
+      std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+  char line[112];
+  std::snprintf(line, sizeof line, "first tap answered at %.1f ms (%.1f ms after the first frame)", epochMs,
+                sinceFrame);
   log.write(line);
 }
 

@@ -19,8 +19,9 @@ constexpr double kIdleWait = 0.05;
 // A long stall (a dragged window, a debugger) counts as this much game time, not more.
 constexpr double kMaxFrameTime = 0.1;
 
-// Hands window input to the engine; false when the window was closed.
-bool deliver(engine::Engine& engine, platform::Window& window, bool& redraw) {
+// Hands window input to the engine; false when the window was closed. `pressed` is set when a
+// press was among it.
+bool deliver(engine::Engine& engine, platform::Window& window, bool& redraw, bool* pressed = nullptr) {
   for (const platform::InputEvent& e : window.poll()) {
     switch (e.kind) {
       case platform::InputEvent::Kind::Quit:
@@ -30,6 +31,7 @@ bool deliver(engine::Engine& engine, platform::Window& window, bool& redraw) {
         break;
       case platform::InputEvent::Kind::PointerDown:
         engine.pointerDown(e.at);
+        if (pressed) *pressed = true;
         break;
       case platform::InputEvent::Kind::PointerMove:
         engine.pointerMove(e.at);
@@ -54,10 +56,11 @@ void retitle(engine::Engine& engine, platform::Window& window, std::string& show
 
 }  // namespace
 
-int runWindow(engine::Engine& engine, platform::Window& window, int fps, const FirstPresent& firstPresent) {
+int runWindow(engine::Engine& engine, platform::Window& window, int fps, const FirstPresent& firstPresent,
+              const FirstTapAnswered& firstTapAnswered) {
   const double minFrame = 1.0 / std::max(fps, 1);
   engine::DrawList list;
-  bool redraw = true, presented = false;
+  bool redraw = true, presented = false, tapAnswered = false;
   std::string title;
   Clock::time_point last = Clock::now();
   // Answers posted from other threads wake the wait for events; cleared before the window goes.
@@ -68,21 +71,31 @@ int runWindow(engine::Engine& engine, platform::Window& window, int fps, const F
   engine.answers()->setWake([&window] { window.wake(); });
   while (true) {
     const Clock::time_point frameStart = Clock::now();
-    if (!deliver(engine, window, redraw)) return 0;
+    bool pressed = false;
+    if (!deliver(engine, window, redraw, &pressed)) return 0;
     const double dt = std::min(secondsSince(last), kMaxFrameTime);
     last = frameStart;
     engine.frame(static_cast<float>(dt));
     retitle(engine, window, title);
     const bool changed = engine.takeDrawList(list);
+    const bool answersTap = presented && pressed && !tapAnswered;
     if (changed || redraw) {
       window.draw(list);
       redraw = false;
       if (!presented && firstPresent) firstPresent();
       presented = true;
+      if (answersTap) {
+        tapAnswered = true;
+        if (firstTapAnswered) firstTapAnswered();
+      }
       // Vsync paces most displays; the cap covers those that do not (virtual displays, software).
       const double spent = secondsSince(frameStart);
       if (spent < minFrame) std::this_thread::sleep_for(std::chrono::duration<double>(minFrame - spent));
       continue;
+    }
+    if (answersTap) {
+      tapAnswered = true;
+      if (firstTapAnswered) firstTapAnswered();
     }
     // Nothing to show: sleep until input, an answer from another thread (its post wakes the
     // window), or the next sequence is due in real seconds.

@@ -12,10 +12,14 @@ namespace app {
 
 // Called once, right after the first picture is presented.
 using FirstPresent = std::function<void()>;
+// Called once, when the frame that took the first press after the first picture is done (its
+// answer presented, if it changed anything).
+using FirstTapAnswered = std::function<void()>;
 
 // Runs until the window is closed. Frames run at up to `fps` while something moves; a still
 // screen presents nothing and sleeps until input or the next due sequence.
-int runWindow(engine::Engine& engine, platform::Window& window, int fps, const FirstPresent& firstPresent);
+int runWindow(engine::Engine& engine, platform::Window& window, int fps, const FirstPresent& firstPresent,
+              const FirstTapAnswered& firstTapAnswered = {});
 
 // Script frames shown in the window at the pace they would take in real time.
 class WindowHost final : public ScriptHost {
