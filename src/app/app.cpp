@@ -8,7 +8,6 @@
 #include <malloc.h>
 #endif
 #include <memory>
-#include <thread>
 #include <variant>
 
 #include "app/online_setup.h"
@@ -22,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/image_cache.h"
+#include "platform/engine/workers.h"
 #include "platform/log.h"
 #include "platform/render/window.h"
 #include "platform/store/sqlite_store.h"
@@ -111,18 +111,19 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
     // The scene is built while the window opens: building is the art being drawn (or read back
     // from the cache), opening mostly the display's connection starting, and neither touches the
     // other before the first frame.
-    // Images the first frame leaves out, and writing the image cache, wait until it is up.
+    // Images the first frame leaves out, and writing the image cache, wait until it is up. The
+    // building is a job of the worker pool; if no worker has begun it by the time the window is
+    // open, it is built here.
     engine.images().holdBackground();
-    engine::Pixmap icon;
-    std::thread builder([&engine, &scene, &icon] {
+    auto built = engine::Claimable<engine::Pixmap>::post(engine::workers(), [&engine, &scene] {
       engine.loadSceneNow(scene);
-      icon = art::alien(0.5f);
+      return art::alien(0.5f);
     });
     // A person's window opens where they left it; a script's always at the default place.
     const auto place = options.script.empty() ? loadPlace(windowPlaceFile()) : std::nullopt;
     const auto drawing = options.renderer == "gpu" ? platform::Drawing::Gpu : platform::Drawing::Software;
     auto opened = platform::Window::open(engine.images(), log, engine::Engine::kAppName, place, drawing);
-    builder.join();
+    const engine::Pixmap& icon = built.get();
     if (!opened) {
       err << "hexspin: no display (" << opened.error() << "); run with --headless to play without a window\n";
       return kExitNoDisplay;

@@ -7,6 +7,7 @@
 #include "board/rings.h"
 #include "level/rotate_direction.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/workers.h"
 
 namespace level {
 
@@ -25,8 +26,7 @@ bool HintButton::shownNow() const {
 HintButton::~HintButton() { stopBuilder(); }
 
 void HintButton::stopBuilder() {
-  if (stop_) stop_->store(true);  // the tables and the search look at it often: the join is short
-  if (builder_.joinable()) builder_.join();
+  if (stop_) stop_->store(true);  // the tables and the search look at it often: the job ends soon
   building_.stop();
 }
 
@@ -56,15 +56,17 @@ void HintButton::prepare(const board::SolverProblem& problem) {
   stop_ = std::make_shared<std::atomic<bool>>(false);
   auto [tablesPromise, tablesFuture] = engine::makeAnswer<Tables>(engine().answers());
   auto [planPromise, planFuture] = engine::makeAnswer<std::vector<board::Move>>(engine().answers());
-  builder_ = std::thread([problem, stop = stop_, tablesPromise = std::move(tablesPromise),
-                          planPromise = std::move(planPromise)]() mutable {
-    auto tables =
-        std::make_shared<const board::PatternDatabase>(problem.goal, board::HintPlanner::kTableEntries, stop.get());
-    if (stop->load()) return;
-    tablesPromise.set(tables);  // read only from here on: the search below shares them with taps
-    auto plan = board::solveWithin(problem.start, *tables, board::HintPlanner::kAheadNodes, stop.get());
-    if (!stop->load()) planPromise.set(std::move(plan));
-  });
+  engine::workers().post(
+      [problem, stop = stop_, tablesPromise = std::move(tablesPromise),
+       planPromise = std::move(planPromise)]() mutable {
+        auto tables =
+            std::make_shared<const board::PatternDatabase>(problem.goal, board::HintPlanner::kTableEntries, stop.get());
+        if (stop->load()) return;
+        tablesPromise.set(tables);  // read only from here on: the search below shares them with taps
+        auto plan = board::solveWithin(problem.start, *tables, board::HintPlanner::kAheadNodes, stop.get());
+        if (!stop->load()) planPromise.set(std::move(plan));
+      },
+      engine::Lane::Long, stop_);
   building_ = start(awaitPlanner(std::move(tablesFuture), std::move(planFuture), problem));
 }
 

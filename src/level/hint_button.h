@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -42,8 +41,9 @@ class HintButton : public engine::Component {
   // "hint CENTRE clockwise|anticlockwise", or "hint none".
   std::string line();
 
-  // Keeps the button's visibility, and on each new pattern starts a worker on its tables and then
-  // a plan from its set-up layout, so that a tap only follows a plan or makes a bounded search.
+  // Keeps the button's visibility, and on each new pattern hands its tables and then a plan from
+  // its set-up layout to the worker pool's long lane, so that a tap only follows a plan or makes a
+  // bounded search.
   void onFrame(float dt) override;
   ~HintButton() override;
 
@@ -62,8 +62,7 @@ class HintButton : public engine::Component {
   board::KindLayout goal_{};
   engine::SequenceHandle lit_;
   std::pair<int, int> preparedFor_{-1, -1};  // (currentLevel, totMoves) of the last set-up seen
-  std::shared_ptr<std::atomic<bool>> stop_;  // the worker's, set to cut it short
-  std::thread builder_;
+  std::shared_ptr<std::atomic<bool>> stop_;  // the job's, set to cut it short; never waited for
   engine::SequenceHandle building_;
 };
 

@@ -1,4 +1,5 @@
-// The par worker: one thread per level solves the five patterns in turn and hands the sum back.
+// The par worker: a long job on the worker pool solves the five patterns in turn and hands the sum
+// back.
 #include "level/level_par.h"
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "level/game_manager.h"
 #include "platform/engine/answers.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/workers.h"
 #include "profile/keys.h"
 #include "profile/par_marks.h"
 
@@ -41,7 +43,6 @@ LevelPar::~LevelPar() { stopWorker(); }
 
 void LevelPar::stopWorker() {
   if (stop_) stop_->store(true);
-  if (worker_.joinable()) worker_.join();
   waiting_.stop();
 }
 
@@ -59,10 +60,12 @@ void LevelPar::startSolving(const std::vector<board::Level>& patterns) {
   }
   auto [promise, future] = engine::makeAnswer<LevelParAnswer>(engine().answers());
   stop_ = std::make_shared<std::atomic<bool>>(false);
-  worker_ = std::thread([jobs = std::move(jobs), stop = stop_, promise = std::move(promise)]() mutable {
-    LevelParAnswer answer = solveAll(jobs, *stop);
-    if (!stop->load()) promise.set(answer);
-  });
+  engine::workers().post(
+      [jobs = std::move(jobs), stop = stop_, promise = std::move(promise)]() mutable {
+        LevelParAnswer answer = solveAll(jobs, *stop);
+        if (!stop->load()) promise.set(answer);
+      },
+      engine::Lane::Long, stop_);
   waiting_ = start(awaitAnswer(std::move(future)));
 }
 

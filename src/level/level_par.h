@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "board/level.h"
@@ -37,7 +36,8 @@ class LevelPar : public engine::Component {
 
   ~LevelPar() override;
 
-  // Starts the worker on the level's patterns (a later call replaces the earlier work).
+  // Hands the level's patterns to the worker pool's long lane (a later call replaces the earlier
+  // work, which is told to stop).
   void startSolving(const std::vector<board::Level>& patterns);
   // Writes both labels from the moves made so far and the answer, if it has come.
   void refresh();
@@ -63,8 +63,9 @@ class LevelPar : public engine::Component {
   std::optional<LevelParAnswer> answer_;
   bool won_ = false;
   bool marked_ = false;
+  // The running job's, set when the level goes or its work is replaced: the solver looks at it
+  // often and the job ends soon after. Nothing here waits for it.
   std::shared_ptr<std::atomic<bool>> stop_;
-  std::thread worker_;
   engine::SequenceHandle waiting_;
 };
 

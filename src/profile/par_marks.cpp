@@ -26,8 +26,7 @@ ParMarks ParMarks::parse(std::string_view text) {
     if (piece.empty()) continue;
     const std::size_t dot = piece.find('.');
     std::int32_t planet = 0, level = 0;
-    if (dot != std::string_view::npos && number(piece.substr(0, dot), planet) &&
-        number(piece.substr(dot + 1), level)) {
+    if (dot != std::string_view::npos && number(piece.substr(0, dot), planet) && number(piece.substr(dot + 1), level)) {
       marks.levels.insert({planet, level});
     } else {
       if (!marks.unread.empty()) marks.unread += ',';
@@ -47,9 +46,7 @@ std::string ParMarks::text() const {
   return out;
 }
 
-ParMarks readParMarks(const platform::KeyValueStore& store) {
-  return ParMarks::parse(store.get(keys::kLevelsInPar));
-}
+ParMarks readParMarks(const platform::KeyValueStore& store) { return ParMarks::parse(store.get(keys::kLevelsInPar)); }
 
 bool markLevelInPar(platform::KeyValueStore& store, std::int32_t planet, std::int32_t level) {
   ParMarks marks = readParMarks(store);

@@ -16,7 +16,7 @@ namespace profile {
 // as it stands when the text is written again, so nothing of a text this build cannot read is lost.
 struct ParMarks {
   std::set<std::pair<std::int32_t, std::int32_t>> levels;  // (planet, level)
-  std::string unread;                                       // the pieces that were not understood
+  std::string unread;                                      // the pieces that were not understood
 
   static ParMarks parse(std::string_view text);
   std::string text() const;

@@ -29,7 +29,7 @@ struct ImageBank::Job {
   Drawn result;
 };
 
-ImageBank::ImageBank() : workers_(std::max(parallelism(4) - 1, 1)) {}
+ImageBank::ImageBank() : workers_(workers(), std::max(parallelism(4) - 1, 1)) {}
 
 ImageBank::~ImageBank() = default;
 
@@ -71,7 +71,7 @@ ImageId ImageBank::find(const std::string& name) const {
 }
 
 ImageBank::Drawn ImageBank::draw(const std::string& name, const std::function<Pixmap()>& make, Keep keep,
-                                 const std::shared_ptr<const ImageStore>& store, Workers* background) {
+                                 const std::shared_ptr<const ImageStore>& store, WorkGroup* background) {
   Drawn d;
   const bool lasting = keep == Keep::AcrossRuns && store;
   std::optional<Pixmap> kept = lasting ? store->load(name) : std::nullopt;
@@ -89,7 +89,7 @@ ImageBank::Drawn ImageBank::draw(const std::string& name, const std::function<Pi
 }
 
 ImageBank::Drawn ImageBank::obtain(const Entry& e) const {
-  Workers* background = &workers_;
+  WorkGroup* background = &workers_;
   if (const std::shared_ptr<Job> job = e.job) {
     std::unique_lock lock(job->mutex);
     if (job->state == Job::State::Waiting) {
@@ -248,10 +248,14 @@ Pixmap ImageBank::takePixels(ImageId id) {
 
 ClipId SoundBank::get(const std::string& name, const std::function<Pcm()>& make) {
   if (auto it = byName_.find(name); it != byName_.end()) return {it->second};
-  entries_.push_back({name, std::async(std::launch::async, make).share()});
+  entries_.push_back({name, Claimable<Pcm>::post(workers(), make)});
   const int id = static_cast<int>(entries_.size()) - 1;
   byName_.emplace(name, id);
   return {id};
+}
+
+SoundBank::~SoundBank() {
+  for (Entry& e : entries_) e.pcm.cancel();
 }
 
 ClipId SoundBank::find(const std::string& name) const {

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,10 +47,10 @@ class ImageStore {
 // 7.6 MB). A run with no renderer needs little more than the images' sizes and holds
 // kHeadlessHeldBytes (a screenshot draws again what it needs).
 //
-// Drawing may happen on other threads: prepare() draws a batch at once on several, and
-// drawAhead() hands images to background threads, from which whoever needs one first takes it
-// (waiting for it, or drawing it itself if no thread has begun). Everything else about the bank
-// belongs to the thread that owns it; `make` runs on any thread.
+// Drawing may happen on the worker pool: prepare() draws a batch at once on several threads (the
+// caller's among them), and drawAhead() hands images to the pool, from which whoever needs one
+// first takes it (waiting for it, or drawing it itself if no worker has begun). Everything else
+// about the bank belongs to the thread that owns it; `make` runs on any thread.
 class ImageBank {
  public:
   static constexpr std::size_t kHeldBytes = std::size_t{8} << 20;
@@ -154,7 +153,7 @@ class ImageBank {
   // any thread while nobody changes the entry.
   Drawn obtain(const Entry& e) const;
   static Drawn draw(const std::string& name, const std::function<Pixmap()>& make, Keep keep,
-                    const std::shared_ptr<const ImageStore>& store, Workers* background);
+                    const std::shared_ptr<const ImageStore>& store, WorkGroup* background);
   // Holds what obtain() gave.
   void adopt(const Entry& e, Drawn drawn) const;
 
@@ -166,14 +165,19 @@ class ImageBank {
   std::unordered_map<std::string, int> byName_;
   std::shared_ptr<const ImageStore> store_;
   mutable std::vector<int> ahead_;  // entries with a job, maybe done
-  // Last, so it goes first: its threads end before anything they might touch.
-  mutable Workers workers_;
+  // Last, so it goes first: its running jobs end before anything they might touch.
+  mutable WorkGroup workers_;
 };
 
-// Clips are synthesised each on a thread of its own from the moment they are first named, so
-// naming the music never holds up a scene; pcm() waits for the clip it asks for.
+// Clips are synthesised on the worker pool from the moment they are first named, so naming the
+// music never holds up a scene; pcm() synthesises the clip it asks for itself if no worker has
+// begun it, else waits for it. Going away drops the clips not begun and waits for those running.
 class SoundBank {
  public:
+  SoundBank() = default;
+  ~SoundBank();
+  SoundBank(const SoundBank&) = delete;
+  SoundBank& operator=(const SoundBank&) = delete;
   ClipId get(const std::string& name, const std::function<Pcm()>& make);
   ClipId find(const std::string& name) const;
   const Pcm& pcm(ClipId id) const { return entries_.at(id.id).pcm.get(); }
@@ -184,7 +188,7 @@ class SoundBank {
  private:
   struct Entry {
     std::string name;
-    std::shared_future<Pcm> pcm;
+    Claimable<Pcm> pcm;
   };
   std::vector<Entry> entries_;
   std::unordered_map<std::string, int> byName_;
