@@ -8,6 +8,7 @@
 #include "app/system_browser.h"
 #include "platform/online/net_web.h"
 #include "platform/online/services_settings.h"
+#include "platform/web_text/web_text.h"
 #include "standin/server.h"
 
 namespace app {
@@ -59,6 +60,16 @@ void OnlineSetup::afterFirstFrame() {
   if (standInDir_.empty() || standIn_) return;
   standin::Options options;
   options.dataDir = standInDir_;
+  // The key is the game's and the stand-in's alone: it lives in this process's memory, goes in a
+  // header to the stand-in and signs the sign-in page's address, and is never written anywhere.
+  const auto key = web_text::randomBase64url(32);
+  if (!key) {
+    log_.write("hexspin: no random bytes for the stand-in's key; going on without online services");
+    services_->unavailable();
+    games_->unavailable();
+    return;
+  }
+  options.key = *key;
   standIn_ = std::make_unique<standin::Server>(options);
   if (!standIn_->start()) {
     log_.write("hexspin: the stand-in services could not start (" + standIn_->error() +
@@ -68,7 +79,7 @@ void OnlineSetup::afterFirstFrame() {
     games_->unavailable();
     return;
   }
-  const auto standIn = platform::ServicesSettings::standIn(standIn_->baseUrl());
+  const auto standIn = platform::ServicesSettings::standIn(standIn_->baseUrl(), options.key);
   services_->configure(standIn);
   games_->configure(standIn);
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <string>
 
@@ -41,7 +42,7 @@ TEST(SystemBrowser, AnOpenerThatGivesUpEndsTheOpeningLater) {
     opener(dir, std::string("exit ") + code);
     OnlyPath path(dir.path().string());
     std::promise<void> failed;
-    app::SystemBrowser browser;
+    app::SystemBrowser browser(dir.file("pages"));
     ASSERT_TRUE(browser.openWatched("http://127.0.0.1:9/oauth/authorize?x=1", [&] { failed.set_value(); }))
         << "the opener started";
     EXPECT_EQ(failed.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready) << "exit " << code;
@@ -51,21 +52,57 @@ TEST(SystemBrowser, AnOpenerThatGivesUpEndsTheOpeningLater) {
 TEST(SystemBrowser, NoOpenerOnTheDesktopIsNoBrowserAtOnce) {
   testing_support::TempDir dir;
   OnlyPath path(dir.path().string());
-  app::SystemBrowser browser;
+  app::SystemBrowser browser(dir.file("pages"));
   EXPECT_FALSE(browser.open("http://127.0.0.1:9/oauth/authorize"));
 }
 
-TEST(SystemBrowser, TheOpenerGetsTheAddressAsItsOneArgument) {
+// Every program of the computer can read a command line: the opener gets only the name of a page
+// that the player alone can read, and the page forwards the browser to the address.
+TEST(SystemBrowser, TheAddressGoesOnNoCommandLineButIntoAPageOnlyThePlayerCanRead) {
   testing_support::TempDir dir;
   const std::string seen = dir.file("seen");
   opener(dir, "printf '%s|%s' \"$#\" \"$1\" > '" + seen + "'; exit 4");
   OnlyPath path(dir.path().string());
   std::promise<void> ended;
-  app::SystemBrowser browser;
-  const std::string url = "http://127.0.0.1:9/oauth/authorize?client_id=hexspin&state=a b;c";
+  app::SystemBrowser browser(dir.file("pages"));
+  const std::string url = "http://127.0.0.1:9/oauth/authorize?client_id=hexspin&state=ST4TE&ticket=T1CKET\"<b>";
   ASSERT_TRUE(browser.openWatched(url, [&] { ended.set_value(); }));
   ASSERT_EQ(ended.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
-  EXPECT_EQ(testing_support::readBytes(seen), "1|" + url);
+  const std::string argument = testing_support::readBytes(seen);
+  const std::string page = dir.file("pages/sign-in.html");
+  EXPECT_EQ(argument, "1|file://" + page);
+  EXPECT_EQ(argument.find("ST4TE"), std::string::npos);
+  EXPECT_EQ(argument.find("T1CKET"), std::string::npos);
+  struct stat st {};
+  ASSERT_EQ(stat(page.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(stat(dir.file("pages").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  const std::string html = testing_support::readBytes(page);
+  const std::string escaped =
+      "http://127.0.0.1:9/oauth/authorize?client_id=hexspin&amp;state=ST4TE&amp;ticket=T1CKET&quot;&lt;b&gt;";
+  EXPECT_NE(html.find("http-equiv=\"refresh\" content=\"0;url=" + escaped + "\""), std::string::npos) << html;
+}
+
+// A page left by someone else, or a link where the page goes, is replaced by a new file; a folder
+// that cannot be made the player's alone opens no browser.
+TEST(SystemBrowser, APageIsAlwaysANewFileInAPrivateFolder) {
+  testing_support::TempDir dir;
+  const std::string pages = dir.file("pages");
+  std::filesystem::create_directories(pages);
+  chmod(pages.c_str(), 0755);
+  testing_support::writeBytes(dir.file("elsewhere"), "keep");
+  std::filesystem::create_symlink(dir.file("elsewhere"), pages + "/sign-in.html");
+  const auto written = app::writeLaunchPage(pages, "http://127.0.0.1:9/x");
+  ASSERT_TRUE(written.ok()) << written.error();
+  EXPECT_EQ(testing_support::readBytes(dir.file("elsewhere")), "keep");
+  struct stat st {};
+  ASSERT_EQ(lstat((pages + "/sign-in.html").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  ASSERT_EQ(stat(pages.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  testing_support::writeBytes(dir.file("a-file"), "");
+  EXPECT_FALSE(app::writeLaunchPage(dir.file("a-file"), "http://127.0.0.1:9/x").ok());
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ TEST(OnlineE2e, TheLeaderboardShowsTheScoresWithThePlayersOwnRowMarked) {
   {
     // Another player of the same service scored first.
     standin_test::ServicesProcess ada({"--data", rig.dataDir(), "--player-name", "Ada"});
-    ASSERT_TRUE(e2e::postScore(ada.port(), 900));
+    ASSERT_TRUE(e2e::postScore(ada.port(), rig.key(), 900));
   }
-  ASSERT_TRUE(e2e::postScore(rig.port(), 450));
+  ASSERT_TRUE(e2e::postScore(rig.port(), rig.key(), 450));
   auto game = rig.open("Menu", e2e::recordWith(5));
   const e2e::Send send = e2e::sender(*game);
   must(send, "games ready");

@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -15,6 +16,13 @@
 #include "standin/services_process.h"
 
 namespace e2e {
+
+inline std::string firstLineOf(const std::string& file) {
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
 
 // A record of planet 0 with level 0 playable, `lives` lives and some progress to keep.
 inline std::string recordWith(int lives) {
@@ -39,10 +47,14 @@ class OnlineRig {
     // A stand-in that refused its arguments would leave every online test passing on silence.
     EXPECT_GT(services_->port(), 0) << "hexspin-services did not start: " << services_->firstLine();
     const std::string url = services_->url();
-    const nlohmann::json s = {{"appId", "hexspin"}, {"games", {{"url", url}}}, {"ads", {{"url", url}}}};
+    const nlohmann::json s = {
+        {"appId", "hexspin"}, {"games", {{"url", url}}}, {"ads", {{"url", url}}}, {"keyFile", keyFile()}};
     testing_support::writeBytes(dir_.file("services.json"), s.dump());
   }
   std::string dataDir() const { return dir_.file("standin"); }
+  // The key hexspin-services keeps in its data and the game reads (services.json's "keyFile").
+  std::string keyFile() const { return dir_.file("standin/service.key"); }
+  std::string key() const { return firstLineOf(keyFile()); }
   std::string storeDir() const { return dir_.file("data"); }
   std::string settings() const { return dir_.file("services.json"); }
 
@@ -90,13 +102,14 @@ inline bool runOutOfMoves(const Send& send, const std::string& panel = "WinMoves
   return false;
 }
 
-// The local player of the stand-in signs in and posts `score`.
-inline bool postScore(int port, long long score) {
+// The local player of the stand-in signs in and posts `score`, with the stand-in's key.
+inline bool postScore(int port, const std::string& key, long long score) {
   httplib::Client h("127.0.0.1", port);
-  auto in = h.Post("/games/signin", "{}", "application/json");
+  auto in = h.Post("/games/signin", {{"X-Hexspin-Key", key}}, "{}", "application/json");
   if (!in || in->status != 200) return false;
   const auto token = nlohmann::json::parse(in->body)["token"].get<std::string>();
-  auto res = h.Post("/games/leaderboards/hxs-lb-points-0001/scores", {{"Authorization", "Bearer " + token}},
+  auto res = h.Post("/games/leaderboards/hxs-lb-points-0001/scores",
+                    {{"Authorization", "Bearer " + token}, {"X-Hexspin-Key", key}},
                     nlohmann::json{{"score", score}}.dump(), "application/json");
   return res && res->status == 200;
 }

@@ -1,6 +1,7 @@
 // Signing in through the real binary against hexspin-services: the record with and without a cloud
 // entry, a profile without e-mail, a cancelled login, and signing in twice.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "sign_in_rig.h"
 
@@ -153,6 +154,13 @@ TEST(SignInE2e, WithNoSettingsFileTheStandInRunsInTheGameWithItsFilesNextToTheSt
   }
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(testing_support::readBytes(dir.file("data/services/accounts.json")).find("Lovelace"), std::string::npos);
+  // Names and emails are the player's: 0600 in a 0700 folder, and the key was never written down.
+  struct stat st {};
+  ASSERT_EQ(stat(dir.file("data/services").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat(dir.file("data/services/accounts.json").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("data/services/service.key")));
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ class SignInRig {
                          {{"authorize", standIn() + "/oauth/authorize"},
                           {"token", standIn() + "/oauth/token"},
                           {"graph", graph.empty() ? standIn() + "/graph" : graph}}},
-                        {"cloud", {{"database", database.empty() ? standIn() + "/cloud" : database}}}};
+                        {"cloud", {{"database", database.empty() ? standIn() + "/cloud" : database}}},
+                        {"keyFile", dir_.file("standin/service.key")}};
     if (timeoutSeconds > 0) s["timeoutSeconds"] = timeoutSeconds;
     testing_support::writeBytes(dir_.file("services.json"), s.dump());
   }

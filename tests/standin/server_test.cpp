@@ -42,7 +42,7 @@ TEST(StandinServer, ASeedThatCannotBeUsedStopsTheStartAndNamesTheFile) {
 }
 
 TEST(StandinProgram, PrintsItsAddressFirstAndEndsCleanlyOnTerm) {
-  standin_test::ServicesProcess services;
+  standin_test::ServicesProcess services({"--open"});
   ASSERT_GT(services.port(), 0) << services.firstLine();
   httplib::Client client("127.0.0.1", services.port());
   client.set_connection_timeout(2, 0);
@@ -54,7 +54,7 @@ TEST(StandinProgram, PrintsItsAddressFirstAndEndsCleanlyOnTerm) {
 // else stops the program before it listens.
 TEST(StandinProgram, AdFaultsAreTakenAsUnitEqualsFault) {
   standin_test::ServicesProcess services(
-      {"--ad-fault", "empty=nofill", "--ad-fault", "broken=fail,late=slow", "--slow-seconds", "0"});
+      {"--open", "--ad-fault", "empty=nofill", "--ad-fault", "broken=fail,late=slow", "--slow-seconds", "0"});
   ASSERT_GT(services.port(), 0) << services.firstLine();
   httplib::Client client("127.0.0.1", services.port());
   client.set_connection_timeout(2, 0);
@@ -68,7 +68,7 @@ TEST(StandinProgram, AdFaultsAreTakenAsUnitEqualsFault) {
     EXPECT_EQ(res->status, u.status) << u.unit;
   }
   for (const char* bad : {"empty", "empty=sometimes", "=nofill", "a/b=fail"}) {
-    standin_test::ServicesProcess refused({"--ad-fault", bad});
+    standin_test::ServicesProcess refused({"--open", "--ad-fault", bad});
     EXPECT_EQ(refused.port(), 0) << bad;
     EXPECT_NE(refused.stop(), 0) << bad;
   }

@@ -13,6 +13,7 @@
 
 #include "standin/crypto.h"
 #include "standin/games_store.h"
+#include "standin/private_files.h"
 #include "standin/server.h"
 
 namespace standin {
@@ -25,9 +26,11 @@ struct Games {
   explicit Games(const Options& options) : store(storeFile(options)), playerName(options.playerName) {}
   static std::string storeFile(const Options& options) {
     if (options.dataDir.empty()) return ":memory:";
-    std::error_code ec;
-    std::filesystem::create_directories(options.dataDir, ec);
-    return (std::filesystem::path(options.dataDir) / "games.db").string();
+    // The player's scores and achievements: 0600 in a 0700 folder (SQLite's journal follows the file).
+    const std::string file = (std::filesystem::path(options.dataDir) / "games.db").string();
+    makePrivateDir(options.dataDir);
+    touchPrivateFile(file);
+    return file;
   }
   GamesStore store;
   std::string playerName;

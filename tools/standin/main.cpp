@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "standin/crypto.h"
+#include "standin/private_files.h"
 #include "standin/server.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +24,37 @@ int main(int argc, char** argv) {
       });
   cli.add_option("--slow-seconds", options.slowSeconds, "How long a slow ad answer takes")
       ->check(CLI::Range(0.0, 30.0));
+  bool open = false;
+  std::string keyFile;
+  cli.add_flag("--open", open, "Answer every program, with no key (for tests)");
+  cli.add_option("--key-file", keyFile,
+                 "Where to write the key the game must send (mode 0600); default DATA/service.key");
   CLI11_PARSE(cli, argc, argv);
+  if (!open) {
+    // The key goes to a file only the player can read; the game names it in services.json.
+    if (keyFile.empty() && options.dataDir.empty()) {
+      std::cerr << "hexspin-services: give --key-file or --data for the key, or --open\n";
+      return 2;
+    }
+    if (keyFile.empty()) {
+      if (!standin::makePrivateDir(options.dataDir)) {
+        std::cerr << "hexspin-services: cannot make " << options.dataDir << " private\n";
+        return 2;
+      }
+      keyFile = options.dataDir + "/service.key";
+    }
+    // A key kept from an earlier run stays, so that the settings naming it go on working.
+    auto kept = standin::readPrivateKey(keyFile);
+    if (!kept && !kept.error().empty()) {
+      std::cerr << "hexspin-services: " << kept.error() << "\n";
+      return 2;
+    }
+    options.key = kept ? *kept : standin::randomToken(32);
+    if (!kept && !standin::writePrivateFile(keyFile, options.key + "\n")) {
+      std::cerr << "hexspin-services: cannot write the key to " << keyFile << "\n";
+      return 2;
+    }
+  }
   for (const std::string& item : faults) {
     auto [unit, fault] = *standin::parseAdFault(item);
     options.adFaults[unit] = fault;

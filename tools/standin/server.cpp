@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "standin/crypto.h"
+#include "standin/private_files.h"
 
 namespace standin {
 
@@ -15,6 +16,16 @@ Server::Server(Options options) : options_(std::move(options)) {
   http_.set_read_timeout(5, 0);
   http_.set_write_timeout(5, 0);
   http_.set_payload_max_length(1 << 20);
+  // Everything but the browser's pages acts for the player: it wants the game's key. The pages
+  // want a ticket made with it (social_routes.cpp), pictures a name only the graph tells.
+  http_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    if (options_.key.empty() || req.path == "/oauth/authorize" || req.path.rfind("/pictures/", 0) == 0)
+      return httplib::Server::HandlerResponse::Unhandled;
+    if (sameSecret(req.get_header_value(kKeyHeader), options_.key)) return httplib::Server::HandlerResponse::Unhandled;
+    res.status = 401;
+    res.set_content(nlohmann::json{{"error", "this service answers the game alone"}}.dump(), "application/json");
+    return httplib::Server::HandlerResponse::Handled;
+  });
   addSocialRoutes(*this);
   addCloudRoutes(*this);
   addGamesRoutes(*this);
@@ -79,7 +90,10 @@ bool Server::loadAccounts() {
   std::lock_guard lock(state_.mutex);
   for (const auto& a : list) {
     if (!a.is_object() || !a.contains("first_name") || !a.contains("last_name")) continue;
-    Account account{a.value("id", ""), a.value("first_name", ""), a.value("last_name", ""), a.value("email", "")};
+    const auto text = [&a](const char* key) {
+      return a.contains(key) && a[key].is_string() ? a[key].get<std::string>() : std::string();
+    };
+    Account account{text("id"), text("first_name"), text("last_name"), text("email"), randomToken(18)};
     if (account.id.empty()) account.id = accountId(account.firstName, account.lastName);
     state_.accounts[account.id] = account;
   }
@@ -92,22 +106,28 @@ void Server::saveAccounts() {
   for (const auto& [id, a] : state_.accounts) {
     list.push_back({{"id", id}, {"first_name", a.firstName}, {"last_name", a.lastName}, {"email", a.email}});
   }
-  // A whole new file, then a rename: a failed write never leaves half a list behind.
-  std::error_code ec;
-  std::filesystem::create_directories(options_.dataDir, ec);
+  // A whole new file, then a rename: a failed write never leaves half a list behind. Names and
+  // emails are the player's: 0600 in a 0700 folder.
+  if (!ensureDataDir()) return;
   const std::string file = accountsFile(options_), temp = file + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << list.dump(2) << "\n";
-    if (!out.flush()) return;
-  }
+  if (!writePrivateFile(temp, list.dump(2) + "\n")) return;
+  std::error_code ec;
   std::filesystem::rename(temp, file, ec);
+}
+
+bool Server::ensureDataDir() const {
+  if (options_.dataDir.empty()) return false;
+  return makePrivateDir(options_.dataDir);
 }
 
 bool Server::start() {
   std::lock_guard lock(lifecycle_);
   if (thread_.joinable()) return true;
   if (!loadUsers() || !loadAccounts()) return false;
+  if (!options_.dataDir.empty() && !ensureDataDir()) {
+    error_ = "cannot make " + options_.dataDir + " a folder of the player's alone";
+    return false;
+  }
   const int port = options_.port == 0 ? http_.bind_to_any_port("127.0.0.1")
                                       : (http_.bind_to_port("127.0.0.1", options_.port) ? options_.port : -1);
   if (port <= 0) {

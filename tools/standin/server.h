@@ -25,7 +25,13 @@ struct Options {
   std::string playerName = "Traveller";           // the device's local player of the game services
   std::map<std::string, std::string> adFaults{};  // ad unit -> "nofill", "fail" or "slow"
   double slowSeconds = 4;                         // how long a slow ad answer takes
+  // The secret only the game shares: every route but the browser's pages wants it in the header
+  // kKeyHeader, and the sign-in page wants a ticket made with it (web_text::pageTicket). Empty:
+  // every route is open (tests by hand, `hexspin-services --open`).
+  std::string key{};
 };
+
+inline constexpr const char* kKeyHeader = "X-Hexspin-Key";
 
 using Clock = std::chrono::steady_clock;
 
@@ -34,7 +40,8 @@ struct Account {
   std::string id;
   std::string firstName;
   std::string lastName;
-  std::string email;  // empty: the player did not share one
+  std::string email;    // empty: the player did not share one
+  std::string picture;  // the random name of the account's picture this run, known only from the graph
 };
 
 // An authorization page waiting for the player's answer.
@@ -61,11 +68,12 @@ struct AccessToken {
 // What the routes share. Every access holds `mutex`: httplib answers on a pool of threads.
 struct State {
   std::mutex mutex;
-  nlohmann::json users = nlohmann::json::object();      // the cloud node "users": id -> record text
-  std::map<std::string, Account> accounts;              // by id
-  std::map<std::string, PendingAuthorization> pending;  // by the page's request id
-  std::map<std::string, Grant> codes;                   // by code
-  std::map<std::string, AccessToken> tokens;            // by token
+  nlohmann::json users = nlohmann::json::object();        // the cloud node "users": id -> record text
+  std::map<std::string, Account> accounts;                // by id
+  std::map<std::string, PendingAuthorization> pending;    // by the page's request id
+  std::map<std::string, Grant> codes;                     // by code
+  std::map<std::string, AccessToken> tokens;              // by token
+  std::map<std::string, Clock::time_point> spentTickets;  // sign-in page tickets used, until they expire
 
   // The account whose bearer token authorises `request`; empty without one, or with an unknown or
   // expired token. The caller holds `mutex`.
@@ -95,6 +103,8 @@ class Server {
   // Writes the accounts to accounts.json in the data directory (nothing without one). The caller
   // holds the state's mutex.
   void saveAccounts();
+  // The data directory, made if need be, readable by the player alone (0700); false if it cannot be.
+  bool ensureDataDir() const;
 
  private:
   bool loadUsers();

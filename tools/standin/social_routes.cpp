@@ -91,9 +91,28 @@ void authorizeGet(Server& server, const httplib::Request& req, httplib::Response
   if (req.get_param_value("code_challenge_method") != "S256" || !isPkceText(challenge)) {
     return badPage(res, "The app's request lacks a valid code challenge (S256).");
   }
+  // Only the game, which holds the key, can make the ticket of its own sign-in: no other program
+  // can list the accounts or answer a sign-in, the game's or one of its own.
+  const std::string& key = server.options().key;
+  if (!key.empty() && !sameSecret(req.get_param_value("ticket"),
+                                  web_text::pageTicket(key, req.get_param_value("state"), challenge, redirect))) {
+    badPage(res, "This sign-in page opens only from the game. Go back to hexspin and tap Sign in again.");
+    res.status = 403;
+    return;
+  }
   auto& state = server.state();
   std::lock_guard lock(state.mutex);
   const auto now = Clock::now();
+  // A ticket opens its page once: whoever comes second (a program that read the address
+  // somewhere) finds it spent, and so does the player if that program came first.
+  if (!key.empty()) {
+    std::erase_if(state.spentTickets, [&](const auto& t) { return t.second < now; });
+    if (!state.spentTickets.emplace(req.get_param_value("ticket"), now + kPageLife).second) {
+      badPage(res, "This sign-in page has been opened already. Go back to hexspin and tap Sign in again.");
+      res.status = 403;
+      return;
+    }
+  }
   std::erase_if(state.pending, [&](const auto& p) { return p.second.expires < now; });
   while (state.pending.size() >= kMaxPending) {
     state.pending.erase(std::min_element(state.pending.begin(), state.pending.end(), [](const auto& a, const auto& b) {
@@ -136,7 +155,7 @@ void authorizePost(Server& server, const httplib::Request& req, httplib::Respons
       std::transform(email.begin(), email.end(), email.begin(), [](unsigned char c) {
         return std::isalnum(c) || c == '.' || c == '@' ? static_cast<char>(std::tolower(c)) : '-';
       });
-      state.accounts[accountId] = {accountId, first, last, email};
+      state.accounts[accountId] = {accountId, first, last, email, randomToken(18)};
       server.saveAccounts();
     }
   } else if (!state.accounts.count(accountId)) {
@@ -222,20 +241,26 @@ void picture(Server& server, const httplib::Request& req, httplib::Response& res
   const std::string id = state.bearerAccount(req);
   if (id.empty()) return graphError(res, 401, "A valid access token is required.");
   const int side = pictureSide(req.get_param_value("type"));
-  const std::string url = server.baseUrl() + "/pictures/" + id + "/" + std::to_string(side) + ".png";
+  const auto account = state.accounts.find(id);
+  if (account == state.accounts.end()) return graphError(res, 401, "A valid access token is required.");
+  const std::string url =
+      server.baseUrl() + "/pictures/" + account->second.picture + "/" + std::to_string(side) + ".png";
   res.set_content(
       nlohmann::json{{"data", {{"url", url}, {"width", side}, {"height", side}, {"is_silhouette", false}}}}.dump(),
       "application/json");
 }
 
+// By the picture's random name, which only the graph (with the player's token) tells: no program
+// can find a player's picture, and with it their name, from the id alone.
 void hostedPicture(Server& server, const httplib::Request& req, httplib::Response& res) {
-  const std::string id = req.matches[1];
+  const std::string name = req.matches[1];
   const int side = std::stoi(req.matches[2].str().substr(0, 4));
   Account account;
   {
     auto& state = server.state();
     std::lock_guard lock(state.mutex);
-    const auto it = state.accounts.find(id);
+    const auto it = std::find_if(state.accounts.begin(), state.accounts.end(),
+                                 [&](const auto& a) { return sameSecret(a.second.picture, name); });
     if (it == state.accounts.end() || side < 16 || side > 512) {
       res.status = 404;
       return;
@@ -259,7 +284,7 @@ void addSocialRoutes(Server& server) {
   http.Get("/graph/me", [&server](const httplib::Request& req, httplib::Response& res) { me(server, req, res); });
   http.Get("/graph/me/picture",
            [&server](const httplib::Request& req, httplib::Response& res) { picture(server, req, res); });
-  http.Get(R"(/pictures/(\d{1,20})/(\d{1,4})\.png)",
+  http.Get(R"(/pictures/([A-Za-z0-9_-]{24})/(\d{1,4})\.png)",
            [&server](const httplib::Request& req, httplib::Response& res) { hostedPicture(server, req, res); });
 }
 

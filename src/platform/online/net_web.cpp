@@ -37,6 +37,7 @@ NetWeb::Relay& NetWeb::relay() {
 void NetWeb::send(WebRequest request, std::function<void(WebAnswer)> done) {
   net::HttpRequest r = request.method == "POST" ? net::HttpRequest::post(request.url, request.body, request.contentType)
                                                 : net::HttpRequest::get(request.url);
+  if (!request.followRedirects) r.followRedirects = false;
   for (const auto& [k, v] : request.headers) r.header(k + ": " + v);
   Relay& relay = this->relay();
   relay.start(relay.pass(http_.fetch(std::move(r)), std::move(done)));

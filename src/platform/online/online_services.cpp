@@ -7,9 +7,9 @@ OnlineServices::OnlineServices(std::shared_ptr<engine::AnswerQueue> answers, std
                                std::unique_ptr<social::Browser> browser, platform::Log& log)
     : web_(std::move(web)),
       browser_(std::move(browser)),
-      sdk_(answers, *web_, *browser_, log),
-      database_(answers, *web_, [this] { return sdk_.accessToken(); }) {
-  installWeb(web_.get());
+      sdk_(answers, web_, *browser_, log),
+      database_(answers, web_, [this] { return sdk_.accessToken(); }) {
+  installWeb(&web_);
   social::install(&sdk_);
   cloud::install(&database_);
 }
@@ -17,16 +17,18 @@ OnlineServices::OnlineServices(std::shared_ptr<engine::AnswerQueue> answers, std
 OnlineServices::~OnlineServices() {
   if (cloud::instance() == &database_) cloud::install(nullptr);
   if (social::instance() == &sdk_) social::install(nullptr);
-  if (webInstance() == web_.get()) installWeb(nullptr);
+  if (webInstance() == &web_) installWeb(nullptr);
 }
 
 void OnlineServices::configure(const platform::ServicesSettings& settings) {
-  sdk_.configure(settings.appId, settings.social);
+  web_.configure(settings.addresses(), settings.key);
+  sdk_.configure(settings.appId, settings.social, settings.key);
   database_.configure(settings.database);
 }
 
 void OnlineServices::unavailable() {
-  sdk_.configure({}, std::nullopt);
+  web_.configure({}, {});
+  sdk_.configure({}, std::nullopt, {});
   database_.configure(std::nullopt);
 }
 

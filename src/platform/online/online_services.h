@@ -7,6 +7,7 @@
 
 #include "platform/cloud/cloud_database.h"
 #include "platform/log.h"
+#include "platform/online/keyed_web.h"
 #include "platform/online/services_settings.h"
 #include "platform/online/web.h"
 #include "platform/social/browser.h"
@@ -30,10 +31,11 @@ class OnlineServices {
 
   social::OAuthSdk& sdk() { return sdk_; }
   social::Browser& browser() { return *browser_; }
-  Web& web() { return *web_; }
+  // The run's web client: requests to the services carry their key once it is known.
+  Web& web() { return web_; }
 
  private:
-  std::unique_ptr<Web> web_;
+  KeyedWeb web_;
   std::unique_ptr<social::Browser> browser_;
   social::OAuthSdk sdk_;
   cloud::RestDatabase database_;

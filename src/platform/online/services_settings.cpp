@@ -2,6 +2,7 @@
 #include "platform/online/services_settings.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,16 +47,41 @@ std::string address(const nlohmann::json& block, const char* blockName, const ch
   return s;
 }
 
+// The services' key: one line of plain characters in a file no one but the player can read.
+Result<std::string> readKeyFile(const std::string& file) {
+  struct stat st {};
+  if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Error{file + " cannot be read"};
+  if ((st.st_mode & 077) != 0) return Error{file + " can be read by others (it must be mode 0600)"};
+  std::ifstream in(file, std::ios::binary);
+  std::string key;
+  if (!in || !std::getline(in, key)) return Error{file + " cannot be read"};
+  while (!key.empty() && (key.back() == '\r' || key.back() == ' ')) key.pop_back();
+  const bool plain = key.size() >= 16 && key.size() <= 256 &&
+                     std::all_of(key.begin(), key.end(), [](unsigned char c) { return c > 0x20 && c < 0x7f; });
+  if (!plain) return Error{file + " holds no key"};
+  return key;
+}
+
 }  // namespace
 
-ServicesSettings ServicesSettings::standIn(const std::string& baseUrl, const std::string& appId) {
+ServicesSettings ServicesSettings::standIn(const std::string& baseUrl, const std::string& key,
+                                           const std::string& appId) {
   ServicesSettings s;
   s.appId = appId;
+  s.key = key;
   s.social = SocialAddresses{baseUrl + "/oauth/authorize", baseUrl + "/oauth/token", baseUrl + "/graph"};
   s.database = baseUrl + "/cloud";
   s.games = baseUrl;
   s.ads = baseUrl;
   return s;
+}
+
+std::vector<std::string> ServicesSettings::addresses() const {
+  std::vector<std::string> out;
+  if (social) out.insert(out.end(), {social->authorize, social->token, social->graph});
+  for (const auto* a : {&database, &games, &ads})
+    if (*a) out.push_back(**a);
+  return out;
 }
 
 std::string servicesFile(const std::string& option) {
@@ -118,6 +144,12 @@ Result<ServicesSettings> readServicesSettings(const std::string& file) {
     // Tests of slow answers shorten it; nothing lengthens it (1e12 or 1e300 would lift it for good).
     if (!t->is_number() || t->get<double>() <= 0) return Error{head + "\"timeoutSeconds\" must be a positive number"};
     s.timeoutSeconds = std::min(t->get<double>(), ServicesSettings::kDefaultTimeoutSeconds);
+  }
+  if (const auto keyFile = json.find("keyFile"); keyFile != json.end()) {
+    if (!keyFile->is_string() || keyFile->get<std::string>().empty()) return Error{head + "\"keyFile\" must be a text"};
+    auto key = readKeyFile(keyFile->get<std::string>());
+    if (!key) return Error{head + "\"keyFile\" " + key.error()};
+    s.key = std::move(key).value();
   }
   if (!problem.empty()) return Error{head + problem};
   return s;

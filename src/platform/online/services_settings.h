@@ -6,7 +6,8 @@
 //    "cloud": {"database": "https://…/db"},
 //    "games": {"url": "https://…"},
 //    "ads": {"url": "https://…", "units": {"hexspin-rewarded-level": "…", "hexspin-rewarded-lives": "…"}},
-//    "timeoutSeconds": 20}
+//    "timeoutSeconds": 20,
+//    "keyFile": "/…/service.key"}
 //
 // A service whose block is missing is off. There is no client secret: a desktop app cannot keep one.
 // The whole file is read here, once; a bad address anywhere is one error naming its field.
@@ -15,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/result.h"
 
@@ -37,9 +39,16 @@ struct ServicesSettings {
   std::optional<std::string> ads;              // the ad server's root: {ads}/ads/rewarded/UNIT
   std::map<std::string, std::string> adUnits;  // the game's placement -> the network's unit id
   double timeoutSeconds = kDefaultTimeoutSeconds;
+  // The key the services want from the game alone (the stand-in's), read from "keyFile", a file
+  // only the player may read; empty: none. It goes in a header to the services' own addresses and
+  // signs the sign-in page's address; it never goes into an address itself.
+  std::string key;
 
-  // The stand-in's addresses under one base address (http://127.0.0.1:PORT).
-  static ServicesSettings standIn(const std::string& baseUrl, const std::string& appId = "hexspin");
+  // The stand-in's addresses under one base address (http://127.0.0.1:PORT), with its key.
+  static ServicesSettings standIn(const std::string& baseUrl, const std::string& key = "",
+                                  const std::string& appId = "hexspin");
+  // The addresses of every service that is on (the key goes to these alone).
+  std::vector<std::string> addresses() const;
 };
 
 // The settings file: `option` when given, else services.json in $XDG_CONFIG_HOME/hexspin/, else in

@@ -20,6 +20,9 @@ struct WebRequest {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   std::string contentType;
+  // A GET follows up to 3 redirects unless this is false; a POST follows none (its body may hold a
+  // secret).
+  bool followRedirects = true;
 };
 
 // A transport error leaves `error` set and `status` 0; any answer from the server carries its status.

@@ -3,6 +3,7 @@
 
 #include "platform/online/answer_fields.h"
 #include "platform/social/pkce.h"
+#include "platform/web_text/web_text.h"
 
 namespace social {
 namespace {
@@ -43,9 +44,11 @@ OAuthSdk::~OAuthSdk() {
   if (login_) login_->listener.stop();
 }
 
-void OAuthSdk::configure(const std::string& appId, std::optional<platform::SocialAddresses> addresses) {
+void OAuthSdk::configure(const std::string& appId, std::optional<platform::SocialAddresses> addresses,
+                         const std::string& pageKey) {
   configured_ = true;
   appId_ = appId;
+  pageKey_ = pageKey;
   usable_ = addresses.has_value() && !appId.empty();
   if (addresses) addresses_ = *addresses;
   if (initsWaiting_.empty()) return;
@@ -94,14 +97,19 @@ engine::Future<LoginResult> OAuthSdk::logInWithReadPermissions(const std::vector
     finishLogin({false, "cannot listen on 127.0.0.1"});
     return std::move(future);
   }
+  const std::string challenge = codeChallenge(login_->verifier);
+  std::vector<std::pair<std::string, std::string>> fields = {{"client_id", appId_},
+                                                             {"response_type", "code"},
+                                                             {"redirect_uri", login_->listener.redirectUri()},
+                                                             {"scope", joined(permissions)},
+                                                             {"state", state},
+                                                             {"code_challenge", challenge},
+                                                             {"code_challenge_method", "S256"}};
+  // A page that wants the services' key opens only with a ticket of this sign-in made with it.
+  if (!pageKey_.empty())
+    fields.emplace_back("ticket", web_text::pageTicket(pageKey_, state, challenge, login_->listener.redirectUri()));
   const std::string url = addresses_.authorize + (addresses_.authorize.find('?') == std::string::npos ? "?" : "&") +
-                          online::formBody({{"client_id", appId_},
-                                            {"response_type", "code"},
-                                            {"redirect_uri", login_->listener.redirectUri()},
-                                            {"scope", joined(permissions)},
-                                            {"state", state},
-                                            {"code_challenge", codeChallenge(login_->verifier)},
-                                            {"code_challenge_method", "S256"}});
+                          online::formBody(fields);
   showGame(false);
   // A launcher that gives up later ends this login as if no browser had opened at all.
   auto failedLater = [this, id, alive, queue] {

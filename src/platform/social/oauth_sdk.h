@@ -20,9 +20,11 @@ class OAuthSdk final : public Sdk {
   OAuthSdk(std::shared_ptr<engine::AnswerQueue> answers, online::Web& web, Browser& browser, platform::Log& log);
   ~OAuthSdk() override;
 
-  // The app's id and the social addresses once they are known (nothing: the service is off).
+  // The app's id and the social addresses once they are known (nothing: the service is off), and
+  // the services' key, with which the game signs its own sign-in page (none: an open page).
   // Initialisations that wait end now; until init() is called the SDK is not initialised.
-  void configure(const std::string& appId, std::optional<platform::SocialAddresses> addresses);
+  void configure(const std::string& appId, std::optional<platform::SocialAddresses> addresses,
+                 const std::string& pageKey = {});
 
   bool isInitialized() const override { return initialized_; }
   engine::Future<bool> init(std::function<void(bool isGameShown)> onHideUnity) override;
@@ -54,6 +56,7 @@ class OAuthSdk final : public Sdk {
   bool activated_ = false;    // the app has reported that it was opened
   std::string appId_;
   platform::SocialAddresses addresses_;
+  std::string pageKey_;
   std::vector<engine::Promise<bool>> initsWaiting_;
   std::function<void(bool)> onHideUnity_;
   std::unique_ptr<Login> login_;

@@ -1,6 +1,8 @@
 // Web-safe text on OpenSSL's libcrypto (random bytes, SHA-256).
 #include "platform/web_text/web_text.h"
 
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
@@ -54,6 +56,21 @@ std::string sha256Base64url(std::string_view text) {
   unsigned char digest[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
   return base64url(digest, sizeof digest);
+}
+
+std::string hmacSha256Base64url(std::string_view key, std::string_view text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(text.data()),
+       text.size(), digest, &size);
+  return base64url(digest, size);
+}
+
+std::string pageTicket(std::string_view key, std::string_view state, std::string_view challenge,
+                       std::string_view redirectUri) {
+  std::string text = "sign-in page\n";
+  text.append(state).append("\n").append(challenge).append("\n").append(redirectUri);
+  return hmacSha256Base64url(key, text);
 }
 
 }  // namespace web_text

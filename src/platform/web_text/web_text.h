@@ -18,5 +18,11 @@ std::string base64url(const unsigned char* data, std::size_t size);
 std::optional<std::string> randomBase64url(int bytes);
 // base64url without padding of the SHA-256 of `text`: the S256 code challenge of a PKCE verifier.
 std::string sha256Base64url(std::string_view text);
+// base64url without padding of HMAC-SHA-256 of `text` under `key`.
+std::string hmacSha256Base64url(std::string_view key, std::string_view text);
+// The ticket that lets the browser open the sign-in page of one request: an HMAC, under the key the
+// game and the stand-in share, of the request's state, code challenge and redirect address.
+std::string pageTicket(std::string_view key, std::string_view state, std::string_view challenge,
+                       std::string_view redirectUri);
 
 }  // namespace web_text
