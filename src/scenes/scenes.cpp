@@ -1,7 +1,7 @@
 // Registers the six scenes by name.
 #include "scenes/scenes.h"
 
-#include "scenes/keys.h"
+#include "scenes/key_bindings.h"
 #include "scenes/screen_title.h"
 #include "scenes/ui_kit.h"
 

@@ -42,7 +42,7 @@ std::optional<std::pair<std::string, std::string>> parseAdFault(const std::strin
   return std::make_pair(std::move(unit), std::move(fault));
 }
 
-std::string adFault(const Options& options, const httplib::Request& req, const std::string& unit) {
+static std::string adFault(const Options& options, const httplib::Request& req, const std::string& unit) {
   if (req.has_param("fault")) return req.get_param_value("fault");
   const auto it = options.adFaults.find(unit);
   return it == options.adFaults.end() ? std::string() : it->second;

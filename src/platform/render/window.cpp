@@ -203,7 +203,7 @@ bool Window::displayAvailable() {
 }
 
 // Whether most of a remembered place lies on one of the displays now attached.
-bool onADisplay(const WindowPlace& p) {
+static bool onADisplay(const WindowPlace& p) {
   if (p.width < 180 || p.height < 320) return false;
   const int displays = SDL_GetNumVideoDisplays();
   for (int d = 0; d < displays; ++d) {

@@ -1,5 +1,5 @@
 // The keyboard, screen by screen: each key taps the button a finger would, through the hit test.
-#include "scenes/keys.h"
+#include "scenes/key_bindings.h"
 
 #include <array>
 #include <initializer_list>
