@@ -87,7 +87,9 @@ void drawPlanet(Canvas& canvas, Vec2 c, float r, int theme) {
   const Color ringColor = withAlpha(lighten(accent, 0.35f), 0.85f);
 
   if (t.feature == palette::Feature::Corona) {
-    canvas.glow(body, 0.9f * r, withAlpha(hex(0xFFD77A), 0.35f));
+    // The corona fades out within 0.55 of the radius: inside a disc picture, whose half side is
+    // 1.56 radii.
+    canvas.glow(body, 0.55f * r, withAlpha(hex(0xFFD77A), 0.35f));
     canvas.glow(body, 0.3f * r, withAlpha(hex(0xFFE9A8), 0.45f));
   } else {
     canvas.glow(body, 0.16f * r, withAlpha(lighten(base, 0.3f), 0.35f));

@@ -175,7 +175,10 @@ engine::Pixmap planetDisc(int theme, float diameterUnits, bool reached) {
   const float s = static_cast<float>(n);
   const Vec2 c{s * 0.5f, s * 0.5f};
   const bool ringed = palette::kThemes[theme].feature == palette::Feature::Ring;
-  const float r = (ringed ? 0.29f : 0.4f) * s;
+  const bool corona = palette::kThemes[theme].feature == palette::Feature::Corona;
+  // A ring or a corona reaches beyond the disc: the disc is smaller, so they end inside the picture
+  // rather than at its square edge.
+  const float r = (ringed ? 0.29f : corona ? 0.32f : 0.4f) * s;
   engine::Pixmap disc = paintInBands(n, n, false, [&](Canvas& canvas) { drawPlanet(canvas, c, r, theme); });
   if (reached) return disc;
   // Not reached yet: the same planet in shadow and see-through, with a faint rim, so the way

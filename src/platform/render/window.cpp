@@ -64,11 +64,24 @@ struct Window::Impl {
 
   bool isFullscreen = false;  // as asked: the flags lag behind on some window managers
 
-  void toggleFullscreen() {
-    if (!isFullscreen) {
-      SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
-      SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+  // Where the window is, as SDL_CreateWindow and SDL_SetWindowPosition take it: a window manager
+  // puts its frame's corner there, while SDL_GetWindowPosition gives the inside's corner, below
+  // the title bar and inside the border. Taken back as it came, the window would creep down and
+  // right by the frame at every launch.
+  WindowPlace windowPlace() const {
+    WindowPlace p;
+    SDL_GetWindowPosition(window, &p.x, &p.y);
+    SDL_GetWindowSize(window, &p.width, &p.height);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+      p.x -= left;
+      p.y -= top;
     }
+    return p;
+  }
+
+  void toggleFullscreen() {
+    if (!isFullscreen) windowed = windowPlace();
     isFullscreen = !isFullscreen;
     if (SDL_SetWindowFullscreen(window, isFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
       log->write(std::string("window: fullscreen could not be switched (") + SDL_GetError() + ")");
@@ -340,10 +353,7 @@ WindowPlace Window::place() const {
     p.fullscreen = true;
     return p;
   }
-  WindowPlace p;
-  SDL_GetWindowPosition(impl_->window, &p.x, &p.y);
-  SDL_GetWindowSize(impl_->window, &p.width, &p.height);
-  return p;
+  return impl_->windowPlace();
 }
 
 }  // namespace platform
