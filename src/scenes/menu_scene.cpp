@@ -2,6 +2,7 @@
 // leaderboard button and the game-services object.
 #include "menus/navigate_signup.h"
 #include "menus/play_script.h"
+#include "platform/gameservices/games_platform.h"
 #include "scenes/decor_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
@@ -9,6 +10,23 @@
 #include "services/top_loader.h"
 
 namespace scenes {
+
+namespace {
+
+// The menu keeps its title at the top: the platform's banner ("Signed in as …") rises from the
+// bottom while the menu is open, over the bottom row whole, and drops from the top elsewhere.
+class BannerAtBottom : public engine::Component {
+ public:
+  void onCreate() override { place(true); }
+  ~BannerAtBottom() override { place(false); }
+
+ private:
+  static void place(bool bottom) {
+    if (auto* p = gameservices::platformInstance()) p->PlaceBannerAtBottom(bottom);
+  }
+};
+
+}  // namespace
 
 void buildMenu(engine::Engine& e) {
   auto& click = ui::clickSource(e);
@@ -48,6 +66,7 @@ void buildMenu(engine::Engine& e) {
       ui::button(e, "topLoader", nullptr, "Scores", {1.3f, -4.2f, 0}, 2.35f, 0.85f, art::ButtonStyle::Secondary);
   scores.add<services::topLoader>();
 
+  e.create("bannerPlace").add<BannerAtBottom>();
   // The game-services object: the first one stays for the whole run, a later one goes.
   e.create("GooglePlayGame").add<services::GooglePlayGame>();
 }

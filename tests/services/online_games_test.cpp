@@ -51,6 +51,25 @@ TEST(OnlineGames, TheMenuSignsInOnceShowsTheBannerAndTheButtonOpensTheLeaderboar
   EXPECT_FALSE(f.shown("gamesBanner"));
 }
 
+TEST(OnlineGames, OnTheMenuTheBannerRisesFromTheBottomAndLeavesTheTitleClear) {
+  Online o;
+  auto& f = o.flow();
+  f.launch();
+  ASSERT_TRUE(o.pump([&] { return o.games().IsAuthenticated(); }));
+  f.frame();
+  ASSERT_EQ(textOf(f, "gamesBanner"), "Signed in as Traveller");
+  const float titleBottom = f.find("title")->worldPosition().y - 0.4f;
+  const engine::GameObject* bar = f.find("gamesBannerBar");
+  EXPECT_LT(bar->worldPosition().y + 1.0f, titleBottom) << "the bar lies below the title";
+  EXPECT_LT(f.find("gamesBanner")->worldPosition().y, -3.6f) << "over the bottom row";
+
+  f.load("SelectLevel");
+  f.frame();
+  o.games().screens().banner("elsewhere");
+  f.frame();
+  EXPECT_GT(f.find("gamesBanner")->worldPosition().y, 3.6f) << "other screens keep it at the top";
+}
+
 TEST(OnlineGames, TheLeaderboardRanksScoresAndMarksThePlayersOwnRow) {
   testing_support::TempDir dir;
   {

@@ -55,6 +55,10 @@ class GamesPlatform {
   // where the sign-in stands, in its banner, so the tap is answered.
   virtual void ShowSignInNotice() {}
 
+  // Which edge of the screen the platform's banner drops from: the top unless a screen keeps its
+  // title there (the menu), where it rises from the bottom instead.
+  virtual void PlaceBannerAtBottom(bool /*bottom*/) {}
+
   // The back key (Esc): closes the platform's open screen; false when none was open.
   virtual bool CloseScreen() { return false; }
 

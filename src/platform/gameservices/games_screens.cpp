@@ -293,9 +293,11 @@ void GamesScreens::banner(const std::string& s) {
   // A bar across the whole top of the screen, as a phone's notice drops down, over the scene's
   // top row whole rather than half over its corner buttons; its top lies beyond the screen's
   // edge, so only its lower corners show rounded.
-  b.position = {0, kBannerText, 0};
+  // From the bottom edge it is the same bar turned upside down: over the bottom row whole.
+  const float side = bannerAtBottom ? -1.0f : 1.0f;
+  b.position = {0, side * kBannerText, 0};
   GameObject& bar = engine_.create("gamesBannerBar", &b);
-  bar.position = {0, kBannerBottom + kBannerHeight / 2 - kBannerText, 0};
+  bar.position = {0, side * (kBannerBottom + kBannerHeight / 2 - kBannerText), 0};
   bar.sprite.emplace();
   bar.sprite->image = image("banner", engine::kWorldWidth + 0.02f, kBannerHeight, 0.3f, kBanner, kBorder);
   bar.sprite->layer = engine::Layer::Overlay;

@@ -58,8 +58,10 @@ class GamesScreens {
   // Closes the open screen (its own button, Esc); nothing when none is open.
   void close();
   bool isOpen() const;
-  // A banner at the top for a few seconds.
+  // A banner at the top (or the bottom) for a few seconds.
   void banner(const std::string& text);
+  // The next banners rise from the bottom edge instead of dropping from the top.
+  bool bannerAtBottom = false;
 
   // The way from one screen to the other (the button beside Close); none while unset.
   std::function<void()> showAchievements;

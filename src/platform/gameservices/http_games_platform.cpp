@@ -224,6 +224,8 @@ void HttpGamesPlatform::ShowSignInNotice() {
   c.screens.banner(kUnavailable);
 }
 
+void HttpGamesPlatform::PlaceBannerAtBottom(bool bottom) { core_->screens.bannerAtBottom = bottom; }
+
 GamesScreens& HttpGamesPlatform::screens() { return core_->screens; }
 std::string HttpGamesPlatform::playerName() const { return core_->signedIn ? core_->player.name : std::string(); }
 int HttpGamesPlatform::inFlight() const { return core_->inFlight; }

@@ -38,6 +38,7 @@ class HttpGamesPlatform final : public GamesPlatform {
   platform::Log& log() override;
   bool CloseScreen() override;
   void ShowSignInNotice() override;
+  void PlaceBannerAtBottom(bool bottom) override;
 
   static constexpr const char* kUnavailable = "Game services are unavailable";
   static constexpr const char* kSigningIn = "Signing in to game services\u2026";
