@@ -30,26 +30,23 @@ class MemoryStore final : public platform::KeyValueStore {
     auto it = texts_.find(std::string(key));
     return it == texts_.end() ? std::string(fallback) : it->second;
   }
-  bool setInt(std::string_view key, std::int32_t value) override {
-    ints_[std::string(key)] = value;
-    return true;
-  }
-  bool setText(std::string_view key, std::string_view value) override {
-    texts_[std::string(key)] = std::string(value);
-    return true;
-  }
   platform::StoredKind kindOf(std::string_view key) const override {
     if (ints_.count(std::string(key)) > 0) return platform::StoredKind::Int;
     return texts_.count(std::string(key)) > 0 ? platform::StoredKind::Text : platform::StoredKind::None;
   }
-  bool commit(const platform::WriteBatch& batch) override {
+  platform::UpdateOutcome update(const Change& change) override {
+    platform::WriteBatch batch;
+    change(*this, batch);
     for (const auto& write : batch.writes()) {
-      if (const auto* number = std::get_if<std::int32_t>(&write.value))
-        setInt(write.key, *number);
-      else
-        setText(write.key, std::get<std::string>(write.value));
+      if (const auto* number = std::get_if<std::int32_t>(&write.value)) {
+        texts_.erase(write.key);
+        ints_[write.key] = *number;
+      } else {
+        ints_.erase(write.key);
+        texts_[write.key] = std::get<std::string>(write.value);
+      }
     }
-    return true;
+    return batch.empty() ? platform::UpdateOutcome::Unchanged : platform::UpdateOutcome::Stored;
   }
 
  private:

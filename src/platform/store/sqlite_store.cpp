@@ -3,11 +3,18 @@
 
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include "platform/store/store_schema.h"
@@ -69,6 +76,158 @@ bool runRows(sqlite3* db, const char* sql, std::vector<std::string>& rows, std::
   return rc == SQLITE_DONE;
 }
 
+// What a file holds, judged before the store may change anything in it.
+struct Look {
+  bool readable = false;
+  schema::Finding found;
+  std::string problem;  // the message when the file is refused
+};
+
+Look lookAt(sqlite3* db) {
+  Look look;
+  std::vector<std::string> rows;
+  std::string error;
+  if (!runRows(db, "PRAGMA quick_check", rows, error)) {
+    look.problem = "not a readable store: " + error;
+    return look;
+  }
+  if (rows.size() != 1 || rows.front() != "ok") {
+    look.problem = "the file is damaged: " + (rows.empty() ? std::string("no check result") : rows.front());
+    return look;
+  }
+  look.found = schema::inspect(db);
+  look.readable = true;
+  if (look.found.verdict == schema::Verdict::Refuse) look.problem = look.found.why;
+  return look;
+}
+
+// `path` as a file: URI, every byte outside a plain set escaped.
+std::string fileUri(const std::string& path) {
+  std::string uri = "file:";
+  const std::string absolute = std::filesystem::absolute(path).string();
+  for (unsigned char c : absolute) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+      uri += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  return uri;
+}
+
+// The main file alone, as it stands: immutable, so SQLite neither locks it nor reads or writes
+// anything beside it, and takes in no -wal or -journal.
+Look lookAtFileAlone(const std::string& path) {
+  Look look;
+  sqlite3* db = nullptr;
+  const std::string uri = fileUri(path) + "?immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    look.problem = std::string("not a readable store: ") + (db != nullptr ? sqlite3_errmsg(db) : "out of memory");
+  } else {
+    look = lookAt(db);
+  }
+  sqlite3_close_v2(db);
+  return look;
+}
+
+bool nonEmptyFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
+// The file with its -wal and -journal copied into a private directory and opened there, so that
+// SQLite takes their commits in on the copy: what the file would hold after its recovery.
+Look lookAtRecoveredCopy(const std::string& path) {
+  Look look;
+  std::string dirTemplate = (std::filesystem::temp_directory_path() / "hexspin-store-XXXXXX").string();
+  if (mkdtemp(dirTemplate.data()) == nullptr) {
+    look.problem = std::string("cannot make a private copy to read it: ") + std::strerror(errno);
+    return look;
+  }
+  const std::filesystem::path dir(dirTemplate);
+  const std::string copy = (dir / "store.db").string();
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-journal"}) {
+    const std::string from = path + suffix;
+    if (suffix[0] != '\0' && !nonEmptyFile(from)) continue;
+    std::filesystem::copy_file(from, copy + suffix, ec);
+    if (ec) break;
+  }
+  if (ec) {
+    look.problem = "cannot make a private copy to read it: " + ec.message();
+  } else {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+      look.problem = std::string("not a readable store: ") + (db != nullptr ? sqlite3_errmsg(db) : "out of memory");
+    } else {
+      look = lookAt(db);
+    }
+    sqlite3_close_v2(db);
+  }
+  std::filesystem::remove_all(dir, ec);
+  return look;
+}
+
+const char* fileKind(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a plain file";
+}
+
+// The checks made on the file before SQLite opens it for writing: an empty string when it may.
+std::string checkBeforeOpening(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return {};  // a new store
+    return std::string("cannot be read: ") + std::strerror(errno);
+  }
+  if (!S_ISREG(st.st_mode)) return std::string("not a regular file (") + fileKind(st.st_mode) + ")";
+  if (st.st_size == 0) return {};
+  {
+    std::ifstream in(path, std::ios::binary);
+    char header[16] = {};
+    in.read(header, sizeof header);
+    if (!in || std::memcmp(header, "SQLite format 3", 16) != 0) return "not a readable store: file is not a database";
+  }
+  Look look = lookAtFileAlone(path);
+  // The main file says what it is, unless commits beside it may still change that: those are
+  // judged on a copy. A store of ours keeps kv in its main file, so its own waiting commits are
+  // taken in without a copy.
+  const bool ours = look.readable && look.found.verdict == schema::Verdict::Ours;
+  if (!ours && (nonEmptyFile(path + "-wal") || nonEmptyFile(path + "-journal"))) look = lookAtRecoveredCopy(path);
+  return look.problem;
+}
+
+// The files an open made that were not there before it and hold nothing: removed when the
+// open fails, so that a refused or failed start leaves no trace beside the file.
+void removeLeftovers(const std::string& path, const std::vector<bool>& existed) {
+  const std::vector<std::string> files = storeFiles(path);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (existed[i]) continue;
+    struct stat st {};
+    if (::lstat(files[i].c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // A -shm that SQLite began but never laid out is a few bytes long; the others are empty.
+    const bool shm = i == 2;
+    if (st.st_size == 0 || (shm && st.st_size < 4096)) ::unlink(files[i].c_str());
+  }
+}
+
+// Why the disk refused, when SQLite's own word ("disk I/O error") would blame the store.
+std::string systemCause(sqlite3* db) {
+  const int code = sqlite3_extended_errcode(db);
+  const int primary = code & 0xff;
+  if (primary != SQLITE_IOERR && primary != SQLITE_FULL && primary != SQLITE_CANTOPEN) return {};
+  const int error = sqlite3_system_errno(db);
+  if (error == 0) return {};
+  return std::string("the disk refused: ") + std::strerror(error) + " (" + sqlite3_errmsg(db) + ")";
+}
+
 }  // namespace
 
 std::string defaultStorePath() {
@@ -105,7 +264,20 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
                    ec.message()};
     }
   }
+  if (const std::string problem = checkBeforeOpening(path); !problem.empty())
+    return Error{"store " + path + ": " + problem + kLeftAsItWas};
 
+  std::vector<bool> existed;
+  for (const std::string& f : storeFiles(path)) {
+    struct stat st {};
+    existed.push_back(::lstat(f.c_str(), &st) == 0);
+  }
+  auto opened = openChecked(path, log);
+  if (!opened) removeLeftovers(path, existed);
+  return opened;
+}
+
+Result<std::unique_ptr<SqliteStore>> SqliteStore::openChecked(const std::string& path, Log& log) {
   std::unique_ptr<SqliteStore> store(new SqliteStore(path, log));
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &store->db_, flags, nullptr) != SQLITE_OK) {
@@ -121,6 +293,7 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
   std::vector<std::string> rows;
   std::string error;
   if (!runRows(db, "PRAGMA quick_check", rows, error)) {
+    if (const std::string cause = systemCause(db); !cause.empty()) return Error{"store " + path + ": " + cause};
     return Error{"store " + path + ": not a readable store: " + error + kLeftAsItWas};
   }
   if (rows.size() != 1 || rows.front() != "ok") {
@@ -148,24 +321,63 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path, 
         return Error{"store " + path + ": its kv table refuses writes (" + error + ")" + kLeftAsItWas};
     }
   }
+  if (!store->configure(found.verdict == schema::Verdict::Adopt, error)) {
+    if (const std::string cause = systemCause(db); !cause.empty()) return Error{"store " + path + ": " + cause};
+    return Error{"store " + path + ": cannot prepare the store: " + error};
+  }
+  return store;
+}
 
+bool SqliteStore::configure(bool adopt, std::string& error) {
+  sqlite3* db = db_;
   sqlite3_busy_timeout(db, kReadBusyTimeoutMs);
-  rows.clear();
+  std::vector<std::string> rows;
   if (!runRows(db, "PRAGMA journal_mode=WAL", rows, error)) {
-    return Error{"store " + path + ": cannot set the journal: " + error};
+    error = "cannot set the journal: " + error;
+    return false;
   }
   if (rows.empty() || rows.front() != "wal") {
     // Some file systems cannot share WAL memory; the rollback journal with FULL syncs is durable
     // too.
-    log.write("store: " + path + " keeps journal mode " + (rows.empty() ? "?" : rows.front()));
+    log_.write("store: " + path_ + " keeps journal mode " + (rows.empty() ? "?" : rows.front()));
   }
   rows.clear();
-  if (!runRows(db, "PRAGMA synchronous=FULL", rows, error) ||
-      (found.verdict == schema::Verdict::Adopt && !runRows(db, schema::kCreateTable, rows, error)) ||
-      !store->prepareAll(error)) {
-    return Error{"store " + path + ": cannot prepare the store: " + error};
+  if (!runRows(db, "PRAGMA synchronous=FULL", rows, error)) return false;
+  if (adopt) {
+    if (!runRows(db, schema::kCreateTable, rows, error)) return false;
+    // kv goes into the main file at once, so that the file alone shows it is ours: a later start
+    // takes in this store's waiting commits without first copying them aside to judge them.
+    rows.clear();
+    std::string ignored;
+    runRows(db, "PRAGMA wal_checkpoint(TRUNCATE)", rows, ignored);
   }
-  return store;
+  return prepareAll(error);
+}
+
+void SqliteStore::disconnect() {
+  for (sqlite3_stmt** statement : {&select_, &upsert_, &begin_, &commit_, &rollback_}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+bool SqliteStore::reconnect() {
+  disconnect();
+  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    log_.write("store: cannot open " + path_ + " again: " + (db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory"));
+    disconnect();
+    return false;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  std::string error;
+  if (!configure(false, error)) {
+    log_.write("store: cannot open " + path_ + " again: " + error);
+    disconnect();
+    return false;
+  }
+  return true;
 }
 
 bool SqliteStore::prepareAll(std::string& error) {
@@ -180,19 +392,23 @@ bool SqliteStore::prepareAll(std::string& error) {
   return true;
 }
 
-SqliteStore::~SqliteStore() {
-  for (sqlite3_stmt* statement : {select_, upsert_, begin_, commit_, rollback_}) sqlite3_finalize(statement);
-  sqlite3_close_v2(db_);
+SqliteStore::~SqliteStore() { disconnect(); }
+
+bool SqliteStore::connected() const {
+  // A store whose connection was lost (it could not be opened again after a failed commit)
+  // tries once more before each use.
+  return db_ != nullptr || const_cast<SqliteStore*>(this)->reconnect();
 }
 
 void SqliteStore::logFailure(std::string_view what, std::string_view key) const {
   std::string line = "store: cannot ";
   line.append(what).append(" \"").append(key).append("\" in ").append(path_).append(": ");
-  line.append(sqlite3_errmsg(db_));
+  line.append(db_ != nullptr ? sqlite3_errmsg(db_) : "the store is not open");
   log_.write(line);
 }
 
 std::int32_t SqliteStore::getInt(std::string_view key, std::int32_t fallback) const {
+  if (!connected()) return fallback;
   StatementUse use(select_);
   if (!bindKey(select_, key)) {
     logFailure("read", key);
@@ -213,6 +429,7 @@ std::int32_t SqliteStore::getInt(std::string_view key, std::int32_t fallback) co
 }
 
 std::string SqliteStore::getText(std::string_view key, std::string_view fallback) const {
+  if (!connected()) return std::string(fallback);
   StatementUse use(select_);
   if (!bindKey(select_, key)) {
     logFailure("read", key);
@@ -231,6 +448,10 @@ std::string SqliteStore::getText(std::string_view key, std::string_view fallback
 }
 
 StoredKind SqliteStore::kindOf(std::string_view key) const {
+  if (!connected()) {
+    logFailure("read", key);
+    return StoredKind::None;
+  }
   StatementUse use(select_);
   if (!bindKey(select_, key)) {
     logFailure("read", key);
@@ -256,12 +477,6 @@ StoredKind SqliteStore::kindOf(std::string_view key) const {
   }
 }
 
-bool SqliteStore::setInt(std::string_view key, std::int32_t value) { return commit(WriteBatch().setInt(key, value)); }
-
-bool SqliteStore::setText(std::string_view key, std::string_view value) {
-  return commit(WriteBatch().setText(key, value));
-}
-
 bool SqliteStore::runWrite(const WriteBatch::Write& write) {
   StatementUse use(upsert_);
   if (!bindKey(upsert_, write.key)) return false;
@@ -282,17 +497,35 @@ void SqliteStore::rollback() {
   sqlite3_reset(rollback_);
 }
 
-bool SqliteStore::commit(const WriteBatch& batch) {
-  if (batch.empty()) return true;
+UpdateOutcome SqliteStore::update(const Change& change) {
+  if (!connected()) {
+    log_.write("store: cannot write in " + path_ + ": the store is not open");
+    return UpdateOutcome::Failed;
+  }
   // IMMEDIATE takes the write lock first, so a store held by another program fails here, after
-  // the short write timeout, before anything is written.
+  // the short write timeout, before anything is read or written; and what the change reads stays
+  // what is stored until it commits.
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   const int begun = sqlite3_step(begin_);
   sqlite3_reset(begin_);
   sqlite3_busy_timeout(db_, kReadBusyTimeoutMs);
   if (begun != SQLITE_DONE) {
-    logFailure("write", batch.writes().front().key);
-    return false;
+    log_.write("store: cannot write in " + path_ + ": " + sqlite3_errmsg(db_));
+    return UpdateOutcome::Failed;
+  }
+  WriteBatch batch;
+  try {
+    change(*this, batch);
+  } catch (...) {
+    rollback();
+    throw;
+  }
+  if (batch.empty()) {
+    // Nothing to write: the read-only transaction ends without touching the file.
+    sqlite3_step(commit_);
+    sqlite3_reset(commit_);
+    rollback();
+    return UpdateOutcome::Unchanged;
   }
   for (const WriteBatch::Write& write : batch.writes()) {
     const bool written = runWrite(write);
@@ -302,7 +535,7 @@ bool SqliteStore::commit(const WriteBatch& batch) {
       else
         logFailure("write", write.key);
       rollback();
-      return false;
+      return UpdateOutcome::Failed;
     }
   }
   // Committed with a full sync (synchronous FULL): once this returns, every write has landed.
@@ -311,7 +544,31 @@ bool SqliteStore::commit(const WriteBatch& batch) {
   if (committed != SQLITE_DONE) {
     logFailure("commit", batch.writes().back().key);
     rollback();
-    return false;
+    // The failure may come after the commit reached the log (its sync failed): then it is in the
+    // file and the next start would find it. Say what the file holds, not what the call said.
+    if (landedAfterAll(batch)) {
+      log_.write("store: the commit of \"" + batch.writes().back().key + "\" in " + path_ +
+                 " reported a failure, but the file holds it: it counts as stored");
+      return UpdateOutcome::Stored;
+    }
+    return UpdateOutcome::Failed;
+  }
+  return UpdateOutcome::Stored;
+}
+
+bool SqliteStore::landedAfterAll(const WriteBatch& batch) {
+  // Opened afresh, the store reads the file as the next start would: with this connection closed
+  // (and none other open), SQLite rebuilds its view from the -wal, taking in a commit that is
+  // there even though its sync failed, and leaving out one that never got there whole.
+  if (!reconnect()) return false;
+  std::map<std::string, const WriteBatch::Write*> last;
+  for (const WriteBatch::Write& write : batch.writes()) last[write.key] = &write;
+  for (const auto& [key, write] : last) {
+    if (const auto* number = std::get_if<std::int32_t>(&write->value)) {
+      if (kindOf(key) != StoredKind::Int || getInt(key, 0) != *number) return false;
+    } else {
+      if (kindOf(key) != StoredKind::Text || getText(key, "") != std::get<std::string>(write->value)) return false;
+    }
   }
   return true;
 }

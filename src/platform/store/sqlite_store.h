@@ -27,9 +27,11 @@ class SqliteStore final : public KeyValueStore {
  public:
   // Opens or creates the store at `path` (its parent directories are made if missing). Nothing
   // in the file changes until it has been read whole and found to be ours: a database with no
-  // tables is adopted; anything else (not a database, damaged, not writable, another program's
-  // tables without kv, a kv of another shape, a kv that refuses writes) gives an Error naming the
-  // file, and the file is left exactly as it was. `log` must outlive the store.
+  // tables is adopted; anything else (not a regular file, not a database, damaged, not writable,
+  // another program's tables without kv, a kv of another shape, a kv that refuses writes) gives an
+  // Error naming the file, and the file is left exactly as it was. A database with commits still
+  // waiting in its -wal or -journal is judged by what it would hold once they are taken in, on a
+  // private copy, before SQLite runs its recovery on the file itself. `log` must outlive the store.
   static Result<std::unique_ptr<SqliteStore>> open(const std::string& path, Log& log);
 
   ~SqliteStore() override;
@@ -38,10 +40,11 @@ class SqliteStore final : public KeyValueStore {
 
   std::int32_t getInt(std::string_view key, std::int32_t fallback) const override;
   std::string getText(std::string_view key, std::string_view fallback) const override;
-  bool setInt(std::string_view key, std::int32_t value) override;
-  bool setText(std::string_view key, std::string_view value) override;
   StoredKind kindOf(std::string_view key) const override;
-  bool commit(const WriteBatch& batch) override;
+  // BEGIN IMMEDIATE, the change, its writes, COMMIT. A commit that reports a failure is settled by
+  // what the file holds: the store is opened afresh (as the next start would open it) and the
+  // writes read back; when they are all there they landed, and the update counts as stored.
+  UpdateOutcome update(const Change& change) override;
 
   const std::string& path() const { return path_; }
 
@@ -53,11 +56,20 @@ class SqliteStore final : public KeyValueStore {
 
  private:
   SqliteStore(std::string path, Log& log) : path_(std::move(path)), log_(log) {}
+  static Result<std::unique_ptr<SqliteStore>> openChecked(const std::string& path, Log& log);
+  // Sets WAL with full syncs on the open connection (making kv when `adopt`), prepares the statements.
+  bool configure(bool adopt, std::string& error);
+  // Closes the connection and opens the file again; false (and logged) when it would not open.
+  bool reconnect();
+  void disconnect();
+  bool connected() const;
   bool prepareAll(std::string& error);
   // Steps the upsert with the key and value of `write` bound.
   bool runWrite(const WriteBatch::Write& write);
   void rollback();
   void logFailure(std::string_view what, std::string_view key) const;
+  // After a commit that reported a failure: true when every write of `batch` is in the file.
+  bool landedAfterAll(const WriteBatch& batch);
 
   std::string path_;
   Log& log_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -40,22 +41,41 @@ class WriteBatch {
   std::vector<Write> writes_;
 };
 
+// What an update did: its writes landed, it had nothing to write, or nothing of it was stored.
+enum class UpdateOutcome { Stored, Unchanged, Failed };
+
 // A read of an absent key, or of a key that holds the other kind, gives the caller's default.
-// Each write, and each batch, is its own durable transaction; it returns false (and logs why)
-// when it failed, and then nothing of it is stored.
+// Each write, each batch and each update is its own durable transaction; it fails (and logs why)
+// only when nothing of it is stored. A write that the file system reported as failed but that did
+// reach the file counts as stored: the store reads back what it holds before it answers.
+//
+// Several copies of the game may share one store. Every change the game makes is an update: it is
+// worked out from what is stored at that moment, inside the store's write lock, so that no other
+// copy's write can come between what it read and what it writes.
 // The game reads and writes through typed keys (get, set, has); the named operations serve callers
 // whose keys are only known at run time (the script runner) and the implementations.
 class KeyValueStore {
  public:
+  // Called inside the write lock: reads through `now` see what is stored at this moment, and the
+  // writes added to `batch` land together when it returns (none, when it adds none). It must not
+  // write through the store itself.
+  using Change = std::function<void(const KeyValueStore& now, WriteBatch& batch)>;
+
   virtual ~KeyValueStore() = default;
   virtual std::int32_t getInt(std::string_view key, std::int32_t fallback) const = 0;
   virtual std::string getText(std::string_view key, std::string_view fallback) const = 0;
-  virtual bool setInt(std::string_view key, std::int32_t value) = 0;
-  virtual bool setText(std::string_view key, std::string_view value) = 0;
   // A read that fails gives None (and logs why).
   virtual StoredKind kindOf(std::string_view key) const = 0;
+  // Runs `change` on what is stored now and commits its writes, in order, all or none.
+  virtual UpdateOutcome update(const Change& change) = 0;
+
   // Every write of `batch` lands, in order, or none does. An empty batch succeeds at once.
-  virtual bool commit(const WriteBatch& batch) = 0;
+  bool commit(const WriteBatch& batch) {
+    if (batch.empty()) return true;
+    return update([&batch](const KeyValueStore&, WriteBatch& out) { out = batch; }) != UpdateOutcome::Failed;
+  }
+  bool setInt(std::string_view key, std::int32_t value) { return commit(WriteBatch().setInt(key, value)); }
+  bool setText(std::string_view key, std::string_view value) { return commit(WriteBatch().setText(key, value)); }
 
   // True when anything is stored under `key`, of any kind.
   bool has(std::string_view key) const { return kindOf(key) != StoredKind::None; }
