@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -29,6 +30,11 @@ void show(engine::GameObject* o, bool shown) {
 }  // namespace
 
 void GameManager::onCreate() {
+  // The planet and level this scene plays are the ones the map stored when it opened the scene;
+  // another copy of the game on the same store may open another level meanwhile.
+  const platform::KeyValueStore& store = engine().store();
+  currentPlanetPattern = store.get(keys::kCurrentPlanetPattern);
+  levelPlayed = store.get(keys::kCurrentLevel);
   show(loadingScreen, true);
   start(initialLoad());
 }
@@ -61,8 +67,7 @@ engine::Sequence GameManager::initialLoad() {
   user = std::move(loaded.user);
   if (lifeText) lifeText->setText(std::to_string(profile::lives::clampLives(user.lifes)));
   point = 0;
-  currentPlanetPattern = store.get(keys::kCurrentPlanetPattern);
-  const int levelIndex = store.get(keys::kCurrentLevel);
+  const int levelIndex = levelPlayed;
   // The level's entry must exist before anything is generated for it: a record brought in by a
   // sign-in may be shorter than the planet and level the map left in the store.
   if (profile::levelAt(user, currentPlanetPattern, levelIndex) == nullptr) {
@@ -155,10 +160,7 @@ engine::Sequence GameManager::PointAnimation(int /*count*/, int /*cantMovesTMP*/
 }
 
 void GameManager::addPoint(int worth) {
-  const platform::KeyValueStore& store = engine().store();
-  const int planet = store.get(keys::kCurrentPlanetPattern);
-  const int levelIndex = store.get(keys::kCurrentLevel);
-  point = board::add32(point, board::pointGain(worth, planet, levelIndex, leftMovesCount));
+  point = board::add32(point, board::pointGain(worth, currentPlanetPattern, levelPlayed, leftMovesCount));
   if (pointText) pointText->setText(std::to_string(point));
 }
 
@@ -182,28 +184,40 @@ bool GameManager::storeProgress() {
   if (progressStored_) return true;
   platform::KeyValueStore& store = engine().store();
   WonLevel won;
-  won.planet = store.get(keys::kCurrentPlanetPattern);
-  won.level = store.get(keys::kCurrentLevel);
+  won.planet = currentPlanetPattern;
+  won.level = levelPlayed;
   won.leftMovesCount = leftMovesCount;
   won.totMoves = totMoves;
   won.point = point;
-  auto result = recordWin(user, won);
-  if (!result) {
-    engine().log().write("game: progress not stored: " + result.error());
-    storeProblem_ = "Your progress could not be saved: this level is not in your player record.";
-    return false;
-  }
-  engine().log().write("user");
-  engine().log().write(std::to_string(result->cantStar));
-  // The won level is one record, written whole in one transaction; a refused write changes
-  // nothing, here or in the store.
-  if (!store.commit(platform::WriteBatch().set(keys::kUser, profile::toJson(result->user)))) {
+  // The win is filed on the record as it is stored now, not on the copy read at start-up: lives
+  // and levels that another copy of the game changed meanwhile stay as they are.
+  std::optional<platform::Result<WinRecord>> result;
+  const platform::UpdateOutcome outcome =
+      store.update([&](const platform::KeyValueStore& now, platform::WriteBatch& batch) {
+        profile::LoadedUser stored = profile::loadUser(now);
+        if (!stored.ok()) {
+          result.emplace(platform::Error{stored.state == profile::RecordState::Absent ? "no player record"
+                                                                                      : stored.error});
+          return;
+        }
+        result.emplace(recordWin(stored.user, won));
+        if (*result) batch.set(keys::kUser, profile::toJson((*result)->user));
+      });
+  if (outcome == platform::UpdateOutcome::Failed) {
     engine().log().write("game: progress not stored: the store could not be written");
     storeProblem_ = "Your progress could not be saved. The level counts as not won.";
     return false;
   }
-  user = std::move(result->user);
-  if (finalPointText) finalPointText->setText(std::to_string(result->points));
+  if (!result || !*result) {
+    engine().log().write("game: progress not stored: " + (result ? result->error() : std::string("no record")));
+    storeProblem_ = "Your progress could not be saved: this level is not in your player record.";
+    return false;
+  }
+  WinRecord& stored = result->value();
+  engine().log().write("user");
+  engine().log().write(std::to_string(stored.cantStar));
+  user = std::move(stored.user);
+  if (finalPointText) finalPointText->setText(std::to_string(stored.points));
   progressStored_ = true;
   ++storeCount_;
   return true;

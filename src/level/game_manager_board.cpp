@@ -125,7 +125,7 @@ void GameManagerBoard::getInitialPosition() {
 void GameManagerBoard::generatePatterns() {
   GenerationInput input;
   input.planet = currentPlanetPattern;
-  input.level = engine().store().get(profile::keys::kCurrentLevel);
+  input.level = levelPlayed;
   input.budgetPlanet = engine().store().get(profile::keys::kCurrentPlanetPattern);
   EngineRandomSource random(engine().random());
   patternList = board::generatePatterns(input, gems, relleno, random);

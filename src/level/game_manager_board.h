@@ -68,6 +68,7 @@ class GameManagerBoard : public engine::Component {
   std::array<int, board::kRingSize> index{};                     // cells of the moving ring, movement order
   bool isTranslating = false;                                    // a ring movement is running
   int currentPlanetPattern = 0;                                  // planet being played, from 0
+  int levelPlayed = 0;  // level of the planet the scene was opened for, read once when it was created
   board::Level currentPlanetPatternPattern;                      // the pattern being played
   int currentLevel = 0;                                          // which of the five patterns, 0..4
   int cantMoves = 0;                                             // moves left for this pattern

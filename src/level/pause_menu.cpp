@@ -35,19 +35,22 @@ void OffMusic::onShow() {
 
 void OffMusic::onTap() {
   click(audio);
-  // The store says what is on: the M key may have flipped it while the menu was hidden.
-  const bool wasOn = engine().store().get(profile::keys::kSoundOn) == 1;
-  enable = !wasOn;
-  // The switch answers at once; a choice the store refuses holds for this scene only.
-  if (!engine().store().set(profile::keys::kSoundOn, wasOn ? 0 : 1))
+  auto& store = engine().store();
+  // Flipped from what is stored now (the M key, or another copy of the game, may have flipped it
+  // meanwhile), and the switch then shows what the store holds: a refused write moves nothing.
+  if (store.update([](const platform::KeyValueStore& now, platform::WriteBatch& batch) {
+        batch.set(profile::keys::kSoundOn, now.get(profile::keys::kSoundOn) == 1 ? 0 : 1);
+      }) == platform::UpdateOutcome::Failed)
     engine().log().write("music: \"SoundOn\" could not be stored");
-  if (wasOn) {
-    object().setImage(Off);
-    if (gameManager) gameManager->StopSoundBG();
-  } else {
-    object().setImage(On);
-    if (gameManager) gameManager->PlaySoundBG();
-  }
+  const bool on = store.get(profile::keys::kSoundOn) == 1;
+  const bool changed = on != enable;
+  enable = on;
+  object().setImage(on ? On : Off);
+  if (!changed || !gameManager) return;
+  if (on)
+    gameManager->PlaySoundBG();
+  else
+    gameManager->StopSoundBG();
 }
 
 }  // namespace level

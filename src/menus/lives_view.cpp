@@ -1,5 +1,5 @@
-// LivesView: reads the record's lives; below the full five it looks again once a second, since a
-// life can come back while the map is open.
+// LivesView: reads the record's lives, and again once a second while the map is open, since a life
+// can come back (or be spent by another copy of the game) meanwhile.
 #include "menus/lives_view.h"
 
 #include <string>
@@ -29,17 +29,16 @@ void LivesView::show(int lives) {
 }
 
 void LivesView::onCreate() {
-  const int lives = readLives();
-  show(lives);
-  if (lives >= 0 && lives < kFullLives) start(followRegain());
+  show(readLives());
+  start(followRegain());
 }
 
 engine::Sequence LivesView::followRegain() {
+  // For as long as the map is open: lives regained here, or spent and regained by another copy of
+  // the game on the same store, are shown as they are stored.
   for (;;) {
     co_await engine::wait(1.0);
-    const int lives = readLives();
-    show(lives);
-    if (lives < 0 || lives >= kFullLives) co_return;
+    show(readLives());
   }
 }
 

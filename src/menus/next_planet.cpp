@@ -22,38 +22,50 @@ void NextPlanet::onCreate() {
 void NextPlanet::onTap() {
   playClick(audio);
   auto& store = engine().store();
-  const int planet = store.get(profile::keys::kCurrentPlanetPattern);
-  // The copy is brought up to date first, so that storing it cannot undo a life regained meanwhile.
-  profile::LoadedUser latest = profile::loadUser(store);
-  usable_ = latest.ok();
-  if (usable_) user = std::move(latest.user);
-  const profile::Planets* current = usable_ ? profile::planetAt(user, planet) : nullptr;
-  if (current == nullptr) {
+  // Decided on the record and planet as they are stored now, inside the write lock, so that a
+  // life regained or a level won meanwhile (here or in another copy of the game) is kept.
+  enum class Found { Problem, NotFinished, Moved } found = Found::Problem;
+  profile::User moved;
+  const platform::UpdateOutcome outcome =
+      store.update([&](const platform::KeyValueStore& now, platform::WriteBatch& batch) {
+        const int planet = now.get(profile::keys::kCurrentPlanetPattern);
+        profile::LoadedUser latest = profile::loadUser(now);
+        const profile::Planets* current = latest.ok() ? profile::planetAt(latest.user, planet) : nullptr;
+        if (current == nullptr) {
+          found = Found::Problem;
+          return;
+        }
+        if (!current->hasFinished) {
+          found = Found::NotFinished;
+          return;
+        }
+        found = Found::Moved;
+        // The planet is in the list, so it lies below the list's size and one more cannot overflow.
+        const int next = planet + 1;
+        moved = std::move(latest.user);
+        // A record that already holds the next planet (one brought in by a sign-in can) moves on to
+        // it; only a record that ends here gets a new planet, so no planet is ever listed twice.
+        if (profile::planetAt(moved, next) == nullptr) {
+          profile::Planets added;
+          added.planetNumber = next;
+          added.levelDTOs.push_back(profile::LevelDTO{});
+          moved.planetDTO.push_back(std::move(added));
+        }
+        // The new planet index and the record that holds it land together or not at all.
+        batch.set(profile::keys::kCurrentPlanetPattern, next).set(profile::keys::kUser, profile::toJson(moved));
+      });
+  if (outcome == platform::UpdateOutcome::Failed) {
+    engine().log().write("next planet: not moved on: the store could not be written");
+    showToast(kNotSavedMessage, kMessageSeconds);
+    return;
+  }
+  usable_ = found != Found::Problem;
+  if (found == Found::Problem) {
     if (recordProblem != nullptr) recordProblem->setActive(true);
     return;
   }
-  if (!current->hasFinished) {
+  if (found == Found::NotFinished) {
     showToast(kNotFinishedMessage, kMessageSeconds);
-    return;
-  }
-  // The planet is in the list, so it lies below the list's size and one more cannot overflow.
-  const int next = planet + 1;
-  profile::User moved = user;
-  // A record that already holds the next planet (one brought in by a sign-in can) moves on to it;
-  // only a record that ends here gets a new planet, so no planet is ever listed twice.
-  if (profile::planetAt(moved, next) == nullptr) {
-    profile::Planets added;
-    added.planetNumber = next;
-    added.levelDTOs.push_back(profile::LevelDTO{});
-    moved.planetDTO.push_back(std::move(added));
-  }
-  // The new planet index and the record that holds it land together or not at all.
-  const bool saved = store.commit(platform::WriteBatch()
-                                      .set(profile::keys::kCurrentPlanetPattern, next)
-                                      .set(profile::keys::kUser, profile::toJson(moved)));
-  if (!saved) {
-    engine().log().write("next planet: not moved on: the store could not be written");
-    showToast(kNotSavedMessage, kMessageSeconds);
     return;
   }
   user = std::move(moved);

@@ -11,16 +11,24 @@
 namespace menus {
 
 bool playScript::makeFirstRecord() {
-  auto& store = engine().store();
   namespace keys = profile::keys;
   // Only an absent "user" (or the text "NONE", which reads the same) makes a first record. A value
   // of another kind (a BLOB, a number, NULL) is a damaged record and is kept as it is.
-  const platform::StoredKind kind = store.kindOf(keys::kUser.name);
-  const bool absent =
-      kind == platform::StoredKind::None ||
-      (kind == platform::StoredKind::Text && store.get(keys::kUserExistence) == keys::kUserExistence.fallback);
-  if (!absent) return true;
-  if (profile::storeUser(store, profile::firstRecord(platform::newGuid()))) return true;
+  const auto absent = [](const platform::KeyValueStore& now) {
+    const platform::StoredKind kind = now.kindOf(keys::kUser.name);
+    return kind == platform::StoredKind::None ||
+           (kind == platform::StoredKind::Text && now.get(keys::kUserExistence) == keys::kUserExistence.fallback);
+  };
+  // A record there already needs no write, and no write lock (another program may hold it).
+  if (!absent(engine().store())) return true;
+  const std::string guid = platform::newGuid();
+  // Decided inside the write lock, so that two copies of the game started together make one
+  // record between them, not one each with the second written over the first.
+  const platform::UpdateOutcome outcome =
+      engine().store().update([&](const platform::KeyValueStore& now, platform::WriteBatch& batch) {
+        if (absent(now)) batch.set(keys::kUser, profile::toJson(profile::firstRecord(guid)));
+      });
+  if (outcome != platform::UpdateOutcome::Failed) return true;
   engine().log().write("play: the first player record could not be written");
   return false;
 }

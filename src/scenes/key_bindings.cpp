@@ -55,8 +55,9 @@ void soundSwitch(Engine& e) {
   if (GameObject* o = e.find("OffMusic"); o && !o->removed()) {
     if (auto* sw = o->get<level::OffMusic>()) sw->onTap();
   } else {
-    auto& store = e.store();
-    store.set(profile::keys::kSoundOn, store.get(profile::keys::kSoundOn) == 1 ? 0 : 1);
+    e.store().update([](const platform::KeyValueStore& now, platform::WriteBatch& batch) {
+      batch.set(profile::keys::kSoundOn, now.get(profile::keys::kSoundOn) == 1 ? 0 : 1);
+    });
   }
   ui::showHintLine(e, e.store().get(profile::keys::kSoundOn) == 1 ? "Music on" : "Music off");
 }

@@ -2,6 +2,7 @@
 #include "services/watch_video.h"
 
 #include "platform/engine/engine.h"
+#include "profile/keys.h"
 #include "profile/record_store.h"
 #include "services/video_button.h"
 
@@ -35,8 +36,27 @@ void WatchVideo::onTap() {
 }
 
 bool WatchVideo::grant() {
-  user.lifes = kLives;
-  if (!profile::storeUser(engine().store(), user)) {
+  // The five lives go into the record as it is stored now: a level won or a planet reached
+  // since this screen opened (in another copy of the game, too) is kept.
+  bool filled = false;
+  profile::User refilled;
+  const platform::UpdateOutcome outcome =
+      engine().store().update([&](const platform::KeyValueStore& now, platform::WriteBatch& batch) {
+        profile::LoadedUser latest = profile::loadUser(now);
+        if (!latest.ok()) return;
+        latest.user.lifes = kLives;
+        batch.set(profile::keys::kUser, profile::toJson(latest.user));
+        refilled = std::move(latest.user);
+        filled = true;
+      });
+  if (outcome != platform::UpdateOutcome::Failed && !filled) {
+    // The record turned unreadable (or went) since the screen opened: it is not replaced.
+    engine().log().write("watch video: no readable player record; lives not refilled");
+    owed_ = false;
+    engine().loadScene("SelectLevel");
+    return false;
+  }
+  if (outcome == platform::UpdateOutcome::Failed) {
     engine().log().write("watch video: the player record could not be written");
     owed_ = true;
     if (caption != nullptr) {
@@ -47,6 +67,7 @@ bool WatchVideo::grant() {
     if (note != nullptr) note->setText(kNotSavedNote);
     return false;
   }
+  user = std::move(refilled);
   owed_ = false;
   engine().loadScene("SelectLevel");
   return true;

@@ -183,21 +183,36 @@ engine::Sequence singinFB::profileStep(engine::Future<social::GraphResult> answe
     }
     user = std::move(parsed).value();
   } else {
-    LoadedUser loaded = loadUser(store);
-    // A stored record that cannot be read is never overwritten with a blank one.
-    if (loaded.state == RecordState::Unreadable) {
-      engine().log().write("The stored player record cannot be read: " + loaded.error);
-      say(kNotRead);
+    // The profile goes into the record as it is stored now, inside the write lock: lives and
+    // levels changed meanwhile (here or in another copy of the game) are kept.
+    RecordState found = RecordState::Ok;
+    std::string error;
+    User record;
+    const std::string guid = platform::newGuid();
+    const platform::UpdateOutcome outcome =
+        store.update([&](const platform::KeyValueStore& now, platform::WriteBatch& batch) {
+          LoadedUser loaded = loadUser(now);
+          found = loaded.state;
+          // A stored record that cannot be read is never overwritten with a blank one.
+          if (loaded.state == RecordState::Unreadable) {
+            error = loaded.error;
+            return;
+          }
+          // No record at all (a first visit straight to this screen): the one the play button makes.
+          record = loaded.state == RecordState::Absent ? firstRecord(guid) : std::move(loaded.user);
+          if (const auto* v = profileText(profile, "email")) record.email = *v;
+          if (const auto* v = profileText(profile, "first_name")) record.name = *v;
+          if (const auto* v = profileText(profile, "last_name")) record.lastName = *v;
+          if (const auto* v = profileText(profile, "id")) record.id = *v;
+          batch.set(keys::kUser, toJson(record));
+        });
+    if (outcome == platform::UpdateOutcome::Failed) {
+      say(kNotSaved);
       co_return;
     }
-    // No record at all (a first visit straight to this screen): the one the play button makes.
-    User record = loaded.state == RecordState::Absent ? firstRecord(platform::newGuid()) : std::move(loaded.user);
-    if (const auto* v = profileText(profile, "email")) record.email = *v;
-    if (const auto* v = profileText(profile, "first_name")) record.name = *v;
-    if (const auto* v = profileText(profile, "last_name")) record.lastName = *v;
-    if (const auto* v = profileText(profile, "id")) record.id = *v;
-    if (!storeUser(store, record)) {
-      say(kNotSaved);
+    if (found == RecordState::Unreadable) {
+      engine().log().write("The stored player record cannot be read: " + error);
+      say(kNotRead);
       co_return;
     }
     user = std::move(record);

@@ -2,6 +2,8 @@
 // it is stored and ended once, whatever holds the board lock when an earlier point arrives.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "flows/level_flow.h"
 
 namespace {
@@ -145,21 +147,55 @@ TEST(LevelRace, APointArrivingOverTheOfferOnlyCounts) {
   EXPECT_EQ(f.store().getText("user", ""), before);
 }
 
-// The record changed under the level (here: the level index now points past the record's
-// list): the win is not written through it, and the scene says so.
-TEST(LevelRace, AWinIsNotStoredThroughAnIndexOutsideTheRecord) {
-  LevelFlow f;
-  f.prepare(flowtest::recordWith(4, {0}));
-  auto& gm = f.startLevel();
-  f.useOneTurnPatterns({5, 5, 5, 5, 5});
-  f.store().setInt("currentLevel", 4);
-  const std::string before = f.store().getText("user", "");
-  for (int k = 0; k < 5; ++k) f.solveAndGoOn();
-  f.run(2);
-  EXPECT_FALSE(gm.progressStored());
-  EXPECT_EQ(f.store().getText("user", ""), before);
-  EXPECT_TRUE(f.shown("problemPanel"));
-  EXPECT_FALSE(f.shown("ENDGameObject"));
+// The store changed under the level, as another copy of the game on the same store changes it.
+// The win is filed under the level this scene was opened for, on the record as it is stored at
+// the win; a stored record that no longer holds that level is not written through, and the scene
+// says so.
+TEST(LevelRace, AWinIsFiledUnderTheLevelOpenedOnTheRecordAsStored) {
+  struct Case {
+    const char* what;
+    std::function<void(LevelFlow&)> meanwhile;
+    bool stored;
+    std::string userAfter;  // empty: as it was before the win
+  };
+  const auto otherLevel = [](LevelFlow& f) { f.store().setInt("currentLevel", 4); };
+  const auto lifeRegained = [](LevelFlow& f) {
+    profile::User u = flowtest::recordWith(4, {0});
+    u.lifes = 2;  // another copy spent two lives and regained none
+    u.points = 40;
+    f.store().setText("user", profile::toJson(u));
+  };
+  const auto shorterRecord = [](LevelFlow& f) {
+    profile::User u = flowtest::recordWith(4, {});
+    f.store().setText("user", profile::toJson(u));
+  };
+  profile::User wonLevel0 = flowtest::recordWith(5, {3, 0});
+  wonLevel0.planetDTO[0].levelDTOs[0].score = 25;
+  wonLevel0.planetDTO[0].levelDTOs[1].score = 0;
+  wonLevel0.points = 100;
+  profile::User onTheStored = wonLevel0;
+  onTheStored.lifes = 3;
+  onTheStored.points = 140;
+  const std::vector<Case> cases = {
+      {"another level opened meanwhile", otherLevel, true, profile::toJson(wonLevel0)},
+      {"lives and points changed meanwhile", lifeRegained, true, profile::toJson(onTheStored)},
+      {"the level is gone from the stored record", shorterRecord, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LevelFlow f;
+    f.prepare(flowtest::recordWith(4, {0}));
+    auto& gm = f.startLevel();
+    f.useOneTurnPatterns({5, 5, 5, 5, 5});
+    c.meanwhile(f);
+    const std::string before = f.store().getText("user", "");
+    for (int k = 0; k < 5; ++k) f.solveAndGoOn();
+    f.run(2);
+    EXPECT_EQ(gm.progressStored(), c.stored);
+    EXPECT_EQ(f.store().getText("user", ""), c.stored ? c.userAfter : before);
+    EXPECT_EQ(f.shown("problemPanel"), !c.stored);
+    EXPECT_EQ(f.shown("ENDGameObject"), c.stored);
+  }
 }
 
 }  // namespace

@@ -73,28 +73,26 @@ TEST_F(EarnLifeTest, FirstStepTable) {
     double clockFraction;                     // seconds past the whole second the clock stands on
     int lifesAfter;
     std::string lastLifeUsedAfter;
-    std::string label;
+    std::string label;  // empty: the countdown is put away (lives full)
     std::string logLine;
-    bool stopped;
   };
   const std::string earliestPlusHour = "0001-01-01T01:00:00+00:00";
   const std::vector<Case> cases = {
-      {"four lives, 20 minutes ago", 4, timeText(-1200), 0.5, 4, timeText(-1200), "Next life in 39:59", "0", false},
-      {"four lives, 20 minutes ago on the second", 4, timeText(-1200), 0, 4, timeText(-1200), "Next life in 40:00", "0",
-       false},
-      {"the hour just full", 4, timeText(-3600), 0.25, 5, timeText(0), "Next life in 0:00", "1", true},
-      {"two lives, 1 h 30 min ago", 2, timeText(-5400), 0, 3, timeText(-1800), "Next life in 30:00", "1", false},
-      {"zero lives, 10 hours ago", 0, timeText(-36000), 0, 1, timeText(-32400), "Next life in 0:00", "10", true},
+      {"four lives, 20 minutes ago", 4, timeText(-1200), 0.5, 4, timeText(-1200), "Next life in 39:59", "0"},
+      {"four lives, 20 minutes ago on the second", 4, timeText(-1200), 0, 4, timeText(-1200), "Next life in 40:00",
+       "0"},
+      {"the hour just full", 4, timeText(-3600), 0.25, 5, timeText(0), "", "1"},
+      {"two lives, 1 h 30 min ago", 2, timeText(-5400), 0, 3, timeText(-1800), "Next life in 30:00", "1"},
+      {"zero lives, 10 hours ago", 0, timeText(-36000), 0, 1, timeText(-32400), "Next life in 0:00", "10"},
       // 17734907 hours from 0001-01-01 00:00 UTC to the clock: counted from the earliest time.
       {"unreadable last-life time", 3, std::string("10/03/2024 11:00"), 0, 4, earliestPlusHour, "Next life in 0:00",
-       "17734907", true},
-      {"no last-life time yet", 3, std::nullopt, 0, 4, earliestPlusHour, "Next life in 0:00", "17734907", true},
-      {"clock set back before the last-life time", 3, timeText(1220), 0, 3, timeText(1220), "Next life in 20:20", "-1",
-       false},
-      // Over an hour ahead is one bad clock reading: the countdown starts from now (a full hour).
-      {"last-life time more than an hour ahead", 3, timeText(5420), 0, 3, timeText(5420), "Next life in 0:00", "0",
-       false},
-      {"spent at this very instant", 4, timeText(0), 0, 4, timeText(0), "Next life in 0:00", "0", false},
+       "17734907"},
+      {"no last-life time yet", 3, std::nullopt, 0, 4, earliestPlusHour, "Next life in 0:00", "17734907"},
+      {"clock set back before the last-life time", 3, timeText(1220), 0, 3, timeText(1220), "Next life in 20:20", "-1"},
+      // Over an hour ahead is one bad clock reading: the countdown starts from now (a full hour),
+      // and now is stored in its place.
+      {"last-life time more than an hour ahead", 3, timeText(5420), 0, 3, timeText(0), "Next life in 0:00", "0"},
+      {"spent at this very instant", 4, timeText(0), 0, 4, timeText(0), "Next life in 0:00", "0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -105,6 +103,7 @@ TEST_F(EarnLifeTest, FirstStepTable) {
     EXPECT_EQ(storedLifes(), c.lifesAfter);
     EXPECT_EQ(lastLifeUsed(), c.lastLifeUsedAfter);
     EXPECT_EQ(shown(), c.label);
+    EXPECT_EQ(label->activeSelf(), !c.label.empty());
     if (c.lastLifeUsed && *c.lastLifeUsed == timeText(5420)) {
       ASSERT_EQ(log.lines().size(), 2u);
       EXPECT_NE(log.lines()[0].find("ahead of the clock"), std::string::npos) << log.lines()[0];
@@ -112,7 +111,7 @@ TEST_F(EarnLifeTest, FirstStepTable) {
     } else {
       EXPECT_EQ(log.lines(), std::vector<std::string>{c.logLine});
     }
-    EXPECT_EQ(earn->livesLeft == earn->MAX_LIVES, c.stopped);
+    EXPECT_EQ(earn->livesLeft, c.lifesAfter);
   }
 }
 
@@ -127,7 +126,7 @@ TEST_F(EarnLifeTest, FiveLivesStoreLogAndShowNothingAtAnyTime) {
   EXPECT_EQ(shown(), "");
 }
 
-TEST_F(EarnLifeTest, CountsDownEachSecondThenRegainsAtTheFullHourAndStops) {
+TEST_F(EarnLifeTest, CountsDownEachSecondRegainsAtTheFullHourThenFollowsTheStore) {
   clock.set(kStart.plusSeconds(0.5));
   seed(4, -1200);
   open();
@@ -144,18 +143,22 @@ TEST_F(EarnLifeTest, CountsDownEachSecondThenRegainsAtTheFullHourAndStops) {
   run(1);  // the step where the hour has passed
   EXPECT_EQ(storedLifes(), 5);
   EXPECT_EQ(lastLifeUsed(), timeText(2400));
-  EXPECT_EQ(shown(), "Next life in 0:00");
+  EXPECT_FALSE(label->activeSelf()) << "no countdown with five lives";
   EXPECT_EQ(earn->livesLeft, 5);
 
-  // Stopped: nothing more happens, even when the record changes under it.
-  log.clear();
+  // Another copy of the game on the same store spends two lives meanwhile: the countdown follows
+  // what is stored, from the time that copy stored.
   User other = loadUser(*store).user;
-  other.lifes = 1;
+  other.lifes = 3;
   ASSERT_TRUE(storeUser(*store, other));
-  run(3 * 3600, 1.0f);
-  EXPECT_TRUE(log.lines().empty());
-  EXPECT_EQ(storedLifes(), 1);
-  EXPECT_EQ(lastLifeUsed(), timeText(2400));
+  store->set(keys::kLastLifeUsed, timeText(2500));
+  run(100);
+  EXPECT_TRUE(label->activeSelf());
+  EXPECT_EQ(shown(), "Next life in 59:59");
+  EXPECT_EQ(earn->livesLeft, 3);
+  run(3600);
+  EXPECT_EQ(storedLifes(), 4) << "one life an hour after that copy's spend, added to what it stored";
+  EXPECT_EQ(lastLifeUsed(), timeText(6100));
 }
 
 TEST_F(EarnLifeTest, TwoLivesAfterNinetyMinutesRegainOneNowAndTheNextHalfAnHourLater) {
@@ -168,18 +171,20 @@ TEST_F(EarnLifeTest, TwoLivesAfterNinetyMinutesRegainOneNowAndTheNextHalfAnHourL
   run(1);
   EXPECT_EQ(storedLifes(), 4);
   EXPECT_EQ(lastLifeUsed(), timeText(1800));
-  EXPECT_NE(earn->livesLeft, earn->MAX_LIVES) << "2 at creation + 1 interval at this step: keeps running";
+  EXPECT_TRUE(label->activeSelf());
 }
 
-TEST_F(EarnLifeTest, ZeroLivesAfterTenHoursRegainOneLifePerCreation) {
+// Overdue hours come back one a step, each counted on from the hour before, until five are stored.
+TEST_F(EarnLifeTest, ZeroLivesAfterTenHoursCatchUpOneLifeASecondToFive) {
   seed(0, -36000);
   open();
   EXPECT_EQ(storedLifes(), 1);
+  run(2);
+  EXPECT_EQ(storedLifes(), 3);
   run(10);
-  EXPECT_EQ(storedLifes(), 1) << "stopped after the first step";
-  open();
-  EXPECT_EQ(storedLifes(), 2);
-  EXPECT_EQ(lastLifeUsed(), timeText(-36000 + 2 * 3600));
+  EXPECT_EQ(storedLifes(), 5);
+  EXPECT_EQ(lastLifeUsed(), timeText(-36000 + 5 * 3600));
+  EXPECT_FALSE(label->activeSelf());
 }
 
 TEST_F(EarnLifeTest, ANeverWrittenLastLifeTimeCountsAsTheEarliest) {
@@ -188,7 +193,9 @@ TEST_F(EarnLifeTest, ANeverWrittenLastLifeTimeCountsAsTheEarliest) {
   open();
   EXPECT_EQ(storedLifes(), 3);
   EXPECT_EQ(lastLifeUsed(), "0001-01-01T01:00:00+00:00");
-  EXPECT_EQ(earn->livesLeft, earn->MAX_LIVES);
+  run(3);
+  EXPECT_EQ(storedLifes(), 5);
+  EXPECT_EQ(lastLifeUsed(), "0001-01-01T03:00:00+00:00");
 }
 
 TEST_F(EarnLifeTest, ClockSetBackRegainsNothingUntilAnHourPastTheLastLifeTime) {
@@ -264,20 +271,42 @@ TEST_F(EarnLifeTest, AFailedWriteRegainsNothingAndIsTriedAgain) {
   EXPECT_EQ(storedLifes(), 3);
 }
 
-// Stopped by its stop test short of five lives, the countdown would keep its last reading for
-// good: it is put away instead. Stopped at five, it shows its last step as before.
-TEST_F(EarnLifeTest, StoppedShortOfFiveLivesTheCountdownIsPutAway) {
-  seed(0, -36000);
+// The map left open for hours: once five lives are stored nothing moves, however long it stays
+// open; the countdown is never shown with five lives and the count shown is the stored one.
+TEST_F(EarnLifeTest, TheMapLeftOpenForHoursHoldsStillAtFiveLives) {
+  seed(4, -3000);
   open();
-  EXPECT_EQ(storedLifes(), 1);
-  EXPECT_EQ(earn->livesLeft, earn->MAX_LIVES);
-  EXPECT_FALSE(label->activeSelf());
-
-  seed(4, -3600);
-  open();
+  run(600);
   EXPECT_EQ(storedLifes(), 5);
-  EXPECT_TRUE(label->activeSelf());
-  EXPECT_EQ(shown(), "Next life in 0:00");
+  EXPECT_EQ(lastLifeUsed(), timeText(600));
+  const std::string record = store->get(keys::kUser);
+  log.clear();
+  for (int hour = 0; hour < 3; ++hour) {
+    clock.advance(3600);  // the clock jumps, as `clock +3600` does, with the map open
+    run(5);
+    EXPECT_EQ(store->get(keys::kUser), record);
+    EXPECT_EQ(lastLifeUsed(), timeText(600)) << "the hour is not moved on with nothing to regain";
+    EXPECT_FALSE(label->activeSelf());
+  }
+  EXPECT_TRUE(log.lines().empty());
+}
+
+// A last-life time far ahead (a clock that once read 2099) is written back as now, once, with its
+// log line: leaving the map and coming back goes on counting from that hour instead of restarting it.
+TEST_F(EarnLifeTest, ALastLifeTimeFarAheadIsStoredAsNowOnce) {
+  seed(3, std::nullopt);
+  store->set(keys::kLastLifeUsed, "2099-06-01T12:00:00+01:00");
+  open();
+  EXPECT_EQ(lastLifeUsed(), timeText(0));
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_NE(log.lines()[0].find("ahead of the clock"), std::string::npos) << log.lines()[0];
+  run(3000);
+  open();  // away and back
+  EXPECT_EQ(shown(), "Next life in 10:00");
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"0"}) << "logged once, not again";
+  run(600);
+  EXPECT_EQ(storedLifes(), 4);
+  EXPECT_EQ(lastLifeUsed(), timeText(3600));
 }
 
 // Lives stored outside 0..5 (a damaged record) are counted within them and never stored outside.
@@ -289,6 +318,7 @@ TEST_F(EarnLifeTest, LivesOutsideTheRangeAreCountedWithinIt) {
   open();
   EXPECT_EQ(storedLifes(), 9) << "above five: nothing to regain, nothing stored";
   EXPECT_EQ(earn->livesLeft, earn->MAX_LIVES);
+  EXPECT_FALSE(label->activeSelf());
 }
 
 }  // namespace
