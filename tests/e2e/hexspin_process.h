@@ -143,7 +143,9 @@ class Session {
     args.push_back("--script");
     args.push_back("-");
     int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
+    // Close-on-exec, so that a second session started beside this one does not hold this one's
+    // input open: closing it must end this game alone.
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
       dup2(in[0], STDIN_FILENO);

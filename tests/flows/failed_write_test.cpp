@@ -10,6 +10,7 @@
 #include "menus/next_planet.h"
 #include "menus/play_script.h"
 #include "platform/clock.h"
+#include "platform/faulty_disk.h"
 #include "profile/user.h"
 
 namespace {
@@ -104,6 +105,40 @@ TEST(FailedWrite, AWonLevelThatCannotBeStoredSaysSo) {
       << f.find("problemText")->text();
   EXPECT_EQ(keySnapshot(f.store()), before);
   EXPECT_EQ(gm.user.lifes, 4) << "the copy is what the store holds";
+}
+
+// The fifth point lands on a disk whose syncs fail. When the commit's frames stayed in the -wal
+// (the disk keeps failing, so nothing can take them out again) the win is in the file: the level
+// shows it as won, and so does the next start. When the failure lost them (one sync failed, and
+// closing the store went on without them) the level says it counts as not won, and the next
+// start agrees.
+TEST(FailedWrite, AWinWhoseSyncFailedIsShownAsTheFileHoldsIt) {
+  testing_support::FaultyDisk::install();
+  for (const int failingSyncs : {-1, 1}) {
+    const bool kept = failingSyncs < 0;
+    SCOPED_TRACE(kept ? "every sync fails" : "one sync fails");
+    LevelFlow f;
+    f.prepare(recordWith(4, {0}));
+    auto& gm = f.startLevel();
+    f.useOneTurnPatterns({5, 5, 5, 5, 5});
+    testing_support::FaultyDisk::failWalSyncs(failingSyncs);
+    for (int k = 0; k < 5; ++k) f.solveAndGoOn();
+    ASSERT_TRUE(f.runUntil([&] { return !gm.recordProblem().empty() || gm.levelEnded(); }, 10));
+    EXPECT_EQ(gm.progressStored(), kept);
+    EXPECT_EQ(f.shown("ENDGameObject"), kept);
+    EXPECT_EQ(f.shown("problemPanel"), !kept);
+    const auto shownNow = profile::parseUser(f.store().getText("user", ""));
+    ASSERT_TRUE(shownNow.ok());
+    EXPECT_EQ(shownNow->planetDTO[0].levelDTOs.size(), kept ? 2u : 1u) << "read now";
+
+    f.quit();
+    testing_support::FaultyDisk::heal();
+    f.relaunch();
+    const auto atNextStart = profile::parseUser(f.store().getText("user", ""));
+    ASSERT_TRUE(atNextStart.ok());
+    EXPECT_EQ(atNextStart->planetDTO[0].levelDTOs.size(), kept ? 2u : 1u) << "at the next start";
+    EXPECT_EQ(atNextStart->lifes, kept ? 5 : 4);
+  }
 }
 
 }  // namespace
