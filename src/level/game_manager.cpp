@@ -192,17 +192,16 @@ bool GameManager::storeProgress() {
   // The win is filed on the record as it is stored now, not on the copy read at start-up: lives
   // and levels that another copy of the game changed meanwhile stay as they are.
   std::optional<platform::Result<WinRecord>> result;
-  const platform::UpdateOutcome outcome =
-      store.update([&](const platform::KeyValueStore& now, platform::WriteBatch& batch) {
-        profile::LoadedUser stored = profile::loadUser(now);
-        if (!stored.ok()) {
-          result.emplace(platform::Error{stored.state == profile::RecordState::Absent ? "no player record"
-                                                                                      : stored.error});
-          return;
-        }
-        result.emplace(recordWin(stored.user, won));
-        if (*result) batch.set(keys::kUser, profile::toJson((*result)->user));
-      });
+  const platform::UpdateOutcome outcome = store.update([&](const platform::KeyValueStore& now,
+                                                           platform::WriteBatch& batch) {
+    profile::LoadedUser stored = profile::loadUser(now);
+    if (!stored.ok()) {
+      result.emplace(platform::Error{stored.state == profile::RecordState::Absent ? "no player record" : stored.error});
+      return;
+    }
+    result.emplace(recordWin(stored.user, won));
+    if (*result) batch.set(keys::kUser, profile::toJson((*result)->user));
+  });
   if (outcome == platform::UpdateOutcome::Failed) {
     engine().log().write("game: progress not stored: the store could not be written");
     storeProblem_ = "Your progress could not be saved. The level counts as not won.";

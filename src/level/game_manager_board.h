@@ -69,29 +69,29 @@ class GameManagerBoard : public engine::Component {
   bool isTranslating = false;                                    // a ring movement is running
   int currentPlanetPattern = 0;                                  // planet being played, from 0
   int levelPlayed = 0;  // level of the planet the scene was opened for, read once when it was created
-  board::Level currentPlanetPatternPattern;                      // the pattern being played
-  int currentLevel = 0;                                          // which of the five patterns, 0..4
-  int cantMoves = 0;                                             // moves left for this pattern
-  engine::GameObject* cantMovesText = nullptr;                   // shows cantMoves
-  engine::GameObject* pointText = nullptr;                       // points earned in this level
-  engine::GameObject* finalPointText = nullptr;                  // total points on the end panel
-  engine::GameObject* lifeText = nullptr;                        // the player's lives
-  std::vector<board::Chobi> patternToReach;                      // target layout of this pattern, by cell
-  bool isRotatingToRight = false;                                // true turns rings clockwise
-  bool gameHasFinished = false;                                  // board lock: ring and arrow taps refused
-  engine::GameObject* scoreAnimation = nullptr;                  // template of the flying point
-  engine::GameObject* movesPanel = nullptr;                      // panel of the move counter
-  engine::GameObject* scorePanel = nullptr;                      // nothing reads it
-  std::vector<engine::ClipId> otherClip;                         // element 0: the ring-turn sound
-  engine::SoundSource* audioSource = nullptr;                    // plays the ring-turn sound
-  engine::SoundSource* audioSourceBackground = nullptr;          // background music
-  int point = 0;                                                 // points earned in this level
-  int totMoves = 0;                                              // sum of the budgets set up in this level
-  int leftMovesCount = 0;                                        // sum of the moves left at each solve
-  engine::GameObject* background = nullptr;                      // full-screen background
-  engine::GameObject* plataformPattern = nullptr;                // platform under the target board
-  engine::GameObject* plataformGame = nullptr;                   // platform under the playing board
-  bool hasSawAdd = false;                                        // the more-moves video was used this level
+  board::Level currentPlanetPatternPattern;              // the pattern being played
+  int currentLevel = 0;                                  // which of the five patterns, 0..4
+  int cantMoves = 0;                                     // moves left for this pattern
+  engine::GameObject* cantMovesText = nullptr;           // shows cantMoves
+  engine::GameObject* pointText = nullptr;               // points earned in this level
+  engine::GameObject* finalPointText = nullptr;          // total points on the end panel
+  engine::GameObject* lifeText = nullptr;                // the player's lives
+  std::vector<board::Chobi> patternToReach;              // target layout of this pattern, by cell
+  bool isRotatingToRight = false;                        // true turns rings clockwise
+  bool gameHasFinished = false;                          // board lock: ring and arrow taps refused
+  engine::GameObject* scoreAnimation = nullptr;          // template of the flying point
+  engine::GameObject* movesPanel = nullptr;              // panel of the move counter
+  engine::GameObject* scorePanel = nullptr;              // nothing reads it
+  std::vector<engine::ClipId> otherClip;                 // element 0: the ring-turn sound
+  engine::SoundSource* audioSource = nullptr;            // plays the ring-turn sound
+  engine::SoundSource* audioSourceBackground = nullptr;  // background music
+  int point = 0;                                         // points earned in this level
+  int totMoves = 0;                                      // sum of the budgets set up in this level
+  int leftMovesCount = 0;                                // sum of the moves left at each solve
+  engine::GameObject* background = nullptr;              // full-screen background
+  engine::GameObject* plataformPattern = nullptr;        // platform under the target board
+  engine::GameObject* plataformGame = nullptr;           // platform under the playing board
+  bool hasSawAdd = false;                                // the more-moves video was used this level
   // A reward granted and not yet applied; set by the video's reward event, which may come off the
   // main loop, and taken by the next frame.
   std::atomic<bool> IsEarned{false};

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "board/stars.h"
 #include "hexspin_process.h"
-#include "level/stars.h"
 #include "platform/clock.h"
 #include "platform/temp_dir.h"
 #include "profile/user.h"
@@ -76,9 +76,9 @@ std::string recordText(int lives, const std::vector<int>& stars, int points) {
 void seed(const std::string& store, const std::string& record, const std::optional<std::string>& lastLifeUsed) {
   e2e::Session setup({"--headless", "--store", store});
   const e2e::Send send = e2e::sender(setup);
-  std::vector<std::string> lines = {"set int hasTutorial 1",        "set int HasIntro 1", "set int SoundOn 0",
-                                    "set int currentPlanetPattern 0", "set int currentLevel 0",
-                                    "set text user " + record};
+  std::vector<std::string> lines = {"set int hasTutorial 1",  "set int HasIntro 1",
+                                    "set int SoundOn 0",      "set int currentPlanetPattern 0",
+                                    "set int currentLevel 0", "set text user " + record};
   if (lastLifeUsed) lines.push_back("set text lastLifeUsed " + *lastLifeUsed);
   for (const auto& line : lines) ASSERT_TRUE(send(line).ok()) << line;
   ASSERT_EQ(setup.finish(), 0);
@@ -108,7 +108,7 @@ TEST(TwoCopies, AWinInOneCopySurvivesALifeRegainedOnTheOthersMap) {
   ASSERT_TRUE(after);
   EXPECT_EQ(after->lifes, 4) << "3, one spent in A, one given back by A's win, one regained in B";
   ASSERT_EQ(after->planetDTO[0].levelDTOs.size(), 2u) << "A's win unlocked level 1";
-  EXPECT_EQ(after->planetDTO[0].levelDTOs[0].cantStar, level::starsFor(played.leftMovesCount, played.totMoves));
+  EXPECT_EQ(after->planetDTO[0].levelDTOs[0].cantStar, board::starsFor(played.leftMovesCount, played.totMoves));
   EXPECT_EQ(after->points, 120 + played.points);
   b.run("expect text livesText \"4\"");
   EXPECT_EQ(a.finish(), 0);
@@ -135,9 +135,9 @@ TEST(TwoCopies, TwoWinsInTwoCopiesAreBothFiledEachUnderItsOwnLevel) {
   EXPECT_EQ(after->points, wonInA.points + wonInB.points);
   const auto& levels = after->planetDTO[0].levelDTOs;
   ASSERT_EQ(levels.size(), 3u) << "B's win of level 1 unlocked level 2";
-  EXPECT_EQ(levels[0].cantStar, level::starsFor(wonInA.leftMovesCount, wonInA.totMoves));
+  EXPECT_EQ(levels[0].cantStar, board::starsFor(wonInA.leftMovesCount, wonInA.totMoves));
   EXPECT_EQ(levels[0].score, wonInA.leftMovesCount) << "planet 0, level 0 scores the moves left";
-  EXPECT_EQ(levels[1].cantStar, level::starsFor(wonInB.leftMovesCount, wonInB.totMoves));
+  EXPECT_EQ(levels[1].cantStar, board::starsFor(wonInB.leftMovesCount, wonInB.totMoves));
   EXPECT_EQ(levels[1].score, wonInB.leftMovesCount);
   EXPECT_EQ(a.finish(), 0);
   EXPECT_EQ(b.finish(), 0);
