@@ -1,7 +1,10 @@
 // Damaged and foreign store files given to the game: it does not start, says why, and leaves them byte for byte.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -130,6 +133,148 @@ TEST(StoreFiles, ALevelTapOnAStoreHeldElsewhereStaysOnTheMapAndSaysSo) {
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("\\\"lifes\\\":5"), std::string::npos) << "no life spent: " << run.out;
   EXPECT_NE(run.err.find("database is locked"), std::string::npos) << run.err;
+}
+
+// Files written by another program with a connection still open on them: `sql` runs on SRC in
+// `dir`, and SRC with its -wal or -journal is copied to store.db while the connection still has
+// them, as a crash of that program would leave them.
+bool leaveOpen(TempDir& dir, const std::string& setup, const std::string& pending) {
+  const std::string src = dir.file("src/x.db");
+  std::filesystem::create_directories(dir.file("src"));
+  sqlite3* db = nullptr;
+  if (sqlite3_open(src.c_str(), &db) != SQLITE_OK) return false;
+  bool ok = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, pending.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (const char* suffix : {"", "-wal", "-journal"}) {
+    if (!std::filesystem::exists(src + suffix)) continue;
+    std::error_code ec;
+    std::filesystem::copy_file(src + suffix, dir.file(std::string("store.db") + suffix), ec);
+    ok = ok && !ec;
+  }
+  sqlite3_close(db);
+  std::filesystem::remove_all(dir.file("src"));
+  return ok;
+}
+
+// A foreign database whose commits still wait in its -wal, or whose -journal would be rolled
+// back: refused before SQLite's recovery can touch either file, byte for byte. A store of the
+// game's own with waiting commits is taken on with them.
+TEST(StoreFiles, WaitingCommitsBesideAFileAreJudgedBeforeAnythingTakesThemIn) {
+  struct Case {
+    const char* name;
+    std::string setup, pending;
+    const char* says;  // nullptr: the game starts, with the waiting commit
+  };
+  const std::string noCheckpoint = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;";
+  const Case cases[] = {
+      {"another program's tables, all in its -wal", noCheckpoint,
+       "CREATE TABLE contacts(name TEXT, phone TEXT); INSERT INTO contacts VALUES('Ann', '555')",
+       "it holds another program's tables (contacts) and no kv table"},
+      {"another program's table with rows in its -wal", "CREATE TABLE contacts(name TEXT, phone TEXT); " + noCheckpoint,
+       "INSERT INTO contacts VALUES('Ann', '555')", "it holds another program's tables (contacts) and no kv table"},
+      {"another program's hot -journal", "PRAGMA journal_mode=DELETE; CREATE TABLE contacts(name TEXT, phone TEXT)",
+       "PRAGMA cache_size=1; BEGIN; INSERT INTO contacts VALUES('Ann', '" + std::string(20000, 'x') + "')",
+       "it holds another program's tables (contacts) and no kv table"},
+      {"the game's own store with a commit in its -wal",
+       "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value); INSERT INTO kv VALUES('HasIntro', 1); " + noCheckpoint,
+       "INSERT INTO kv VALUES('currentLevel', 7)", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_TRUE(leaveOpen(dir, c.setup, c.pending));
+    const std::string file = dir.file("store.db");
+    const bool waiting = std::filesystem::exists(file + "-wal") || std::filesystem::exists(file + "-journal");
+    ASSERT_TRUE(waiting) << "a -wal or -journal is left beside the file";
+    testing_support::writeBytes(dir.file("try.script"), "print int currentLevel\n");
+    const auto before = filesIn(dir.path());
+
+    const auto run = e2e::run({"--headless", "--store", file, "--script", dir.file("try.script")});
+    if (c.says == nullptr) {
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(run.out, "currentLevel=7\nok\n");
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_EQ(run.err, "hexspin: store " + file + ": " + c.says + "; the file is left as it was\n");
+    EXPECT_TRUE(filesIn(dir.path()) == before) << "every byte of every file, the -wal and -journal too";
+  }
+}
+
+// --store naming something that is not a plain file, directly or through a link: refused before
+// SQLite opens it, and nothing is made beside it.
+TEST(StoreFiles, AStoreThatIsNoPlainFileIsRefusedAndNothingIsMadeBesideIt) {
+  struct Case {
+    const char* name;
+    std::string target;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {"a link to a character device", "/dev/null", "a character device"},
+      {"a directory", "", "a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string file = dir.file("store.db");
+    if (c.target.empty())
+      std::filesystem::create_directory(file);
+    else
+      std::filesystem::create_symlink(c.target, file);
+    testing_support::writeBytes(dir.file("try.script"), "expect scene Menu\n");
+    std::vector<std::string> before;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      before.push_back(entry.path().filename().string());
+    // SQLite follows a link: its files would go beside the device itself.
+    std::vector<std::string> besideTarget;
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+      if (!c.target.empty() && !std::filesystem::exists(c.target + suffix)) besideTarget.push_back(c.target + suffix);
+    const auto run = e2e::run({"--headless", "--store", file, "--script", dir.file("try.script")});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_EQ(run.err,
+              "hexspin: store " + file + ": not a regular file (" + c.kind + "); the file is left as it was\n");
+    std::vector<std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      after.push_back(entry.path().filename().string());
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before) << "no -journal, -wal or -shm beside it";
+    for (const std::string& made : besideTarget) {
+      EXPECT_FALSE(std::filesystem::exists(made)) << made;
+      std::filesystem::remove(made);  // what a faulty build would leave, never the device's own
+    }
+  }
+}
+
+// A disk that takes no more bytes at launch (here the file size limit, which SQLite meets as it
+// meets a full disk): the message names the disk's refusal, not a bad store, and the failed start
+// leaves no -shm or other file behind.
+TEST(StoreFiles, AFullDiskAtLaunchIsNamedAndLeavesNothingBehind) {
+  TempDir dir;
+  const std::string file = dir.file("store.db");
+  testing_support::writeBytes(dir.file("first.script"), "set int HasIntro 1\n");
+  ASSERT_EQ(e2e::run({"--headless", "--store", file, "--script", dir.file("first.script")}).exitCode, 0);
+  testing_support::writeBytes(dir.file("try.script"), "expect scene Menu\n");
+  const auto before = filesIn(dir.path());
+
+  // Inherited by the game: no file grows past 16 KiB (a -shm needs 32 KiB), and the signal the
+  // limit raises is ignored, so the write fails as on a full disk.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 16 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const auto run = e2e::run({"--headless", "--store", file, "--script", dir.file("try.script")});
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldSignal);
+
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_NE(run.err.find("hexspin: store " + file + ": the disk refused: File too large"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("not a readable store"), std::string::npos) << run.err;
+  EXPECT_TRUE(filesIn(dir.path()) == before) << "no -shm left behind, the store as it was";
+  EXPECT_FALSE(std::filesystem::exists(file + "-shm"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "flows/held_lock.h"
 #include "flows/level_flow.h"
 #include "level/pause_menu.h"
 
@@ -164,6 +165,27 @@ TEST(LevelOutcome, MusicSwitchShowsAndFlipsTheStoredState) {
     EXPECT_EQ(f.store().getInt("SoundOn", -1), c.enabled ? 1 : 0);
     EXPECT_EQ(gm.audioSourceBackground->isPlaying(), c.enabled);
   }
+}
+
+// A store that refuses the switch's write (another program holds it): the switch, the music and
+// the store stay as they were, so what the switch shows is what is stored; the next tap, with the
+// store free again, flips it by one step.
+TEST(LevelOutcome, ARefusedMusicSwitchShowsWhatIsStored) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(3, {0}), 0, 0, true, 1);
+  auto& gm = f.startLevel();
+  ASSERT_TRUE(f.tap("backToHome"));
+  {
+    flowtest::HeldLock lock(f.storePath());
+    ASSERT_TRUE(f.tap("OffMusic"));
+    EXPECT_EQ(f.store().getInt("SoundOn", -1), 1);
+    EXPECT_EQ(f.imageOf("OffMusic"), "music-on");
+    EXPECT_TRUE(gm.audioSourceBackground->isPlaying());
+  }
+  ASSERT_TRUE(f.tap("OffMusic"));
+  EXPECT_EQ(f.store().getInt("SoundOn", -1), 0);
+  EXPECT_EQ(f.imageOf("OffMusic"), "music-off");
+  EXPECT_FALSE(gm.audioSourceBackground->isPlaying());
 }
 
 }  // namespace

@@ -66,10 +66,14 @@ TEST_F(PlayerOnly, EveryRouteThatActsForThePlayerWantsTheKey) {
     const char* method;
     std::string path;
   } routes[] = {
-      {"POST", "/oauth/token"},   {"GET", "/graph/me?fields=id,first_name"},
-      {"GET", "/graph/me/picture"}, {"GET", "/cloud/users/" + standin::accountId("Ada", "Lovelace") + ".json"},
-      {"POST", "/games/signin"},  {"GET", "/games/achievements"},
-      {"GET", scores},            {"POST", scores},
+      {"POST", "/oauth/token"},
+      {"GET", "/graph/me?fields=id,first_name"},
+      {"GET", "/graph/me/picture"},
+      {"GET", "/cloud/users/" + standin::accountId("Ada", "Lovelace") + ".json"},
+      {"POST", "/games/signin"},
+      {"GET", "/games/achievements"},
+      {"GET", scores},
+      {"POST", scores},
       {"GET", "/ads/rewarded/hexspin-rewarded-level"},
   };
   for (const auto& r : routes) {

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 
 namespace standin {
 

@@ -23,8 +23,7 @@ void KeyedWeb::configure(const std::vector<std::string>& addresses, std::string 
 }
 
 void KeyedWeb::send(WebRequest request, std::function<void(WebAnswer)> done) {
-  if (!key_.empty() &&
-      std::find(origins_.begin(), origins_.end(), originOf(request.url)) != origins_.end()) {
+  if (!key_.empty() && std::find(origins_.begin(), origins_.end(), originOf(request.url)) != origins_.end()) {
     request.headers.emplace_back(kServiceKeyHeader, key_);
     request.followRedirects = false;
   }

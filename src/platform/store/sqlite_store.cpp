@@ -204,17 +204,18 @@ std::string checkBeforeOpening(const std::string& path) {
   return look.problem;
 }
 
-// The files an open made that were not there before it and hold nothing: removed when the
-// open fails, so that a refused or failed start leaves no trace beside the file.
+// The files a failed open made that were not there before it: removed, so that a refused or
+// failed start leaves no trace beside the file. A new store goes whole; beside a file that was
+// there, a -shm goes (its layout is rebuilt by every first opening) and an empty -wal or -journal.
 void removeLeftovers(const std::string& path, const std::vector<bool>& existed) {
   const std::vector<std::string> files = storeFiles(path);
+  const bool newStore = !existed[0];
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (existed[i]) continue;
     struct stat st {};
     if (::lstat(files[i].c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    // A -shm that SQLite began but never laid out is a few bytes long; the others are empty.
     const bool shm = i == 2;
-    if (st.st_size == 0 || (shm && st.st_size < 4096)) ::unlink(files[i].c_str());
+    if (newStore || shm || st.st_size == 0) ::unlink(files[i].c_str());
   }
 }
 
