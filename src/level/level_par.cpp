@@ -123,9 +123,11 @@ void LevelPar::refresh() {
   if (parMark && parMark->activeSelf() != inPar) parMark->setActive(inPar);
   if (inPar && !marked_) {
     marked_ = true;
+    // The level this scene was opened for, whatever another copy of the game stored since.
     platform::KeyValueStore& store = engine().store();
-    const int planet = store.get(profile::keys::kCurrentPlanetPattern);
-    const int level = store.get(profile::keys::kCurrentLevel);
+    const int planet =
+        gameManager ? gameManager->currentPlanetPattern : store.get(profile::keys::kCurrentPlanetPattern);
+    const int level = gameManager ? gameManager->levelPlayed : store.get(profile::keys::kCurrentLevel);
     if (!profile::markLevelInPar(store, planet, level))
       engine().log().write("par: the level played in par could not be stored");
   }

@@ -9,10 +9,16 @@
 
 namespace menus {
 
+void RetryLevel::onCreate() {
+  // The level this game scene was opened for: another copy of the game may open another one
+  // (and store its "currentLevel") while this one is played.
+  level_ = engine().store().get(profile::keys::kCurrentLevel);
+}
+
 void RetryLevel::onTap() {
   playClick(audio);
   engine::Engine& e = engine();
-  switch (startLevel(e, e.store().get(profile::keys::kCurrentLevel))) {
+  switch (startLevel(e, level_)) {
     case LevelStart::Started:
       break;
     case LevelStart::NoLives:

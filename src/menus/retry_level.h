@@ -3,6 +3,8 @@
 // with its out-of-lives panel.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/component.h"
 #include "platform/engine/sound_source.h"
 
@@ -12,7 +14,11 @@ class RetryLevel : public engine::Component {
  public:
   engine::SoundSource* audio = nullptr;  // optional click sound
 
+  void onCreate() override;
   void onTap() override;
+
+ private:
+  std::int32_t level_ = 0;
 };
 
 }  // namespace menus

@@ -49,10 +49,14 @@ std::string ParMarks::text() const {
 ParMarks readParMarks(const platform::KeyValueStore& store) { return ParMarks::parse(store.get(keys::kLevelsInPar)); }
 
 bool markLevelInPar(platform::KeyValueStore& store, std::int32_t planet, std::int32_t level) {
-  ParMarks marks = readParMarks(store);
-  if (marks.has(planet, level)) return true;
-  marks.levels.insert({planet, level});
-  return store.set(keys::kLevelsInPar, marks.text());
+  // Added to the marks as they are stored now, so that a mark another copy of the game stored
+  // meanwhile is kept.
+  return store.update([&](const platform::KeyValueStore& now, platform::WriteBatch& batch) {
+    ParMarks marks = readParMarks(now);
+    if (marks.has(planet, level)) return;
+    marks.levels.insert({planet, level});
+    batch.set(keys::kLevelsInPar, marks.text());
+  }) != platform::UpdateOutcome::Failed;
 }
 
 }  // namespace profile

@@ -11,8 +11,10 @@ namespace services {
 void LevelScores::onStart() {
   platform::KeyValueStore& store = engine().store();
   before_ = profile::loadUser(store).user;
-  planet_ = store.get(profile::keys::kCurrentPlanetPattern);
-  level_ = store.get(profile::keys::kCurrentLevel);
+  // The level the game scene plays, as it read it when it was created.
+  planet_ =
+      gameManager != nullptr ? gameManager->currentPlanetPattern : store.get(profile::keys::kCurrentPlanetPattern);
+  level_ = gameManager != nullptr ? gameManager->levelPlayed : store.get(profile::keys::kCurrentLevel);
 }
 
 void LevelScores::onFrame(float) {
