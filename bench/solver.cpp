@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,36 @@ void ParLevel(benchmark::State& state) {
   state.counters["level_cpu_max_ms"] = cpu.back();
 }
 
+// The true optimum of given patterns, for the patterns a par left unproven: HEXSPIN_SOLVER_ORACLE
+// names a file of "planet,level,seed,pattern" lines; each is solved with a far larger bound and
+// printed as "planet,level,seed,pattern,moves,lower,proven". Skipped without the file.
+void ParOracle(benchmark::State& state) {
+  const char* path = std::getenv("HEXSPIN_SOLVER_ORACLE");
+  std::FILE* in = path ? std::fopen(path, "r") : nullptr;
+  if (!in) {
+    state.SkipWithError("no HEXSPIN_SOLVER_ORACLE file");
+    return;
+  }
+  int shard = static_cast<int>(state.range(0)), line = 0;
+  for (auto _ : state) {
+    int planet, level, seed, pattern;
+    while (std::fscanf(in, "%d,%d,%d,%d", &planet, &level, &seed, &pattern) == 4) {
+      if (line++ % 4 != shard) continue;
+      const auto problems = levelProblems(planet, level, seed);
+      board::SolveLimits limits;
+      limits.wanted = 0;
+      limits.maxNodes = 3'000'000'000;
+      limits.maxTableEntries = 20'000'000;
+      const auto r = board::solveOptimal(problems[static_cast<std::size_t>(pattern)], limits);
+      std::printf("%d,%d,%d,%d,%zu,%d,%d\n", planet, level, seed, pattern, r.moves.size(), r.lowerBound,
+                  r.proven ? 1 : 0);
+      std::fflush(stdout);
+    }
+  }
+  std::fclose(in);
+}
+BENCHMARK(ParOracle)->ArgName("shard")->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The optimum from a layout, or -1 where it was not proven.
 int optimumFrom(const board::KindLayout& start, const board::KindLayout& goal) {
   board::SolveLimits limits;
@@ -256,7 +287,8 @@ int optimumFrom(const board::KindLayout& start, const board::KindLayout& goal) {
 }
 
 // Hints checked move by move at low planets: from the set-up layout and from 3, 6 and 10 random
-// moves off it, a pattern is played by hints to its end (the planner as the worker hands it over),
+// moves off it, a pattern is played by hints to its end (the planner as the worker hands it over,
+// and the worker's plan from where a hint not sure to be the fewest moves led, before the next tap),
 // and each hint is checked against the proven optimum before and after it. `optimal_pct`: hints
 // that lowered the distance by one; `away`: hints that raised it.
 void HintOptimal(benchmark::State& state) {
@@ -274,10 +306,16 @@ void HintOptimal(benchmark::State& state) {
       board::KindLayout at = c.problem.start;
       for (int k = 0; k < strays; ++k) board::applyMove(at, random.rangeInt(0, board::kMoveCount));
       int d = optimumFrom(at, c.problem.goal);
+      std::optional<board::KindLayout> wanted;  // the worker's search from where a hint led, as in the game
       for (int step = 0; step < 60 && at != c.problem.goal; ++step) {
+        if (wanted) {
+          planner.adopt(*wanted, board::solveWithin(*wanted, *given[i].tables, board::HintPlanner::kAheadNodes));
+          wanted.reset();
+        }
         const auto move = planner.next(at);
         if (!move) break;
         board::applyMove(at, board::moveIndex(*move));
+        if (!planner.lastSettled()) wanted = at;
         const int after = optimumFrom(at, c.problem.goal);
         ++hints;
         if (after == d - 1) ++optimal;
@@ -292,8 +330,11 @@ void HintOptimal(benchmark::State& state) {
 
 // A pattern played by hints to its end at planets 10 to 30. From the set-up layout asked at once:
 // the first hint before the worker has handed anything over, the rest with its tables and plan.
-// From 10 random moves off it: with both handed over. `ratio_median`: hinted moves over the
-// optimum; `excess_median`: hinted moves less the optimum (patterns whose optimum was proven).
+// From 10 random moves off it: with both handed over. As in the game, a hint that was not sure to
+// be the fewest moves has the worker search a plan from where it leads, and that plan is adopted
+// before the next tap (a turn takes 0.4 s, the search 0.2 to 0.3). `ratio_median`: hinted moves
+// over the optimum; `excess_median`: hinted moves less the optimum (patterns whose optimum was
+// proven).
 void HintPlay(benchmark::State& state) {
   const int planet = static_cast<int>(state.range(0));
   const int strays = static_cast<int>(state.range(1));
@@ -309,15 +350,21 @@ void HintPlay(benchmark::State& state) {
       const int best = optimumFrom(at, c.problem.goal);
       board::HintPlanner planner(c.problem.goal, strays == 0 ? nullptr : given[i].tables);
       if (strays > 0) planner.adopt(c.problem.start, given[i].plan);
+      std::optional<board::KindLayout> wanted;
       int played = 0;
       for (; played < 200 && at != c.problem.goal; ++played) {
         if (played == 1 && strays == 0) {
           planner = board::HintPlanner(c.problem.goal, given[i].tables);
           planner.adopt(c.problem.start, given[i].plan);
         }
+        if (wanted && (played > 1 || strays > 0)) {
+          planner.adopt(*wanted, board::solveWithin(*wanted, *given[i].tables, board::HintPlanner::kAheadNodes));
+          wanted.reset();
+        }
         const auto move = planner.next(at);
         if (!move) break;
         board::applyMove(at, board::moveIndex(*move));
+        if (!planner.lastSettled()) wanted = at;
       }
       if (best <= 0) continue;
       ratio.push_back(static_cast<double>(played) / best);

@@ -34,19 +34,20 @@ int HintPlanner::Path::find(const KindLayout& now) const {
 }
 
 void HintPlanner::adopt(const KindLayout& from, const std::vector<Move>& moves) {
-  ahead_.set(from, moves);
-  if (last_ == Source::kAhead) last_ = Source::kNone;
+  if (last_ == nextAdopted_) last_ = kNone;
+  paths_[static_cast<std::size_t>(nextAdopted_)].set(from, moves);
+  nextAdopted_ = nextAdopted_ % kAdopted + 1;
 }
 
-std::optional<Move> HintPlanner::from(Source source, int step) {
+std::optional<Move> HintPlanner::from(int source, int step) {
   last_ = source;
   lastStep_ = step;
-  return (source == Source::kAhead ? ahead_ : own_).moves[step];
+  return paths_[static_cast<std::size_t>(source)].moves[static_cast<std::size_t>(step)];
 }
 
 std::vector<Move> HintPlanner::plan() const {
-  if (last_ == Source::kNone) return {};
-  const Path& p = last_ == Source::kAhead ? ahead_ : own_;
+  if (last_ == kNone) return {};
+  const Path& p = paths_[static_cast<std::size_t>(last_)];
   return {p.moves.begin() + lastStep_ + 1, p.moves.end()};
 }
 
@@ -78,9 +79,9 @@ std::vector<Move> HintPlanner::rejoin(const KindLayout& now) const {
     const Path* path;
     int step;
   };
-  std::vector<std::pair<KindLayout, Stop>> stops;  // every layout of both plans, sorted
-  for (const Path* p : {&ahead_, &own_})
-    for (int i = 0; i < static_cast<int>(p->before.size()); ++i) stops.push_back({p->before[i], {p, i}});
+  std::vector<std::pair<KindLayout, Stop>> stops;  // every layout of every plan, sorted
+  for (const Path& p : paths_)
+    for (int i = 0; i < static_cast<int>(p.before.size()); ++i) stops.push_back({p.before[i], {&p, i}});
   std::sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
   // Every way of up to kRejoinDepth moves (no move undone at once, no ring turned more than half
@@ -149,12 +150,12 @@ Move HintPlanner::fallback(const KindLayout& now) const {
 }
 
 std::optional<Move> HintPlanner::next(const KindLayout& now) {
+  settled_ = false;
   if (now == goal_) return std::nullopt;
-  // The shortest known plan through this layout (the last, where a plan passes it twice).
-  Source known = Source::kNone;
-  int knownStep = 0, knownLength = std::numeric_limits<int>::max();
-  for (Source s : {Source::kAhead, Source::kOwn}) {
-    const Path& p = s == Source::kAhead ? ahead_ : own_;
+  // The shortest known plan through this layout (the last step, where a plan passes it twice).
+  int known = kNone, knownStep = 0, knownLength = std::numeric_limits<int>::max();
+  for (int s = 0; s < static_cast<int>(paths_.size()); ++s) {
+    const Path& p = paths_[static_cast<std::size_t>(s)];
     const int step = p.find(now);
     if (step < 0) continue;
     const int length = static_cast<int>(p.moves.size()) - step;
@@ -166,31 +167,33 @@ std::optional<Move> HintPlanner::next(const KindLayout& now) {
   }
   // A known plan as short as the bound is the fewest moves: nothing to search.
   const int bound = tables_ ? tables_->lowerBound(now) : ring_.lowerBound(now);
-  if (known != Source::kNone && knownLength <= bound) return from(known, knownStep);
+  settled_ = true;
+  if (known != kNone && knownLength <= bound) return from(known, knownStep);
 
   // First a short exact search for anything shorter than the known plan: the fewest moves from
   // here when they are few, or the proof that the known plan is already that short.
   Exact e = exact(now, knownLength);
   if (!e.moves.empty()) {
-    own_.set(now, e.moves);
-    return from(Source::kOwn, 0);
+    paths_[kOwn].set(now, e.moves);
+    return from(kOwn, 0);
   }
-  if (e.settled && known != Source::kNone) return from(known, knownStep);
+  if (e.settled && known != kNone) return from(known, knownStep);
+  settled_ = false;
 
   // Too far for the exact search: the shortest of the known plan, a way of a few moves back onto
   // a plan or to the goal, and, off every plan, a bounded search from here (on a plan, the worker's
   // or an earlier tap's search already went further than a tap can). A tie keeps the plan.
   std::vector<Move> found = rejoin(now);
-  if (known == Source::kNone) {
+  if (known == kNone) {
     std::vector<Move> searched = search(now);
     if (!searched.empty() && (found.empty() || searched.size() < found.size())) found = std::move(searched);
   }
   if (!found.empty() && static_cast<int>(found.size()) < knownLength) {
-    own_.set(now, found);
-    return from(Source::kOwn, 0);
+    paths_[kOwn].set(now, found);
+    return from(kOwn, 0);
   }
-  if (known != Source::kNone) return from(known, knownStep);
-  last_ = Source::kNone;
+  if (known != kNone) return from(known, knownStep);
+  last_ = kNone;
   return fallback(now);
 }
 

@@ -115,32 +115,69 @@ void PatternDatabase::build(Group& group, const KindLayout& goal, const std::ato
 
   // Breadth first, one depth after another, with no queue: each pass finds the states of the
   // last depth in the table itself, so the build needs the table's memory alone (a queue of
-  // states would need several times that).
+  // states would need several times that). While the last depth is small, its states are expanded
+  // (top down); once it is large beside what is left, each state not yet reached looks for a
+  // neighbour at the last depth instead (bottom up), and most find one in a few moves.
   std::array<std::uint8_t, kCells> next{};
+  auto neighbour = [&](const std::uint8_t* from, int m) {
+    const auto& dest = kMoveTables.dest[m];
+    for (int j = 0; j < width; ++j) next[j] = dest[from[j]];
+    // Each kind's run back in increasing order (runs are short: insertion sort).
+    for (std::size_t i = 0, first = 0; i < runs; first = runEnd[i++])
+      for (int a = static_cast<int>(first) + 1; a < runEnd[i]; ++a)
+        for (int b = a; b > static_cast<int>(first) && next[b - 1] > next[b]; --b) std::swap(next[b - 1], next[b]);
+    return indexOf(next.data());
+  };
+  constexpr std::uint8_t kUnreached = 0xFF, kNoState = 0xFE;  // kNoState: two pieces on one cell
   std::uint8_t* const dist = group.dist.data();
   const std::size_t size = group.dist.size();
-  std::size_t expanded = 0;
-  for (std::uint8_t depth = 1; depth < 0xFF; ++depth) {
+  std::size_t expanded = 0, frontier = 1, unreached = size - 1;
+  bool screened = false;  // the indices that are no state are marked
+  for (std::uint8_t depth = 1; depth < kNoState; ++depth) {
     const std::uint8_t last = depth - 1;
-    bool reached = false;
-    for (auto* at = static_cast<std::uint8_t*>(std::memchr(dist, last, size)); at;
-         at = static_cast<std::uint8_t*>(std::memchr(at + 1, last, size - (at + 1 - dist)))) {
-      if (stop && ++expanded % 4096 == 0 && stop->load(std::memory_order_relaxed)) return;
-      cellsOf(static_cast<std::uint32_t>(at - dist), cells.data());
-      for (int m = 0; m < kMoveCount; ++m) {
-        const auto& dest = kMoveTables.dest[m];
-        for (int j = 0; j < width; ++j) next[j] = dest[cells[j]];
-        // Each kind's run back in increasing order (runs are short: insertion sort).
-        for (std::size_t i = 0, from = 0; i < runs; from = runEnd[i++])
-          for (int a = static_cast<int>(from) + 1; a < runEnd[i]; ++a)
-            for (int b = a; b > static_cast<int>(from) && next[b - 1] > next[b]; --b) std::swap(next[b - 1], next[b]);
-        std::uint8_t& slot = dist[indexOf(next.data())];
-        if (slot != 0xFF) continue;
-        slot = depth;
-        reached = true;
+    std::size_t reached = 0;
+    if (frontier * kMoveCount <= unreached * 6) {
+      for (auto* at = static_cast<std::uint8_t*>(std::memchr(dist, last, size)); at;
+           at = static_cast<std::uint8_t*>(std::memchr(at + 1, last, size - (at + 1 - dist)))) {
+        if (stop && ++expanded % 4096 == 0 && stop->load(std::memory_order_relaxed)) return;
+        cellsOf(static_cast<std::uint32_t>(at - dist), cells.data());
+        for (int m = 0; m < kMoveCount; ++m) {
+          std::uint8_t& slot = dist[neighbour(cells.data(), m)];
+          if (slot != kUnreached) continue;
+          slot = depth;
+          ++reached;
+        }
       }
+    } else {
+      for (auto* at = static_cast<std::uint8_t*>(std::memchr(dist, kUnreached, size)); at;
+           at = static_cast<std::uint8_t*>(std::memchr(at + 1, kUnreached, size - (at + 1 - dist)))) {
+        if (stop && ++expanded % 4096 == 0 && stop->load(std::memory_order_relaxed)) return;
+        cellsOf(static_cast<std::uint32_t>(at - dist), cells.data());
+        if (!screened) {
+          std::uint32_t used = 0;
+          bool clash = false;
+          for (int j = 0; j < width && !clash; ++j) {
+            clash = (used >> cells[j]) & 1u;
+            used |= 1u << cells[j];
+          }
+          if (clash) {
+            *at = kNoState;
+            --unreached;
+            continue;
+          }
+        }
+        for (int m = 0; m < kMoveCount; ++m)
+          if (dist[neighbour(cells.data(), m)] == last) {
+            *at = depth;
+            ++reached;
+            break;
+          }
+      }
+      screened = true;
     }
-    if (!reached) break;
+    if (reached == 0) break;
+    frontier = reached;
+    unreached -= reached;
   }
 }
 

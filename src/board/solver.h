@@ -1,6 +1,7 @@
 // The solver: the fewest ring turns that solve a pattern, within a bound, and a quick hint.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -87,8 +88,12 @@ class HintPlanner {
 
   // The tables were handed over (not the planner's own small ones).
   bool hasTables() const { return handed_; }
-  // A plan found elsewhere (the worker's, from the set-up layout), followed while the layout is on it.
+  // A plan found elsewhere (the worker's, from the set-up layout or from where the player has gone
+  // since), followed while the layout is on it. The last kAdopted plans are kept.
   void adopt(const KindLayout& from, const std::vector<Move>& moves);
+  // The last `next` gave the fewest moves for certain (a plan as short as the bound, or what the
+  // exact search found or confirmed); when not, a search from further away may find better.
+  bool lastSettled() const { return settled_; }
 
   // Nullopt at the goal. First an exact search of kExactNodes layouts looks for anything shorter
   // than the known plan through this layout (if any): what it finds is the fewest moves, and when
@@ -108,8 +113,9 @@ class HintPlanner {
     // The step at `now` (the last, where a path passes a layout twice), or -1.
     int find(const KindLayout& now) const;
   };
-  enum class Source { kNone, kAhead, kOwn };
-  std::optional<Move> from(Source source, int step);
+  static constexpr int kAdopted = 3;
+  static constexpr int kNone = -1, kOwn = 0;  // paths_[0] is searched on a tap, the rest adopted
+  std::optional<Move> from(int source, int step);
   std::vector<Move> search(const KindLayout& now) const;
   // The exact search: a solution shorter than `shorterThan` (the fewest moves), or none; settled
   // when the search ended by itself (then nothing shorter exists) rather than running out.
@@ -127,10 +133,11 @@ class HintPlanner {
   std::shared_ptr<const PatternDatabase> tables_;
   bool handed_ = false;
   RingDistanceBound ring_;
-  Path ahead_;                   // adopted
-  Path own_;                     // searched on a tap
-  Source last_ = Source::kNone;  // where the last hint came from
+  std::array<Path, 1 + kAdopted> paths_;
+  int nextAdopted_ = 1;  // the slot the next adopted plan takes
+  int last_ = kNone;     // where the last hint came from
   int lastStep_ = 0;
+  bool settled_ = false;
 };
 
 }  // namespace board

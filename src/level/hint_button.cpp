@@ -28,6 +28,11 @@ HintButton::~HintButton() { stopBuilder(); }
 void HintButton::stopBuilder() {
   if (stop_) stop_->store(true);  // the tables and the search look at it often: the job ends soon
   building_.stop();
+  replanned_.stop();
+  tables_.reset();
+  planned_ = false;
+  replanning_ = false;
+  wanted_.reset();
 }
 
 std::optional<board::SolverProblem> HintButton::problem() const {
@@ -48,7 +53,37 @@ std::optional<board::Move> HintButton::hint() {
     planner_ = std::make_shared<board::HintPlanner>(p->goal, nullptr);
     goal_ = p->goal;
   }
-  return planner_->next(p->start);
+  const auto move = planner_->next(p->start);
+  if (move && !planner_->lastSettled()) {
+    board::KindLayout after = p->start;
+    board::applyMove(after, board::moveIndex(*move));
+    replanFrom(after);
+  }
+  return move;
+}
+
+void HintButton::replanFrom(const board::KindLayout& layout) {
+  wanted_ = layout;
+  if (!tables_ || !planned_ || replanning_) return;  // taken up when the running search answers
+  if (builder_.joinable()) builder_.join();          // the last search has answered: it is ending
+  const board::KindLayout from = *wanted_;
+  wanted_.reset();
+  replanning_ = true;
+  auto [promise, future] = engine::makeAnswer<std::vector<board::Move>>(engine().answers());
+  builder_ = std::thread([from, tables = tables_, stop = stop_, promise = std::move(promise)]() mutable {
+    auto plan = board::solveWithin(from, *tables, board::HintPlanner::kAheadNodes, stop.get());
+    if (!stop->load()) promise.set(std::move(plan));
+  });
+  replanned_ = start(awaitReplan(std::move(future), from, goal_));
+}
+
+engine::Sequence HintButton::awaitReplan(engine::Future<std::vector<board::Move>> plan, board::KindLayout from,
+                                         board::KindLayout goal) {
+  const std::vector<board::Move> moves = co_await plan;
+  replanning_ = false;
+  if (!planner_ || goal_ != goal) co_return;
+  planner_->adopt(from, moves);
+  if (wanted_) replanFrom(*wanted_);
 }
 
 void HintButton::prepare(const board::SolverProblem& problem) {
@@ -73,12 +108,15 @@ void HintButton::prepare(const board::SolverProblem& problem) {
 engine::Sequence HintButton::awaitPlanner(engine::Future<Tables> tables, engine::Future<std::vector<board::Move>> plan,
                                           board::SolverProblem problem) {
   Tables built = co_await tables;
+  tables_ = built;
   if (!planner_ || goal_ != problem.goal || !planner_->hasTables()) {
     planner_ = std::make_shared<board::HintPlanner>(problem.goal, std::move(built));
     goal_ = problem.goal;
   }
   const std::vector<board::Move> moves = co_await plan;
+  planned_ = true;
   if (planner_ && goal_ == problem.goal) planner_->adopt(problem.start, moves);
+  if (wanted_) replanFrom(*wanted_);
 }
 
 void HintButton::give() {

@@ -57,6 +57,11 @@ class HintButton : public engine::Component {
   engine::Sequence awaitPlanner(engine::Future<Tables> tables, engine::Future<std::vector<board::Move>> plan,
                                 board::SolverProblem problem);
   void stopBuilder();
+  // A plan from where a hint that was not sure to be the fewest moves leads, searched on the worker
+  // as the set-up plan was; one at a time, the latest asked for next.
+  void replanFrom(const board::KindLayout& layout);
+  engine::Sequence awaitReplan(engine::Future<std::vector<board::Move>> plan, board::KindLayout from,
+                               board::KindLayout goal);
 
   Planner planner_;
   board::KindLayout goal_{};
@@ -64,6 +69,11 @@ class HintButton : public engine::Component {
   std::pair<int, int> preparedFor_{-1, -1};  // (currentLevel, totMoves) of the last set-up seen
   std::shared_ptr<std::atomic<bool>> stop_;  // the job's, set to cut it short; never waited for
   engine::SequenceHandle building_;
+  Tables tables_;                            // the worker's, once handed over
+  bool planned_ = false;                     // the set-up plan has come
+  bool replanning_ = false;                  // a plan from elsewhere is being searched
+  std::optional<board::KindLayout> wanted_;  // the layout to search from next
+  engine::SequenceHandle replanned_;
 };
 
 // On the button: a tap asks its HintButton for a hint.

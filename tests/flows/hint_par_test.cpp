@@ -2,6 +2,7 @@
 // what it leaves alone, when it is refused, and the par handed back from its worker thread.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,47 @@ TEST(Hint, ATapBeforeTheTablesComeIsAnsweredAndTheWorkersPlanFollows) {
   const auto plan = board::solveWithin(problem->start, tables, board::HintPlanner::kAheadNodes);
   ASSERT_FALSE(plan.empty());
   awaitWorkers(f);
+  EXPECT_EQ(hintOf(f).line(),
+            "hint " + std::to_string(plan[0].centre) + (plan[0].clockwise ? " clockwise" : " anticlockwise"));
+}
+
+// A hint that is not sure to be the fewest moves (a hard pattern, far from solved) has the worker
+// search a plan from where it leads; once that comes, a player who took the hint is led along it.
+TEST(Hint, AHintNotSureToBeTheFewestHasTheWorkerPlanFromWhereItLeads) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(3, {0}));
+  auto& gm = f.startLevel();
+  engine::Random random(8);
+  level::EngineRandomSource source(random);
+  const auto patterns = board::generatePatterns({20, 4, 20}, gm.gems, gm.relleno, source);
+  level::GameManagerTestSeam::usePatterns(gm, patterns);
+  awaitWorkers(f);  // the tables and the set-up plan
+  const auto& answers = f.engine().answers();
+  ASSERT_EQ(answers->outstanding(), 0u);
+
+  auto problemNow = [&] {
+    std::vector<std::string> tags;
+    for (int c = 0; c < board::kCells; ++c) tags.push_back(gm.tagAt(c));
+    return board::solverProblem(tags, gm.patternToReach, gm.currentPlanetPatternPattern.patternToReachIndex);
+  };
+  const auto before = problemNow();
+  ASSERT_TRUE(before);
+  const std::string first = hintOf(f).line();
+  ASSERT_NE(first, "hint none");
+  EXPECT_EQ(answers->outstanding(), 1u) << "a search from where the hint leads";
+
+  std::istringstream words(first);
+  std::string word, way;
+  int centre = -1;
+  words >> word >> centre >> way;
+  gm.isRotatingToRight = way == "clockwise";
+  f.turn(centre);
+  awaitWorkers(f);
+  const auto after = problemNow();
+  ASSERT_TRUE(after);
+  const board::PatternDatabase tables(after->goal, board::HintPlanner::kTableEntries);
+  const auto plan = board::solveWithin(after->start, tables, board::HintPlanner::kAheadNodes);
+  ASSERT_FALSE(plan.empty());
   EXPECT_EQ(hintOf(f).line(),
             "hint " + std::to_string(plan[0].centre) + (plan[0].clockwise ? " clockwise" : " anticlockwise"));
 }
