@@ -48,8 +48,8 @@ std::optional<board::Move> HintButton::hint() {
   const auto p = problem();
   if (!p) return std::nullopt;
   if (!planner_ || p->goal != goal_) {
-    // The worker has not handed this pattern's tables over yet: a search on the ring distances
-    // alone answers meanwhile (tables are never built here, on the main loop).
+    // The worker has not handed this pattern's tables over yet: the planner's own small tables
+    // (or the ring distances) guide a search meanwhile (large tables are never built here).
     planner_ = std::make_shared<board::HintPlanner>(p->goal, nullptr);
     goal_ = p->goal;
   }
@@ -65,15 +65,16 @@ std::optional<board::Move> HintButton::hint() {
 void HintButton::replanFrom(const board::KindLayout& layout) {
   wanted_ = layout;
   if (!tables_ || !planned_ || replanning_) return;  // taken up when the running search answers
-  if (builder_.joinable()) builder_.join();          // the last search has answered: it is ending
   const board::KindLayout from = *wanted_;
   wanted_.reset();
   replanning_ = true;
   auto [promise, future] = engine::makeAnswer<std::vector<board::Move>>(engine().answers());
-  builder_ = std::thread([from, tables = tables_, stop = stop_, promise = std::move(promise)]() mutable {
-    auto plan = board::solveWithin(from, *tables, board::HintPlanner::kAheadNodes, stop.get());
-    if (!stop->load()) promise.set(std::move(plan));
-  });
+  engine::workers().post(
+      [from, tables = tables_, stop = stop_, promise = std::move(promise)]() mutable {
+        auto plan = board::solveWithin(from, *tables, board::HintPlanner::kAheadNodes, stop.get());
+        if (!stop->load()) promise.set(std::move(plan));
+      },
+      engine::Lane::Long, stop_);
   replanned_ = start(awaitReplan(std::move(future), from, goal_));
 }
 
