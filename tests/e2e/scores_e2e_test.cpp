@@ -3,6 +3,8 @@
 // services are away waits in the store until they are back, then goes once.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "online_rig.h"
 #include "script_answers.h"
 
@@ -17,7 +19,9 @@ std::string shots() {
 }
 
 void shot(const e2e::Send& send, const std::string& name) {
-  if (!shots().empty()) must(send, "screenshot " + shots() + "/" + name + ".png");
+  if (shots().empty()) return;
+  must(send, "wait 0.4");  // the screen has eased in
+  must(send, "screenshot " + shots() + "/" + name + ".png");
 }
 
 // From the map into level 1, played to its end panel; the total points it shows.
@@ -40,6 +44,11 @@ std::string outbox(const e2e::Send& send) {
 
 TEST(ScoresE2e, AWonLevelPutsThePlayersRowOnTheLeaderboardAndUnlocksTheFirstAchievement) {
   OnlineRig rig({"--player-name", "Grace"});
+  for (const auto& [name, score] : {std::pair{"Ada", 900}, std::pair{"Lin", 100}}) {
+    // Other players of the same service scored first.
+    standin_test::ServicesProcess other({"--data", rig.dataDir(), "--player-name", name});
+    ASSERT_TRUE(e2e::postScore(other.port(), rig.key(), score));
+  }
   auto game = rig.open("Menu", e2e::recordWith(5), "set int HasIntro 1\n");
   const e2e::Send send = e2e::sender(*game);
   must(send, "games ready");
@@ -56,8 +65,13 @@ TEST(ScoresE2e, AWonLevelPutsThePlayersRowOnTheLeaderboardAndUnlocksTheFirstAchi
   must(send, "games ready");
   must(send, "tap topLoader");
   must(send, "games ready");
-  must(send, "expect text gamesName0 \"Grace (you)\"");
-  must(send, "expect text gamesScore0 \"" + total + "\"");
+  ASSERT_GT(std::stoi(total), 100);
+  ASSERT_LT(std::stoi(total), 900);
+  must(send, "expect text gamesName0 \"Ada\"");
+  must(send, "expect text gamesName1 \"Grace (you)\"");
+  must(send, "expect text gamesRank1 \"2\"");
+  must(send, "expect text gamesScore1 \"" + total + "\"");
+  must(send, "expect text gamesName2 \"Lin\"");
   shot(send, "scores-leaderboard");
   must(send, "tap gamesScreenOther");
   must(send, "games ready");
