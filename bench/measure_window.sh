@@ -4,7 +4,10 @@
 # frame, how soon a press right after the first frame is answered, and peak memory after a walk
 # over the planets (in a window and headless). Run it on a display, e.g.
 #   xvfb-run -a -s "-screen 0 720x1280x24" bench/measure_window.sh build
-# PARTS= picks sections (default "idle turn startup tap memory"), SCENES= the scenes measured idle;
+# Every line stands beside two blank windows measured at the same time: first the one that draws
+# the way the game does (SDL's software renderer on the window's own surface, "blank on its
+# surface"), then SDL's default (GL, "blank GL").
+# PARTS= picks sections (default "idle turn startup tap memory gpu"), SCENES= the scenes measured idle;
 # RUNS=, IDLE_SECONDS=, PLANETS= the counts.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -12,7 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 runs=${RUNS:-20}
 idle=${IDLE_SECONDS:-30}
 planets=${PLANETS:-20}
-parts=${PARTS:-idle turn startup tap memory}
+parts=${PARTS:-idle turn startup tap memory gpu}
 scenes=${SCENES:-Menu SelectLevel Progress SignUp Game}
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -41,25 +44,26 @@ start() {
   printf -v "pid_$name" '%s' $!
 }
 stop() { kill -TERM "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU time in clock ticks of the process's threads now alive, from the scheduler's nanoseconds
+# (finer than the 10 ms steps of /proc/PID/stat, which a 4 s measurement would make coarse).
+ticks() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk -v hz="$hz" '{ns += $1} END {printf "%.3f\n", ns * hz / 1e9}'; }
 presents() { od -An -t u8 "$work/$1.presents" 2>/dev/null | tr -d ' ' || echo 0; }
 
 # report LABEL TICKS PRESENTS SECONDS: CPU share, presents a second and CPU a present.
 report() {
   awk -v l="$1" -v t="$2" -v p="$3" -v s="$4" -v hz="$hz" 'BEGIN {
     ms = p > 0 ? 1000 * t / hz / p : 0
-    printf "%s %5.1f %% of a core, %5.1f presents/s, %5.1f ms CPU a present\n", l, 100 * t / hz / s, p / s, ms }'
+    printf "%s %5.2f %% of a core, %5.1f presents/s, %6.3f ms CPU a present\n", l, 100 * t / hz / s, p / s, ms }'
 }
 
-# side_by_side LABEL SETTLE SECONDS GAME-ARGS...: the game and the blank window at once; both
-# measured over the same SECONDS after SETTLE. The blank window runs twice: as it is (SDL's
-# default renderer, the baseline) and, for reference, with SDL's software renderer on its window
-# surface (the way the game draws by default); the ratios are against the baseline.
+# side_by_side LABEL SETTLE SECONDS GAME-ARGS...: the game and both blank windows at once, all
+# measured over the same SECONDS after SETTLE: the blank on its surface (drawing the way the game
+# does by default) and the blank on SDL's default renderer (GL).
 side_by_side() {
   local label=$1 settle=$2 secs=$3
   shift 3
-  start blank "$blank"
   start soft env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 "$blank"
+  start blank "$blank"
   start game "$game" "$@"
   sleep "$settle"
   local bt0 gt0 bp0 gp0 bt1 gt1 bp1 gp1 st0 sp0 st1 sp1
@@ -72,17 +76,24 @@ side_by_side() {
   stop "$pid_soft"
   stop "$pid_blank"
   echo "$label"
-  report "  blank window:" $((bt1 - bt0)) $((bp1 - bp0)) "$secs"
-  report "  (in software)" $((st1 - st0)) $((sp1 - sp0)) "$secs"
-  report "  game:        " $((gt1 - gt0)) $((gp1 - gp0)) "$secs"
-  awk -v g=$((gt1 - gt0)) -v b=$((bt1 - bt0)) -v gp=$((gp1 - gp0)) -v bp=$((bp1 - bp0)) 'BEGIN {
-    if (b > 0) printf "  CPU game / blank: %.3f", g / b
-    if (gp > 0 && bp > 0 && b > 0) printf ",  CPU a present game / blank: %.2f", (g / gp) / (b / bp)
-    print "" }'
+  local st bt gt
+  st=$(awk -v a="$st0" -v b="$st1" 'BEGIN {print b - a}')
+  bt=$(awk -v a="$bt0" -v b="$bt1" 'BEGIN {print b - a}')
+  gt=$(awk -v a="$gt0" -v b="$gt1" 'BEGIN {print b - a}')
+  report "  blank on its surface:" "$st" $((sp1 - sp0)) "$secs"
+  report "  blank GL:            " "$bt" $((bp1 - bp0)) "$secs"
+  report "  game:                " "$gt" $((gp1 - gp0)) "$secs"
+  ratio() {  # ratio NAME BLANK-TICKS BLANK-PRESENTS
+    awk -v n="$1" -v g="$gt" -v b="$2" -v gp=$((gp1 - gp0)) -v bp="$3" 'BEGIN {
+      printf "  game / %s: CPU %s", n, (b > 0 ? sprintf("%.3f", g / b) : "-")
+      if (gp > 0 && bp > 0 && b > 0) printf ", CPU a present %.2f", (g / gp) / (b / bp)
+      print "" }'
+  }
+  ratio "blank on its surface" "$st" $((sp1 - sp0))
+  ratio "blank GL" "$bt" $((bp1 - bp0))
 }
-
 if [[ $parts == *idle* ]]; then
-  echo "== CPU and presents over ${idle} s, each scene untouched (after it settles), beside the blank window"
+  echo "== CPU and presents over ${idle} s, each scene untouched (after it settles), beside the blank windows"
   for scene in $scenes; do
     side_by_side "$scene" 6 "$idle" --store "$store" --seed 1 --scene "$scene"
   done
@@ -96,8 +107,15 @@ if [[ $parts == *turn* ]]; then
     for _ in $(seq 7); do printf 'tap rotate9\nwait 0.35\ntap rotate5\nwait 0.35\n'; done
     echo "wait 2"
   } >"$work/turn.script"
-  echo "== frames while rings turn, 4 s, beside the blank window"
+  echo "== frames while rings turn, 4 s, beside the blank windows"
   side_by_side "ring turns" 5.5 4 --store "$store" --seed 1 --scene Game --script "$work/turn.script"
+fi
+if [[ $parts == *turn* || $parts == *gpu* ]]; then
+  {
+    echo "wait 5"
+    for _ in $(seq 7); do printf 'tap rotate9\nwait 0.35\ntap rotate5\nwait 0.35\n'; done
+    echo "wait 2"
+  } >"$work/turn.script"
 fi
 
 first_frame() {  # prints the "first frame N ms" of one start
@@ -120,11 +138,11 @@ if [[ $parts == *startup* ]]; then
   mkdir -p "$XDG_CACHE_HOME"
   for scene in Menu Game; do timeout -s TERM 3 "$game" --store "$store" --scene $scene >/dev/null 2>&1 || true; done
   timeout -s TERM 1 "$blank" >/dev/null 2>&1 || true
-  series="blank soft menu-first menu game-first game"
+  series="soft blank menu-first menu game-first game"
   for f in $series; do : >"$work/ff-$f"; done
   for _ in $(seq "$runs"); do
-    first_frame "$blank" >>"$work/ff-blank"
     first_frame env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 "$blank" >>"$work/ff-soft"
+    first_frame "$blank" >>"$work/ff-blank"
     rm -rf "$XDG_CACHE_HOME/hexspin"
     first_frame "$game" --store "$store" >>"$work/ff-menu-first"
     first_frame "$game" --store "$store" >>"$work/ff-menu"
@@ -132,14 +150,18 @@ if [[ $parts == *startup* ]]; then
     first_frame "$game" --store "$store" --scene Game >>"$work/ff-game-first"
     first_frame "$game" --store "$store" --scene Game >>"$work/ff-game"
   done
-  echo "  blank window:                $(stats <"$work/ff-blank")"
-  echo "  (in software):               $(stats <"$work/ff-soft")"
+  echo "  blank on its surface:        $(stats <"$work/ff-soft")"
+  echo "  blank GL:                    $(stats <"$work/ff-blank")"
   echo "  game, Menu, first run:       $(stats <"$work/ff-menu-first")"
   echo "  game, Menu, later run:       $(stats <"$work/ff-menu")"
   echo "  game, Game, first run:       $(stats <"$work/ff-game-first")"
   echo "  game, Game, later run:       $(stats <"$work/ff-game")"
   for f in menu-first menu game-first game; do
-    printf '  paired, %-10s - blank:    %s\n' "$f" "$(paste "$work/ff-$f" "$work/ff-blank" | awk 'NF == 2 {print $1 - $2}' | stats)"
+    for b in soft blank; do
+      name="blank on its surface"
+      [[ $b == blank ]] && name="blank GL"
+      printf '  paired, %-10s - %-20s %s\n' "$f" "$name:" "$(paste "$work/ff-$f" "$work/ff-$b" | awk 'NF == 2 {print $1 - $2}' | stats)"
+    done
   done
   unset XDG_CACHE_HOME
 fi
@@ -178,8 +200,7 @@ fi
 
 peak() { awk '/Maximum resident/ {printf "%.1f MB", $6 / 1024}'; }
 
-if [[ $parts == *memory* ]]; then
-  echo "== peak memory"
+if [[ $parts == *memory* || $parts == *gpu* ]]; then
   "$here/planet_walk.sh" "$planets" >"$work/walk.script"
   SETTLE_SECONDS=2 "$here/planet_walk.sh" "$planets" >"$work/walk-window.script"
   walk_store=$work/walk-store
@@ -191,13 +212,32 @@ if [[ $parts == *memory* ]]; then
     # A run that timeout ended (124) ended as meant.
     [[ $rc == 0 || $rc == 124 ]] || printf ' (exit code %s)' "$rc"
   }
-  b=$(peak_of timeout -s TERM 10 "$blank")
   bs=$(peak_of timeout -s TERM 10 env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 "$blank")
+  b=$(peak_of timeout -s TERM 10 "$blank")
+  bt=$(peak_of timeout -s TERM 10 "$blank" --texture)
+fi
+
+if [[ $parts == *memory* ]]; then
+  echo "== peak memory"
   m=$(peak_of timeout -s TERM 10 "$game" --store "$store")
   rm -rf "$walk_store" && mkdir -p "$walk_store"
   w=$(peak_of "$game" --store "$walk_store" --script "$work/walk-window.script")
   rm -rf "$walk_store" && mkdir -p "$walk_store"
   h=$(peak_of "$game" --headless --store "$walk_store" --script "$work/walk.script")
-  echo "  blank window (10 s): $b (in software $bs);  game at the menu (10 s): $m"
+  echo "  blank on its surface (10 s): $bs;  blank GL: $b (drawing a texture $bt)"
+  echo "  game at the menu (10 s): $m"
   echo "  game after visiting $planets planets: in a window $w, headless $h"
+fi
+
+if [[ $parts == *gpu* ]]; then
+  # The game on SDL's accelerated renderer, which draws the whole window every frame, beside the
+  # blank windows; its memory against the GL blank drawing a texture (what the driver takes).
+  echo "== --renderer gpu"
+  side_by_side "Game untouched, gpu" 6 "$idle" --renderer gpu --store "$store" --seed 1 --scene Game
+  side_by_side "ring turns, gpu" 5.5 4 --renderer gpu --store "$store" --seed 1 --scene Game --script "$work/turn.script"
+  m=$(peak_of timeout -s TERM 10 "$game" --renderer gpu --store "$store")
+  rm -rf "$walk_store" && mkdir -p "$walk_store"
+  w=$(peak_of "$game" --renderer gpu --store "$walk_store" --script "$work/walk-window.script")
+  echo "  blank on its surface (10 s): $bs;  blank GL: $b (drawing a texture $bt)"
+  echo "  game, gpu, at the menu (10 s): $m; after visiting $planets planets: $w"
 fi

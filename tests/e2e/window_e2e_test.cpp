@@ -82,8 +82,8 @@ class ScopedEnv {
 };
 
 TEST(WindowDrawing, WhatChangedRedrawnLooksLikeEveryFrameRedrawnWhole) {
-  // Both windows draw with SDL's software renderer onto their surfaces: "software" redraws the
-  // regions that changed, "gpu" (which this renderer stands in for here) the whole window.
+  // "software" redraws the regions that changed, frame after frame; "gpu" (SDL's software renderer
+  // stands in for it here) draws the whole window every frame, through SDL's own blending.
   const ScopedEnv video("SDL_VIDEODRIVER", "offscreen"), render("SDL_RENDER_DRIVER", "software");
   // A window loads the system's graphics libraries, which keep allocations of their own to the
   // end; under the leak checker those would fail the run. Leaks of the game itself are checked by
@@ -95,10 +95,10 @@ TEST(WindowDrawing, WhatChangedRedrawnLooksLikeEveryFrameRedrawnWhole) {
   const Shots whole = play(dir, "gpu");
   ASSERT_GT(partial.mid.width, 0);
   EXPECT_GT(differing(partial.mid, partial.after), 1000) << "the rings turned between the shots";
-  // On its surface the window keeps scaled copies of its images and blends into the surface's own
-  // format, which rounds a level or three apart from scaling every frame; a region left stale or
-  // drawn twice would differ by far more.
-  constexpr int kRounding = 4;
+  // On its surface the window composites premultiplied pixels rounding to nearest, where SDL's
+  // blending rounds down: a few levels apart where translucent layers pile up. A region left
+  // stale would differ by far more.
+  constexpr int kRounding = 10;
   EXPECT_EQ(differing(partial.mid, whole.mid, kRounding), 0) << "halfway through a turn";
   EXPECT_EQ(differing(partial.after, whole.after, kRounding), 0) << "after the turns";
 }

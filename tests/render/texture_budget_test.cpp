@@ -1,6 +1,7 @@
-// The renderer's image textures stay within their bound whatever was shown before.
+// The painter's image textures are what one screen needs whatever was shown before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@
 
 namespace {
 
-TEST(TextureBudget, TexturesOfImagesNoLongerShownGoPastTheBound) {
+TEST(TextureBudget, TexturesOfImagesNoLongerShownGoBeforeTheNextScreensCome) {
   platform::Log log;
   log.toStderr(false);
   engine::ImageBank images;
@@ -22,12 +23,20 @@ TEST(TextureBudget, TexturesOfImagesNoLongerShownGoPastTheBound) {
   auto& screen = **made;
   const int side = 1024;  // 4 MB a texture
   const std::size_t each = std::size_t{side} * side * 4;
+  const std::size_t spare = platform::Painter::kSpareTextureBytes;
+  // While a screen's images are drawn, what the painter holds beyond those of this screen it
+  // already took.
+  int takenThisScreen = 0;
+  std::size_t mostBeside = 0;
   std::vector<std::shared_ptr<int>> draws;
   std::vector<engine::ImageId> ids;
   for (int i = 0; i < 12; ++i) {
     draws.push_back(std::make_shared<int>(0));
-    ids.push_back(images.get("planet" + std::to_string(i), [count = draws.back()] {
+    ids.push_back(images.get("planet" + std::to_string(i), [&, count = draws.back()] {
       ++*count;
+      const std::size_t held = screen.painter().textureBytes();
+      mostBeside = std::max(mostBeside, held - std::min(held, takenThisScreen * each));
+      ++takenThisScreen;
       engine::Pixmap p(side, side);
       for (std::size_t k = 3; k < p.rgba.size(); k += 4) p.rgba[k] = 255;
       return p;
@@ -42,23 +51,27 @@ TEST(TextureBudget, TexturesOfImagesNoLongerShownGoPastTheBound) {
       d.source = static_cast<std::uint64_t>(i + 1) << 1;
       list.push_back(d);
     }
+    takenThisScreen = 0;
     screen.draw(list);
   };
-  // Two planets a screen, every planet in turn.
-  for (int i = 0; i < 12; i += 2) {
-    show({i, i + 1});
-    EXPECT_LE(screen.painter().textureBytes(), platform::Painter::kTextureBytes) << i;
+  // Three planets a screen, every planet in turn: the last screen's go before this one's are drawn.
+  for (int i = 0; i < 12; i += 3) {
+    show({i, i + 1, i + 2});
+    EXPECT_EQ(screen.painter().shownTextureBytes(), 3 * each) << i;
+    EXPECT_LE(screen.painter().textureBytes(), 3 * each + spare) << i;
   }
+  EXPECT_LE(mostBeside, spare) << "a new screen's images came while the last one's were held";
   EXPECT_EQ(*draws[11], 1);
   show({10, 11});
   EXPECT_EQ(*draws[10], 1) << "what is still held is not drawn again";
   show({0, 1});
   EXPECT_EQ(*draws[0], 2) << "the longest unshown went first and is drawn again when it comes back";
-  // One screen showing more than the bound keeps all of it while it is shown.
+  // One screen showing more than the spare keeps all of it while it is shown.
   show({0, 1, 2, 3, 4, 5, 6, 7});
-  EXPECT_EQ(screen.painter().textureBytes(), 8 * each);
+  EXPECT_EQ(screen.painter().shownTextureBytes(), 8 * each);
+  EXPECT_LE(screen.painter().textureBytes(), 8 * each + spare);
   show({0});
-  EXPECT_LE(screen.painter().textureBytes(), platform::Painter::kTextureBytes);
+  EXPECT_LE(screen.painter().textureBytes(), each + spare);
 }
 
 }  // namespace

@@ -28,6 +28,10 @@ Result<std::unique_ptr<Offscreen>> Offscreen::open(engine::ImageBank& images, Lo
   auto impl = std::make_unique<Impl>();
   impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!impl->surface) return Error{std::string("offscreen: cannot make a surface: ") + SDL_GetError()};
+  if (Painter::compositesOnSurfaces()) {
+    impl->painter = std::make_unique<Painter>(impl->surface, images, log);
+    return std::unique_ptr<Offscreen>(new Offscreen(std::move(impl)));
+  }
   impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
   if (!impl->renderer) return Error{std::string("offscreen: cannot make a renderer: ") + SDL_GetError()};
   SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
@@ -38,12 +42,12 @@ Result<std::unique_ptr<Offscreen>> Offscreen::open(engine::ImageBank& images, Lo
 void Offscreen::draw(const engine::DrawList& list) {
   // The surface keeps its pixels: only what changed since the last list is drawn again.
   impl_->painter->paintChanges(list);
-  SDL_RenderPresent(impl_->renderer);
+  if (impl_->renderer) SDL_RenderPresent(impl_->renderer);
 }
 
 bool Offscreen::screenshot(const std::string& path, std::string* error) const {
   // The surface is the picture (cleared opaque, so blending keeps it opaque): save it as it is.
-  SDL_RenderFlush(impl_->renderer);
+  if (impl_->renderer) SDL_RenderFlush(impl_->renderer);
   return Painter::savePng(impl_->surface, path, error);
 }
 

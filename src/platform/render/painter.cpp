@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef HEXSPIN_PIXMAN
+#include <pixman.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -54,12 +58,93 @@ Painter::Painter(SDL_Renderer* renderer, engine::ImageBank& images, Log& log, Ui
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
 }
 
-Painter::~Painter() { forgetTextures(); }
+Painter::Painter(SDL_Surface* target, engine::ImageBank& images, Log& log)
+    : renderer_(nullptr),
+      images_(images),
+      log_(log),
+      text_(nullptr, log),
+      pictureFormat_(target ? target->format->format : Uint32{SDL_PIXELFORMAT_RGBA32}),
+      textureFormat_(pictureFormat_) {
+  software_ = true;
+  setTarget(target);
+}
+
+Painter::~Painter() {
+  forgetTextures();
+  releaseSurfaceImages();
+}
+
+bool Painter::compositesOnSurfaces() {
+#ifdef HEXSPIN_PIXMAN
+  return true;
+#else
+  return false;
+#endif
+}
+
+void Painter::releaseTurners() {
+  if (turnOutput_) SDL_DestroyRenderer(turnOutput_);
+  if (turnStill_) SDL_DestroyRenderer(turnStill_);
+  turnOutput_ = turnStill_ = nullptr;
+  if (stillSurface_) SDL_FreeSurface(stillSurface_);
+  stillSurface_ = nullptr;
+}
+
+void Painter::releaseSurfaceImages() {
+  releaseTurners();
+#ifdef HEXSPIN_PIXMAN
+  if (output_) pixman_image_unref(output_);
+  if (stillImage_) pixman_image_unref(stillImage_);
+#endif
+  output_ = dest_ = stillImage_ = nullptr;
+  stillPixels_ = {};
+  stillWidth_ = stillHeight_ = 0;
+}
+
+void Painter::setTarget(SDL_Surface* target) {
+#ifdef HEXSPIN_PIXMAN
+  if (target == target_ && output_) return;
+  const bool sameSize = target && target_ && target->w == target_->w && target->h == target_->h;
+  const bool sameFormat = target && target_ && target->format->format == target_->format->format;
+  if (output_) pixman_image_unref(output_);
+  output_ = dest_ = nullptr;
+  target_ = target;
+  damage_.forget();
+  if (turnOutput_) SDL_DestroyRenderer(turnOutput_);
+  turnOutput_ = nullptr;
+  if (!target) return;
+  // The images' pixels take the output's order of red and blue, so compositing needs no swizzle.
+  const Uint32 f = target->format->format;
+  redFirst_ = f == SDL_PIXELFORMAT_RGBA32 || f == SDL_PIXELFORMAT_BGR888 || f == SDL_PIXELFORMAT_ABGR8888;
+  const pixman_format_code_t out = f == SDL_PIXELFORMAT_RGB888     ? PIXMAN_x8r8g8b8
+                                   : f == SDL_PIXELFORMAT_BGR888   ? PIXMAN_x8b8g8r8
+                                   : f == SDL_PIXELFORMAT_ARGB8888 ? PIXMAN_a8r8g8b8
+                                                                   : PIXMAN_a8b8g8r8;
+  if (target->format->BytesPerPixel != 4 || (f != SDL_PIXELFORMAT_RGB888 && f != SDL_PIXELFORMAT_BGR888 &&
+                                             f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_ABGR8888)) {
+    log_.write("render: cannot composite onto pixels of format " + std::string(SDL_GetPixelFormatName(f)));
+    target_ = nullptr;
+    return;
+  }
+  pixelFormat_ = redFirst_ ? PIXMAN_a8b8g8r8 : PIXMAN_a8r8g8b8;
+  output_ =
+      pixman_image_create_bits(out, target->w, target->h, static_cast<std::uint32_t*>(target->pixels), target->pitch);
+  if (!sameFormat) forgetTextures();
+  if (!sameSize) still_.forget();
+#else
+  (void)target;
+#endif
+}
 
 void Painter::forgetTextures() {
   for (SDL_Texture* t : textures_)
     if (t) SDL_DestroyTexture(t);
   textures_.clear();
+#ifdef HEXSPIN_PIXMAN
+  for (Picture& p : pictures_)
+    if (p.image) pixman_image_unref(p.image);
+#endif
+  pictures_.clear();
   opaque_.clear();
   shownAt_.clear();
   textureBytes_ = 0;
@@ -75,12 +160,16 @@ void Painter::forgetTextures() {
 
 Letterbox Painter::letterbox() const {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (!renderer_) {
+    if (target_) w = target_->w, h = target_->h;
+  } else {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  }
   return Letterbox::fit(w, h);
 }
 
 SDL_Texture* Painter::texture(engine::ImageId id) {
-  if (!id.valid() || id.id >= images_.count()) return nullptr;
+  if (!id.valid() || id.id >= images_.count() || !renderer_) return nullptr;
   if (id.id >= static_cast<int>(textures_.size())) {
     textures_.resize(id.id + 1, nullptr);
     opaque_.resize(id.id + 1, false);
@@ -134,12 +223,19 @@ void Painter::paint(const engine::DrawList& list) {
 std::vector<PixelRect> Painter::paintChanges(const engine::DrawList& list) {
   const Letterbox box = letterbox();
   int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  if (renderer_)
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  else if (output_)
+    ow = target_->w, oh = target_->h;
+  else
+    return {};
   // Nothing spills onto the bars.
   picture_ = {static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
               static_cast<int>(std::lround(box.width)), static_cast<int>(std::lround(box.height))};
   stats_ = {};
   ++paints_;
+  // What the last screen showed and this one does not goes before this one's images come.
+  trimTextures(list);
   std::vector<PixelBox> boxes;
   boxes.reserve(list.size());
   for (const engine::DrawItem& item : list) boxes.push_back(bounds(item, box));
@@ -153,15 +249,22 @@ std::vector<PixelRect> Painter::paintChanges(const engine::DrawList& list) {
       plan.cached = false;
     } else if (plan.remake || stillFresh_) {
       // The baked items onto black, as they would be drawn onto the cleared output.
-      SDL_SetRenderTarget(renderer_, still);
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-      SDL_RenderSetClipRect(renderer_, nullptr);
-      SDL_RenderClear(renderer_);
-      SDL_RenderSetClipRect(renderer_, &picture_);
+      if (renderer_) {
+        SDL_SetRenderTarget(renderer_, still);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      } else {
+        drawOnto(stillImage_);
+      }
+      clipTo(nullptr);
+      fillBlack(nullptr);
+      clipTo(&picture_);
       for (std::size_t i = 0; i < list.size(); ++i)
         if (plan.baked[i]) drawItem(list[i], box);
-      SDL_RenderSetClipRect(renderer_, nullptr);
-      SDL_SetRenderTarget(renderer_, nullptr);
+      clipTo(nullptr);
+      if (renderer_)
+        SDL_SetRenderTarget(renderer_, nullptr);
+      else
+        drawOnto(output_);
       stillFresh_ = false;
       stats_.pictureMade = true;
     }
@@ -175,12 +278,17 @@ std::vector<PixelRect> Painter::paintChanges(const engine::DrawList& list) {
   std::vector<PixelRect> regions = damage_.changes(list, boxes, exact, ow, oh);
   const PixelRect whole{0, 0, ow, oh};
 
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  if (renderer_)
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  else
+    drawOnto(output_);
   if (regions.size() == 1 && regions[0] == whole) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
-    if (plan.cached) SDL_RenderCopy(renderer_, still, nullptr, nullptr);
-    SDL_RenderSetClipRect(renderer_, &picture_);
+    clipTo(nullptr);
+    if (plan.cached)
+      copyStill(nullptr);
+    else
+      fillBlack(nullptr);
+    clipTo(&picture_);
     for (std::size_t i = 0; i < list.size(); ++i)
       if (loose(i)) {
         drawItem(list[i], box);
@@ -197,11 +305,11 @@ std::vector<PixelRect> Painter::paintChanges(const engine::DrawList& list) {
       if (x1 <= x0 || y1 <= y0) continue;
       const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
       const PixelRect area{clip.x, clip.y, clip.w, clip.h};
-      SDL_RenderSetClipRect(renderer_, &clip);
+      clipTo(&clip);
       if (plan.cached)
-        SDL_RenderCopy(renderer_, still, &clip, &clip);
+        copyStill(&clip);
       else
-        SDL_RenderFillRect(renderer_, &clip);
+        fillBlack(&clip);
       for (std::size_t i = 0; i < list.size(); ++i)
         if (loose(i) && wholePixels(boxes[i], ow, oh).overlaps(area)) {
           drawItem(list[i], box);
@@ -210,16 +318,68 @@ std::vector<PixelRect> Painter::paintChanges(const engine::DrawList& list) {
       stats_.pixelsDrawn += area.area();
     }
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipTo(nullptr);
+  dest_ = nullptr;
+  std::erase_if(straight_, [&](const auto& kv) { return kv.second.usedAt < paints_; });
   text_.endFrame();
-  // Whatever the list shows counts as in use, also when it only lives in the picture of still items.
-  for (const engine::DrawItem& item : list)
-    if (item.kind == engine::DrawItem::Kind::Image && item.image.valid() &&
-        item.image.id < static_cast<int>(shownAt_.size()))
-      shownAt_[item.image.id] = paints_;
-  trimTextures();
+  trimTextures(list);
   trimScaled();
   return regions;
+}
+
+void Painter::drawOnto(pixman_image* dest) { dest_ = dest; }
+
+void Painter::clipTo(const SDL_Rect* clip) {
+  if (renderer_) {
+    SDL_RenderSetClipRect(renderer_, clip);
+    return;
+  }
+  clipped_ = clip != nullptr;
+  if (clip) clip_ = *clip;
+#ifdef HEXSPIN_PIXMAN
+  if (!dest_) return;
+  if (!clip) {
+    pixman_image_set_clip_region32(dest_, nullptr);
+    return;
+  }
+  pixman_region32_t region;
+  pixman_region32_init_rect(&region, clip->x, clip->y, static_cast<unsigned>(std::max(clip->w, 0)),
+                            static_cast<unsigned>(std::max(clip->h, 0)));
+  pixman_image_set_clip_region32(dest_, &region);
+  pixman_region32_fini(&region);
+#endif
+}
+
+void Painter::fillBlack(const SDL_Rect* area) {
+  if (renderer_) {
+    if (area)
+      SDL_RenderFillRect(renderer_, area);
+    else
+      SDL_RenderClear(renderer_);
+    return;
+  }
+#ifdef HEXSPIN_PIXMAN
+  if (!dest_) return;
+  const int w = pixman_image_get_width(dest_), h = pixman_image_get_height(dest_);
+  const SDL_Rect all{0, 0, w, h};
+  const SDL_Rect r = area ? *area : all;
+  pixman_image_set_clip_region32(dest_, nullptr);
+  pixman_fill(pixman_image_get_data(dest_), pixman_image_get_stride(dest_) / 4, 32, r.x, r.y, r.w, r.h, 0xFF000000u);
+  clipTo(clipped_ ? &clip_ : nullptr);
+#endif
+}
+
+void Painter::copyStill(const SDL_Rect* area) {
+  if (renderer_) {
+    SDL_RenderCopy(renderer_, stillTexture_, area, area);
+    return;
+  }
+#ifdef HEXSPIN_PIXMAN
+  if (!dest_ || !stillImage_) return;
+  const SDL_Rect all{0, 0, stillWidth_, stillHeight_};
+  const SDL_Rect r = area ? *area : all;
+  pixman_image_composite32(PIXMAN_OP_SRC, stillImage_, nullptr, dest_, r.x, r.y, 0, 0, r.x, r.y, r.w, r.h);
+#endif
 }
 
 SDL_Texture* Painter::scaledTexture(engine::ImageId id, SDL_Texture* source, int width, int height) {
@@ -286,21 +446,86 @@ bool Painter::cutExactly(const engine::DrawItem& item, const Letterbox& box) con
   return static_cast<int>(item.size.x * ppu) == w && static_cast<int>(item.size.y * ppu) == h;
 }
 
-void Painter::trimTextures() {
-  while (textureBytes_ > kTextureBytes) {
+bool Painter::hasTexture(int id) const {
+  return renderer_ ? id < static_cast<int>(textures_.size()) && textures_[id]
+                   : id < static_cast<int>(pictures_.size()) && pictures_[id].image;
+}
+
+void Painter::dropTexture(int id) {
+  int w = 0, h = 0;
+  if (renderer_) {
+    SDL_QueryTexture(textures_[id], nullptr, nullptr, &w, &h);
+    SDL_DestroyTexture(textures_[id]);
+    textures_[id] = nullptr;
+  } else {
+#ifdef HEXSPIN_PIXMAN
+    pixman_image_unref(pictures_[id].image);
+#endif
+    w = pictures_[id].pixels.width;
+    h = pictures_[id].pixels.height;
+    pictures_[id] = {};
+  }
+  textureBytes_ -= std::min(textureBytes_, static_cast<std::size_t>(w) * h * 4);
+}
+
+void Painter::trimTextures(const engine::DrawList& list) {
+  // Whatever the list shows counts as in use, also when it only lives in the picture of still items.
+  for (const engine::DrawItem& item : list)
+    if (item.kind == engine::DrawItem::Kind::Image && item.image.valid() && item.image.id < images_.count()) {
+      if (item.image.id >= static_cast<int>(shownAt_.size())) {
+        shownAt_.resize(item.image.id + 1, 0);
+        opaque_.resize(item.image.id + 1, false);
+        if (renderer_)
+          textures_.resize(item.image.id + 1, nullptr);
+        else
+          pictures_.resize(item.image.id + 1);
+      }
+      shownAt_[item.image.id] = paints_;
+    }
+  std::size_t shown = 0;
+  for (int i = 0; i < static_cast<int>(shownAt_.size()); ++i)
+    if (hasTexture(i) && shownAt_[i] == paints_) shown += renderer_ ? 0 : pictures_[i].pixels.rgba.size();
+  if (renderer_) {
+    for (int i = 0; i < static_cast<int>(textures_.size()); ++i) {
+      int w = 0, h = 0;
+      if (textures_[i] && shownAt_[i] == paints_ && SDL_QueryTexture(textures_[i], nullptr, nullptr, &w, &h) == 0)
+        shown += static_cast<std::size_t>(w) * h * 4;
+    }
+  }
+  shownBytes_ = shown;
+  while (textureBytes_ > shown + kSpareTextureBytes) {
     int oldest = -1;
-    for (int i = 0; i < static_cast<int>(textures_.size()); ++i)
-      if (textures_[i] && shownAt_[i] < paints_ && (oldest < 0 || shownAt_[i] < shownAt_[oldest])) oldest = i;
+    for (int i = 0; i < static_cast<int>(shownAt_.size()); ++i)
+      if (hasTexture(i) && shownAt_[i] < paints_ && (oldest < 0 || shownAt_[i] < shownAt_[oldest])) oldest = i;
     if (oldest < 0) return;
-    int w = 0, h = 0;
-    SDL_QueryTexture(textures_[oldest], nullptr, nullptr, &w, &h);
-    SDL_DestroyTexture(textures_[oldest]);
-    textures_[oldest] = nullptr;
-    textureBytes_ -= std::min(textureBytes_, static_cast<std::size_t>(w) * h * 4);
+    dropTexture(oldest);
   }
 }
 
 SDL_Texture* Painter::stillPicture(int width, int height) {
+  if (!renderer_) {
+    // On a surface the picture is plain pixels in the output's format; any non-null stands for it.
+#ifdef HEXSPIN_PIXMAN
+    if (!stillImage_ || stillWidth_ != width || stillHeight_ != height) {
+      if (stillImage_) pixman_image_unref(stillImage_);
+      stillImage_ = nullptr;
+      if (turnStill_) SDL_DestroyRenderer(turnStill_);
+      turnStill_ = nullptr;
+      if (stillSurface_) SDL_FreeSurface(stillSurface_);
+      stillSurface_ = nullptr;
+      if (width <= 0 || height <= 0 || !output_) return nullptr;
+      stillPixels_.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
+      stillImage_ = pixman_image_create_bits(redFirst_ ? PIXMAN_a8b8g8r8 : PIXMAN_a8r8g8b8, width, height,
+                                             stillPixels_.data(), width * 4);
+      stillWidth_ = width;
+      stillHeight_ = height;
+      stillFresh_ = true;
+    }
+    return reinterpret_cast<SDL_Texture*>(stillImage_);
+#else
+    return nullptr;
+#endif
+  }
   if (stillTexture_ && stillWidth_ == width && stillHeight_ == height) return stillTexture_;
   if (stillTexture_) SDL_DestroyTexture(stillTexture_);
   stillTexture_ = nullptr;
@@ -317,6 +542,13 @@ SDL_Texture* Painter::stillPicture(int width, int height) {
 }
 
 void Painter::drawItem(const engine::DrawItem& item, const Letterbox& box) {
+  if (!renderer_) {
+    if (item.kind == engine::DrawItem::Kind::Image)
+      compositeImage(item, box);
+    else
+      compositeText(item, box);
+    return;
+  }
   if (item.kind == engine::DrawItem::Kind::Image)
     drawImage(item, box);
   else
@@ -413,6 +645,14 @@ void Painter::drawText(const engine::DrawItem& item, const Letterbox& box) {
 
 engine::Pixmap Painter::readPixels() const {
   int w = 0, h = 0;
+  if (!renderer_) {
+    if (!target_) return engine::Pixmap();
+    engine::Pixmap out(target_->w, target_->h);
+    if (SDL_ConvertPixels(target_->w, target_->h, target_->format->format, target_->pixels, target_->pitch,
+                          SDL_PIXELFORMAT_RGBA32, out.rgba.data(), target_->w * 4) != 0)
+      return engine::Pixmap();
+    return out;
+  }
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   engine::Pixmap out(std::max(w, 0), std::max(h, 0));
   if (w <= 0 || h <= 0) return out;
@@ -445,5 +685,245 @@ bool Painter::savePng(SDL_Surface* surface, const std::string& path, std::string
   if (error) *error = "cannot write " + path + ": " + IMG_GetError();
   return false;
 }
+
+}  // namespace platform
+
+namespace platform {
+
+#ifdef HEXSPIN_PIXMAN
+
+pixman_image* Painter::picture(engine::ImageId id) {
+  if (!id.valid() || id.id >= images_.count()) return nullptr;
+  if (id.id >= static_cast<int>(pictures_.size())) {
+    pictures_.resize(id.id + 1);
+    opaque_.resize(id.id + 1, false);
+    shownAt_.resize(id.id + 1, 0);
+  }
+  Picture& held = pictures_[id.id];
+  if (held.image) return held.image;
+  const int width = images_.width(id), height = images_.height(id);
+  if (width <= 0 || height <= 0) return nullptr;
+  // The bank's pixels become the picture itself: premultiplied, in the output's order, in place.
+  engine::Pixmap p = images_.takePixels(id);
+  if (p.width != width || p.height != height || p.rgba.size() != static_cast<std::size_t>(width) * height * 4)
+    return nullptr;
+  bool opaque = true;
+  auto* px = reinterpret_cast<std::uint32_t*>(p.rgba.data());
+  const std::size_t n = static_cast<std::size_t>(width) * height;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t* c = p.rgba.data() + i * 4;
+    const std::uint32_t r = c[0], g = c[1], b = c[2], a = c[3];
+    opaque = opaque && a == 255;
+    const auto mul = [a](std::uint32_t v) { return (v * a + 127) / 255; };
+    const std::uint32_t pr = mul(r), pg = mul(g), pb = mul(b);
+    px[i] = redFirst_ ? (a << 24) | (pb << 16) | (pg << 8) | pr : (a << 24) | (pr << 16) | (pg << 8) | pb;
+  }
+  held.image = pixman_image_create_bits(static_cast<pixman_format_code_t>(pixelFormat_), width, height, px, width * 4);
+  if (!held.image) return nullptr;
+  held.pixels = std::move(p);
+  opaque_[id.id] = opaque;
+  shownAt_[id.id] = paints_;
+  textureBytes_ += n * 4;
+  return held.image;
+}
+
+void Painter::composite(pixman_image* src, bool opaque, int x, int y, int w, int h, const engine::Color& color) {
+  if (!dest_ || w <= 0 || h <= 0) return;
+  const std::uint32_t r = channel(color.r), g = channel(color.g), b = channel(color.b), a = channel(color.a);
+  if (a == 0) return;
+  const int sx = 0, sy = 0;
+  if (r == 255 && g == 255 && b == 255) {
+    if (a == 255) {
+      // Opaque art drawn fully opaque covers what is below: copied, not blended.
+      pixman_image_composite32(opaque ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, src, nullptr, dest_, sx, sy, 0, 0, x, y, w, h);
+    } else {
+      const pixman_color_t fade{0, 0, 0, static_cast<std::uint16_t>(a * 257)};
+      pixman_image_t* mask = pixman_image_create_solid_fill(&fade);
+      pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dest_, sx, sy, 0, 0, x, y, w, h);
+      pixman_image_unref(mask);
+    }
+  } else {
+    // Tinted: each channel times the tint's (and all by its alpha) into a scratch picture of the
+    // part that shows, laid over from there.
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + w, pixman_image_get_width(dest_)), y1 = std::min(y + h, pixman_image_get_height(dest_));
+    if (clipped_) {
+      x0 = std::max(x0, clip_.x), y0 = std::max(y0, clip_.y);
+      x1 = std::min(x1, clip_.x + clip_.w), y1 = std::min(y1, clip_.y + clip_.h);
+    }
+    if (x1 <= x0 || y1 <= y0) return;
+    const int cw = x1 - x0, ch = y1 - y0;
+    scratch_.resize(static_cast<std::size_t>(cw) * ch);
+    pixman_image_t* part =
+        pixman_image_create_bits(static_cast<pixman_format_code_t>(pixelFormat_), cw, ch, scratch_.data(), cw * 4);
+    const auto times = [a](std::uint32_t v) { return static_cast<std::uint16_t>((v * a + 127) / 255 * 257); };
+    const pixman_color_t tint{times(r), times(g), times(b), static_cast<std::uint16_t>(a * 257)};
+    pixman_image_t* mask = pixman_image_create_solid_fill(&tint);
+    pixman_image_set_component_alpha(mask, 1);
+    pixman_image_composite32(PIXMAN_OP_SRC, src, mask, part, sx + (x0 - x), sy + (y0 - y), 0, 0, 0, 0, cw, ch);
+    pixman_image_composite32(PIXMAN_OP_OVER, part, nullptr, dest_, 0, 0, 0, 0, x0, y0, cw, ch);
+    pixman_image_unref(mask);
+    pixman_image_unref(part);
+  }
+}
+
+void Painter::compositeImage(const engine::DrawItem& item, const Letterbox& box) {
+  const float ppu = box.pixelsPerUnit();
+  const engine::Vec2 c = box.toOutput(item.center);
+  const float w = item.size.x * ppu, h = item.size.y * ppu;
+  const float reach = item.rotation == 0 ? 0 : std::hypot(w, h) / 2;
+  const float rx = std::max(w / 2, reach), ry = std::max(h / 2, reach);
+  if (offPicture(c.x - rx - 1, c.y - ry - 1, c.x + rx + 1, c.y + ry + 1)) return;
+  if (w <= 0 || h <= 0) return;
+  pixman_image* src = picture(item.image);
+  if (!src) return;
+  const int tw = pixman_image_get_width(src), th = pixman_image_get_height(src);
+  const bool opaque = opaque_[item.image.id];
+  if (item.rotation == 0 && !item.flipX) {
+    // Placed at whole pixels, the way a renderer places a rectangle; scaled to the whole pixels it covers.
+    const int x = static_cast<int>(c.x - w / 2), y = static_cast<int>(c.y - h / 2);
+    const int iw = static_cast<int>(w), ih = static_cast<int>(h);
+    if (iw <= 0 || ih <= 0) return;
+    if (iw == tw && ih == th) {
+      composite(src, opaque, x, y, iw, ih, item.color);
+      return;
+    }
+    // Scaled whole as it always was, with SDL's linear stretch of the straight pixels (their clear
+    // ones coloured like their neighbours), into a scratch picture that goes on one to one: cut
+    // anywhere, it gives the same pixels as the whole.
+    const engine::Pixmap& straight = straightOf(item.image.id, src);
+    std::vector<std::uint32_t>& scaled = stretched_;
+    scaled.resize(static_cast<std::size_t>(iw) * ih);
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(straight.rgba.data()), tw, th, 32,
+                                                           tw * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(scaled.data(), iw, ih, 32, iw * 4, SDL_PIXELFORMAT_RGBA32);
+    const bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+    if (from) SDL_FreeSurface(from);
+    if (to) SDL_FreeSurface(to);
+    if (!ok) return;
+    for (std::uint32_t& v : scaled) {
+      const auto* c = reinterpret_cast<const std::uint8_t*>(&v);
+      const std::uint32_t a = c[3];
+      const auto mul = [a](std::uint32_t x) { return (x * a + 127) / 255; };
+      const std::uint32_t r = mul(c[0]), g = mul(c[1]), b = mul(c[2]);
+      v = redFirst_ ? (a << 24) | (b << 16) | (g << 8) | r : (a << 24) | (r << 16) | (g << 8) | b;
+    }
+    pixman_image_t* part =
+        pixman_image_create_bits(static_cast<pixman_format_code_t>(pixelFormat_), iw, ih, scaled.data(), iw * 4);
+    if (!part) return;
+    composite(part, opaque, x, y, iw, ih, item.color);
+    pixman_image_unref(part);
+    return;
+  }
+  turnImage(item, box, src);
+}
+
+const engine::Pixmap& Painter::straightOf(int id, pixman_image* src) {
+  const int tw = pixman_image_get_width(src), th = pixman_image_get_height(src);
+  Straight& s = straight_[id];
+  s.usedAt = paints_;
+  if (s.pixels.width == tw && s.pixels.height == th) return s.pixels;
+  s.pixels = engine::Pixmap(tw, th);
+  const auto* from = pixman_image_get_data(src);
+  bool clear = false;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(tw) * th; ++i) {
+    const std::uint32_t v = from[i], a = v >> 24;
+    std::uint32_t c0 = (v >> 16) & 0xFF, c1 = (v >> 8) & 0xFF, c2 = v & 0xFF;
+    if (a > 0 && a < 255) {
+      c0 = std::min<std::uint32_t>(255, (c0 * 255 + a / 2) / a);
+      c1 = std::min<std::uint32_t>(255, (c1 * 255 + a / 2) / a);
+      c2 = std::min<std::uint32_t>(255, (c2 * 255 + a / 2) / a);
+    }
+    std::uint8_t* to = s.pixels.rgba.data() + i * 4;
+    // Premultiplied pixels are in the output's order; the straight ones in R, G, B, A.
+    to[0] = static_cast<std::uint8_t>(redFirst_ ? c2 : c0);
+    to[1] = static_cast<std::uint8_t>(c1);
+    to[2] = static_cast<std::uint8_t>(redFirst_ ? c0 : c2);
+    to[3] = static_cast<std::uint8_t>(a);
+    clear = clear || a == 0;
+  }
+  if (clear) bleedEdges(s.pixels);
+  return s.pixels;
+}
+
+void Painter::turnImage(const engine::DrawItem& item, const Letterbox& box, pixman_image* src) {
+  // Turned or mirrored (a shake, a nudge, a figure facing the other way: a few items for a moment),
+  // SDL turns it as it always has, from the image in straight alpha with its clear pixels
+  // coloured like their neighbours.
+  const bool still = dest_ == stillImage_;
+  SDL_Surface*& surface = still ? stillSurface_ : target_;
+  if (still && !surface)
+    surface = SDL_CreateRGBSurfaceWithFormatFrom(stillPixels_.data(), stillWidth_, stillHeight_, 32, stillWidth_ * 4,
+                                                 redFirst_ ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer*& turner = still ? turnStill_ : turnOutput_;
+  if (!turner && surface) {
+    turner = SDL_CreateSoftwareRenderer(surface);
+    if (turner) SDL_SetRenderDrawBlendMode(turner, SDL_BLENDMODE_BLEND);
+  }
+  if (!turner) return;
+  const int tw = pixman_image_get_width(src), th = pixman_image_get_height(src);
+  const engine::Pixmap& straight = straightOf(item.image.id, src);
+  SDL_Texture* t = SDL_CreateTexture(turner, redFirst_ ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STATIC, tw, th);
+  if (!t) return;
+  if (redFirst_) {
+    SDL_UpdateTexture(t, nullptr, straight.rgba.data(), tw * 4);
+  } else {
+    std::vector<std::uint8_t> argb(straight.rgba.size());
+    SDL_ConvertPixels(tw, th, SDL_PIXELFORMAT_RGBA32, straight.rgba.data(), tw * 4, SDL_PIXELFORMAT_ARGB8888,
+                      argb.data(), tw * 4);
+    SDL_UpdateTexture(t, nullptr, argb.data(), tw * 4);
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  SDL_SetTextureColorMod(t, channel(item.color.r), channel(item.color.g), channel(item.color.b));
+  SDL_SetTextureAlphaMod(t, channel(item.color.a));
+  const float ppu = box.pixelsPerUnit();
+  const engine::Vec2 c = box.toOutput(item.center);
+  const float w = item.size.x * ppu, h = item.size.y * ppu;
+  const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+  SDL_RenderSetClipRect(turner, clipped_ ? &clip_ : nullptr);
+  SDL_RenderCopyExF(turner, t, nullptr, &dst, -item.rotation, nullptr,
+                    item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  SDL_RenderFlush(turner);
+  SDL_DestroyTexture(t);
+}
+
+void Painter::compositeText(const engine::DrawItem& item, const Letterbox& box) {
+  const float ppu = box.pixelsPerUnit();
+  const int px = static_cast<int>(std::lround(item.textSize * ppu));
+  const int wrap = item.wrapWidth > 0 ? static_cast<int>(std::lround(item.wrapWidth * ppu)) : 0;
+  const engine::Vec2 c = box.toOutput(item.center);
+  int width = 0, height = 0;
+  if (!text_.measure(item.text, px, item.bold, item.align, wrap, item.shadow, width, height)) return;
+  const float margin = px / 4.0f + 4;
+  float from = c.x - width / 2.0f;
+  if (item.align == engine::Align::Left) from = c.x;
+  if (item.align == engine::Align::Right) from = c.x - width;
+  if (offPicture(from - margin, c.y - height / 2.0f - margin, from + width + margin, c.y + height / 2.0f + margin))
+    return;
+  const TextImage* img = text_.get(item.text, px, item.bold, item.align, wrap, item.shadow);
+  if (!img || img->pixels.empty()) return;
+  float left = c.x - img->width / 2.0f;
+  if (item.align == engine::Align::Left) left = c.x;
+  if (item.align == engine::Align::Right) left = c.x - img->width;
+  const int x = static_cast<int>(std::round(left)) - img->left,
+            y = static_cast<int>(std::round(c.y - img->height / 2.0f)) - img->top;
+  pixman_image_t* src =
+      pixman_image_create_bits(static_cast<pixman_format_code_t>(pixelFormat_), img->textureWidth, img->textureHeight,
+                               const_cast<std::uint32_t*>(img->pixels.data()), img->textureWidth * 4);
+  if (!src) return;
+  composite(src, false, x, y, img->textureWidth, img->textureHeight, item.color);
+  pixman_image_unref(src);
+}
+
+#else
+
+pixman_image* Painter::picture(engine::ImageId) { return nullptr; }
+void Painter::composite(pixman_image*, bool, int, int, int, int, const engine::Color&) {}
+void Painter::compositeImage(const engine::DrawItem&, const Letterbox&) {}
+void Painter::compositeText(const engine::DrawItem&, const Letterbox&) {}
+
+#endif
 
 }  // namespace platform

@@ -17,6 +17,8 @@
 #include "platform/render/still_layers.h"
 #include "platform/render/text_cache.h"
 
+union pixman_image;
+
 namespace platform {
 
 // Once an image is a texture the bank hands its pixels over (the size stays), so every picture
@@ -28,11 +30,18 @@ namespace platform {
 // (StillLayers says which, and when the picture must be made again). Opaque images drawn fully
 // opaque are copied without blending.
 //
-// Image textures are kept up to kTextureBytes: past that, those of images the last list did not
-// show go, the longest unshown first (the bank draws them again if they come back).
+// Image textures are what one screen needs: before a list is drawn, textures of images it does
+// not show go until those left over take at most kSpareTextureBytes, the longest unshown first
+// (the bank draws them again if they come back), so a new scene's pictures never sit beside all
+// of the last one's.
+//
+// On a surface (a window's own, an offscreen one) the painter needs no renderer where the build
+// has pixman: it composites onto the surface's pixels itself, each image held once as
+// premultiplied pixels in the surface's order of red and blue (the bank's own buffer, converted
+// in place), scaled and turned as it is composited (no scaled copies), opaque ones copied.
 class Painter {
  public:
-  static constexpr std::size_t kTextureBytes = std::size_t{24} << 20;
+  static constexpr std::size_t kSpareTextureBytes = std::size_t{4} << 20;
   // Drawing in software, an image drawn at another size than its own is drawn through a copy at
   // that size, kept up to this many bytes (the longest unused go first).
   static constexpr std::size_t kScaledBytes = std::size_t{6} << 20;
@@ -42,7 +51,15 @@ class Painter {
   // output's do are blended onto it by SDL's fast blitters.
   Painter(SDL_Renderer* renderer, engine::ImageBank& images, Log& log, Uint32 pictureFormat = SDL_PIXELFORMAT_ARGB8888,
           Uint32 textureFormat = SDL_PIXELFORMAT_RGBA32);
+  // Composites onto `target`'s pixels (32 bits a pixel, RGB888/XRGB8888, ARGB8888, BGR888,
+  // ABGR8888 or RGBA32); only where compositesOnSurfaces().
+  Painter(SDL_Surface* target, engine::ImageBank& images, Log& log);
   ~Painter();
+  // Whether this build composites onto surfaces itself (with pixman).
+  static bool compositesOnSurfaces();
+  // The surface to draw on from now on (a window's surface made again after a resize); a new
+  // one is drawn whole.
+  void setTarget(SDL_Surface* target);
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
@@ -74,8 +91,9 @@ class Painter {
     long long pixelsDrawn = 0;  // the area of the regions drawn
   };
   const FrameStats& lastFrame() const { return stats_; }
-  // Bytes of image textures held.
+  // Bytes of image textures held, and of those the last list showed.
   std::size_t textureBytes() const { return textureBytes_; }
+  std::size_t shownTextureBytes() const { return shownBytes_; }
 
  private:
   SDL_Texture* texture(engine::ImageId id);
@@ -90,8 +108,24 @@ class Painter {
   // The picture of still items, made for the output's size; null when the renderer cannot draw
   // into textures.
   SDL_Texture* stillPicture(int width, int height);
-  // Lets textures of images not shown now go until the rest fit in kTextureBytes.
-  void trimTextures();
+  // Marks the list's images as shown by this paint and lets textures of images not shown go
+  // until those fit in kSpareTextureBytes.
+  void trimTextures(const engine::DrawList& list);
+  bool hasTexture(int id) const;
+  void dropTexture(int id);
+  // Drawing onto a surface with pixman.
+  pixman_image* picture(engine::ImageId id);
+  void compositeImage(const engine::DrawItem& item, const Letterbox& box);
+  void compositeText(const engine::DrawItem& item, const Letterbox& box);
+  // `src` (premultiplied, `opaque` when every pixel is) one to one into dest_ at x, y (w x h),
+  // tinted by `color`.
+  void composite(pixman_image* src, bool opaque, int x, int y, int w, int h, const engine::Color& color);
+  // The output, the picture of still items or nothing to draw onto; clip within it (null: none).
+  void drawOnto(pixman_image* dest);
+  void clipTo(const SDL_Rect* clip);
+  void fillBlack(const SDL_Rect* area);
+  void copyStill(const SDL_Rect* area);
+  void releaseSurfaceImages();
   // The image at `width` x `height`, made from its texture once and kept while it is drawn.
   SDL_Texture* scaledTexture(engine::ImageId id, SDL_Texture* source, int width, int height);
   // Lets scaled copies not drawn by this paint go until the rest fit in kScaledBytes.
@@ -107,7 +141,39 @@ class Painter {
   std::vector<bool> opaque_;            // by image id: every pixel fully opaque
   std::vector<std::uint64_t> shownAt_;  // by image id: the last paint whose list showed it
   std::size_t textureBytes_ = 0;
+  std::size_t shownBytes_ = 0;
   std::uint64_t paints_ = 0;
+  // On a surface: what is drawn onto and how, the images as premultiplied pixels by image id.
+  SDL_Surface* target_ = nullptr;
+  pixman_image* output_ = nullptr;
+  pixman_image* dest_ = nullptr;
+  int pixelFormat_ = 0;  // pixman's code for the target's pixels and the images'
+  bool redFirst_ = false;
+  struct Picture {
+    engine::Pixmap pixels;
+    pixman_image* image = nullptr;
+  };
+  std::vector<Picture> pictures_;
+  pixman_image* stillImage_ = nullptr;
+  std::vector<std::uint32_t> stillPixels_;
+  std::vector<std::uint32_t> scratch_;    // a tinted item before it goes on
+  std::vector<std::uint32_t> stretched_;  // a scaled one
+  // Turned and mirrored images go through SDL's own turning, onto the output or the picture of
+  // still items through a renderer of each; the image in straight alpha for it, while it turns.
+  SDL_Surface* stillSurface_ = nullptr;
+  SDL_Renderer* turnOutput_ = nullptr;
+  SDL_Renderer* turnStill_ = nullptr;
+  struct Straight {
+    engine::Pixmap pixels;
+    std::uint64_t usedAt = 0;
+  };
+  std::unordered_map<int, Straight> straight_;
+  void turnImage(const engine::DrawItem& item, const Letterbox& box, pixman_image* src);
+  // The image in straight alpha, R, G, B, A, kept while this paint and the next draw it.
+  const engine::Pixmap& straightOf(int id, pixman_image* src);
+  void releaseTurners();
+  SDL_Rect clip_{};
+  bool clipped_ = false;
   StillLayers still_;
   Damage damage_;
   bool software_ = false;  // SDL's software renderer

@@ -14,6 +14,10 @@ constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 // Entries beyond this many are candidates for eviction once unused for kKeepFrames draws.
 constexpr std::size_t kSoftLimit = 192;
 constexpr std::uint64_t kKeepFrames = 120;
+// Past this many bytes of pictures, texts the last few draws did not show go at once: a screen's
+// texts take a few hundred kilobytes, and a scene change leaves the last scene's behind.
+constexpr std::size_t kSoftBytes = std::size_t{1} << 20;
+constexpr std::uint64_t kKeepFramesOverBytes = 2;
 
 // Blurs an 8-bit alpha plane in place with a box of radius r, horizontally then vertically.
 void boxBlur(std::vector<std::uint8_t>& a, int w, int h, int r) {
@@ -121,10 +125,17 @@ void TextCache::destroy(TextImage& image) {
   image = {};
 }
 
+namespace {
+std::size_t bytesOf(const TextImage& image) {
+  return static_cast<std::size_t>(image.textureWidth) * image.textureHeight * 4;
+}
+}  // namespace
+
 void TextCache::clear() {
   for (auto& [key, e] : entries_) destroy(e.image);
   entries_.clear();
   measured_.clear();
+  bytes_ = 0;
 }
 
 TTF_Font* TextCache::font(int pixelSize, bool bold) {
@@ -222,18 +233,36 @@ bool TextCache::render(const std::string& text, int pixelSize, bool bold, engine
   out.width = width;
   out.height = height;
   SDL_Surface* picture = shadow ? shadowed(block, pixelSize, out, shadowTable_) : block;
-  if (picture) {
+  bool made = false;
+  if (picture && !renderer_) {
+    // Premultiplied: every channel is grey * alpha, whatever order they are read in.
+    out.textureWidth = picture->w;
+    out.textureHeight = picture->h;
+    out.pixels.resize(static_cast<std::size_t>(picture->w) * picture->h);
+    for (int y = 0; y < picture->h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture->pixels) +
+                                                               static_cast<std::size_t>(y) * picture->pitch);
+      std::uint32_t* to = out.pixels.data() + static_cast<std::size_t>(y) * picture->w;
+      for (int x = 0; x < picture->w; ++x) {
+        const std::uint32_t a = row[x] >> 24, grey = row[x] & 0xFF;
+        const std::uint32_t v = (grey * a + 127) / 255;
+        to[x] = (a << 24) | (v << 16) | (v << 8) | v;
+      }
+    }
+    made = true;
+  } else if (picture) {
     out.textureWidth = picture->w;
     out.textureHeight = picture->h;
     out.texture = SDL_CreateTextureFromSurface(renderer_, picture);
-  }
-  if (out.texture) {
-    SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+    if (out.texture) {
+      SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+      made = true;
+    }
   }
   if (picture && picture != block) SDL_FreeSurface(picture);
   SDL_FreeSurface(block);
-  return out.texture != nullptr;
+  return made;
 }
 
 std::string TextCache::keyOf(const std::string& text, int pixelSize, bool bold, engine::Align align, int wrapPixels,
@@ -259,7 +288,8 @@ const TextImage* TextCache::get(const std::string& text, int pixelSize, bool bol
     return nullptr;
   }
   e.lastUse = frame_;
-  return &entries_.emplace(std::move(key), e).first->second.image;
+  bytes_ += bytesOf(e.image);
+  return &entries_.emplace(std::move(key), std::move(e)).first->second.image;
 }
 
 bool TextCache::measure(const std::string& text, int pixelSize, bool bold, engine::Align align, int wrapPixels,
@@ -296,9 +326,12 @@ void TextCache::endFrame() {
   ++frame_;
   // Sizes are only worth keeping until the text is drawn, or for texts that stay off the picture.
   if (measured_.size() > kSoftLimit) measured_.clear();
-  if (entries_.size() <= kSoftLimit) return;
+  const bool overBytes = bytes_ > kSoftBytes;
+  if (entries_.size() <= kSoftLimit && !overBytes) return;
+  const std::uint64_t keep = overBytes ? kKeepFramesOverBytes : kKeepFrames;
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.lastUse + kKeepFrames < frame_) {
+    if (it->second.lastUse + keep < frame_) {
+      bytes_ -= std::min(bytes_, bytesOf(it->second.image));
       destroy(it->second.image);
       it = entries_.erase(it);
     } else {

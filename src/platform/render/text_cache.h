@@ -16,9 +16,12 @@
 namespace platform {
 
 // One piece of text as white pixels (tinted at draw time), laid over its soft black shadow when
-// it has one: one texture either way, the text block at (left, top) inside it.
+// it has one: one texture either way, the text block at (left, top) inside it. Without a renderer
+// the picture is `pixels` instead: premultiplied, row by row, each a grey the same in every
+// channel, so it reads the same in any order of red, green and blue.
 struct TextImage {
   SDL_Texture* texture = nullptr;
+  std::vector<std::uint32_t> pixels;
   int width = 0;  // the text block, which alignment places
   int height = 0;
   int left = 0;  // where the block sits in the texture
@@ -31,6 +34,7 @@ struct TextImage {
 // that (a single longer word keeps its own line). Lines are aligned within the block.
 class TextCache {
  public:
+  // Without a renderer, texts are pixels (TextImage::pixels) for whoever composites them.
   TextCache(SDL_Renderer* renderer, Log& log);
   ~TextCache();
   TextCache(const TextCache&) = delete;
@@ -47,6 +51,8 @@ class TextCache {
   void endFrame();
   // Drops every texture (the renderer's output changed size or was lost).
   void clear();
+  // Bytes of text pictures held.
+  std::size_t bytes() const { return bytes_; }
 
  private:
   struct Entry {
@@ -78,6 +84,7 @@ class TextCache {
   // Each (text coverage, shadow coverage) pair as a pixel, worked out when first met.
   std::vector<std::uint32_t> shadowTable_;
   std::uint64_t frame_ = 0;
+  std::size_t bytes_ = 0;
 };
 
 }  // namespace platform

@@ -102,7 +102,7 @@ struct Window::Impl {
       return;
     }
     if (regions.empty()) return;
-    SDL_RenderFlush(renderer);
+    if (renderer) SDL_RenderFlush(renderer);
     std::vector<SDL_Rect> rects;
     rects.reserve(regions.size());
     for (const PixelRect& r : regions) rects.push_back({r.x, r.y, r.w, r.h});
@@ -111,7 +111,7 @@ struct Window::Impl {
     if (!surfaceFailureLogged)
       log->write(std::string("render: the window's surface could not be updated (") + SDL_GetError() + ")");
     surfaceFailureLogged = true;
-    painter->outputLost();
+    outputLost();
   }
 
   ~Impl() {
@@ -121,17 +121,33 @@ struct Window::Impl {
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
+  // The output's size in pixels.
+  void outputSize(int& ow, int& oh) const {
+    if (renderer) {
+      SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    } else if (const SDL_Surface* s = SDL_GetWindowSurface(window)) {
+      ow = s->w;
+      oh = s->h;
+    }
+  }
+
+  // The output has gone stale: drawn whole next time, on the surface the window has by then.
+  void outputLost() {
+    painter->outputLost();
+    if (!renderer) painter->setTarget(nullptr);
+  }
+
   // Window points to output pixels to reference pixels.
   engine::Vec2 fromWindow(float x, float y) const {
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    outputSize(ow, oh);
     const float sx = static_cast<float>(ow) / std::max(ww, 1), sy = static_cast<float>(oh) / std::max(wh, 1);
     return Letterbox::fit(ow, oh).toReference({x * sx, y * sy});
   }
   engine::Vec2 fromTouch(float nx, float ny) const {
     int ow = 1, oh = 1;
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    outputSize(ow, oh);
     return Letterbox::fit(ow, oh).toReference({nx * ow, ny * oh});
   }
 
@@ -145,7 +161,7 @@ struct Window::Impl {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
             e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
           // What the window showed is gone or stale: the next frame draws it whole.
-          painter->outputLost();
+          outputLost();
           out.push_back({K::Redraw, {}, {}});
         }
         break;
@@ -250,7 +266,18 @@ Result<std::unique_ptr<Window>> Window::open(engine::ImageBank& images, Log& log
   SDL_SetWindowMinimumSize(impl->window, 180, 320);
   impl->windowed = {x, y, w, h, false};
   if (remembered && place->fullscreen) impl->toggleFullscreen();
-  if (drawing == Drawing::Software) {
+  if (drawing == Drawing::Software && Painter::compositesOnSurfaces()) {
+    // The window's surface as plain memory the display server copies from (shared memory on X11),
+    // composited onto directly: no renderer, no graphics driver started for the purpose.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Surface* surface = SDL_GetWindowSurface(impl->window)) {
+      impl->onSurface = true;
+      impl->painter = std::make_unique<Painter>(surface, images, log);
+      return std::unique_ptr<Window>(new Window(std::move(impl)));
+    }
+    log.write(std::string("render: the window has no surface to draw on (") + SDL_GetError() +
+              "), drawing with the graphics driver");
+  } else if (drawing == Drawing::Software) {
     // The window's surface as plain memory the display server copies from (shared memory on X11),
     // not a texture of a graphics driver started for the purpose.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -289,6 +316,13 @@ Result<std::unique_ptr<Window>> Window::open(engine::ImageBank& images, Log& log
 
 void Window::draw(const engine::DrawList& list) {
   impl_->last = list;
+  if (impl_->onSurface && !impl_->renderer) {
+    SDL_Surface* surface = SDL_GetWindowSurface(impl_->window);
+    if (!surface) return;
+    impl_->painter->setTarget(surface);
+    impl_->present(impl_->painter->paintChanges(list));
+    return;
+  }
   if (impl_->onSurface) {
     impl_->present(impl_->painter->paintChanges(list));
     return;
@@ -302,7 +336,7 @@ Drawing Window::drawing() const { return impl_->onSurface ? Drawing::Software : 
 bool Window::screenshot(const std::string& path, std::string* error) {
   // Drawing on its own surface, the window keeps the picture it shows: that is what is saved.
   if (impl_->onSurface) {
-    SDL_RenderFlush(impl_->renderer);
+    if (impl_->renderer) SDL_RenderFlush(impl_->renderer);
     return impl_->painter->savePng(path, error);
   }
   impl_->painter->paint(impl_->last);
