@@ -82,7 +82,38 @@ bool Painter::compositesOnSurfaces() {
 #endif
 }
 
+void Painter::dropStretched(bool all) {
+  // Those of images still on the screen stay: the picture of still items is made again often
+  // while rings turn, and its scaled items would be scaled again each time.
+  const auto onScreen = [&](std::uint64_t key) {
+    const auto id = static_cast<std::size_t>(key >> 32);
+    return id < shownAt_.size() && shownAt_[id] == paints_;
+  };
+  for (auto it = stretched_.begin(); it != stretched_.end();) {
+    if (all || (it->second.usedAt < paints_ && !onScreen(it->first))) {
+#ifdef HEXSPIN_PIXMAN
+      if (it->second.image) pixman_image_unref(it->second.image);
+#endif
+      it = stretched_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Painter::dropTurned(bool all) {
+  for (auto it = turned_.begin(); it != turned_.end();) {
+    if (all || it->second.usedAt < paints_) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = turned_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void Painter::releaseTurners() {
+  dropTurned(true);
   if (turnOutput_) SDL_DestroyRenderer(turnOutput_);
   if (turnStill_) SDL_DestroyRenderer(turnStill_);
   turnOutput_ = turnStill_ = nullptr;
@@ -92,6 +123,8 @@ void Painter::releaseTurners() {
 
 void Painter::releaseSurfaceImages() {
   releaseTurners();
+  dropStretched(true);
+  straight_.clear();
 #ifdef HEXSPIN_PIXMAN
   if (output_) pixman_image_unref(output_);
   if (stillImage_) pixman_image_unref(stillImage_);
@@ -110,6 +143,7 @@ void Painter::setTarget(SDL_Surface* target) {
   output_ = dest_ = nullptr;
   target_ = target;
   damage_.forget();
+  dropTurned(true);
   if (turnOutput_) SDL_DestroyRenderer(turnOutput_);
   turnOutput_ = nullptr;
   if (!target) return;
@@ -145,6 +179,9 @@ void Painter::forgetTextures() {
     if (p.image) pixman_image_unref(p.image);
 #endif
   pictures_.clear();
+  dropStretched(true);
+  dropTurned(true);
+  straight_.clear();
   opaque_.clear();
   shownAt_.clear();
   textureBytes_ = 0;
@@ -321,6 +358,8 @@ std::vector<PixelRect> Painter::paintChanges(const engine::DrawList& list) {
   clipTo(nullptr);
   dest_ = nullptr;
   std::erase_if(straight_, [&](const auto& kv) { return kv.second.usedAt < paints_; });
+  dropStretched(false);
+  dropTurned(false);
   text_.endFrame();
   trimTextures(list);
   trimScaled();
@@ -509,6 +548,7 @@ SDL_Texture* Painter::stillPicture(int width, int height) {
     if (!stillImage_ || stillWidth_ != width || stillHeight_ != height) {
       if (stillImage_) pixman_image_unref(stillImage_);
       stillImage_ = nullptr;
+      dropTurned(true);
       if (turnStill_) SDL_DestroyRenderer(turnStill_);
       turnStill_ = nullptr;
       if (stillSurface_) SDL_FreeSurface(stillSurface_);
@@ -791,28 +831,41 @@ void Painter::compositeImage(const engine::DrawItem& item, const Letterbox& box)
     // Scaled whole as it always was, with SDL's linear stretch of the straight pixels (their clear
     // ones coloured like their neighbours), into a scratch picture that goes on one to one: cut
     // anywhere, it gives the same pixels as the whole.
-    const engine::Pixmap& straight = straightOf(item.image.id, src);
-    std::vector<std::uint32_t>& scaled = stretched_;
-    scaled.resize(static_cast<std::size_t>(iw) * ih);
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(straight.rgba.data()), tw, th, 32,
-                                                           tw * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(scaled.data(), iw, ih, 32, iw * 4, SDL_PIXELFORMAT_RGBA32);
-    const bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
-    if (from) SDL_FreeSurface(from);
-    if (to) SDL_FreeSurface(to);
-    if (!ok) return;
-    for (std::uint32_t& v : scaled) {
-      const auto* c = reinterpret_cast<const std::uint8_t*>(&v);
-      const std::uint32_t a = c[3];
-      const auto mul = [a](std::uint32_t x) { return (x * a + 127) / 255; };
-      const std::uint32_t r = mul(c[0]), g = mul(c[1]), b = mul(c[2]);
-      v = redFirst_ ? (a << 24) | (b << 16) | (g << 8) | r : (a << 24) | (r << 16) | (g << 8) | b;
+    // Kept while the screen shows the image (a piece moving along a ring, the picture of still
+    // items made again).
+    const std::uint64_t key = (static_cast<std::uint64_t>(item.image.id) << 32) |
+                              (static_cast<std::uint64_t>(iw & 0xFFFF) << 16) | static_cast<std::uint64_t>(ih & 0xFFFF);
+    Stretched& held = stretched_[key];
+    held.usedAt = paints_;
+    if (!held.image) {
+      const engine::Pixmap& straight = straightOf(item.image.id, src);
+      held.pixels.resize(static_cast<std::size_t>(iw) * ih);
+      SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(straight.rgba.data()), tw, th,
+                                                             32, tw * 4, SDL_PIXELFORMAT_RGBA32);
+      SDL_Surface* to =
+          SDL_CreateRGBSurfaceWithFormatFrom(held.pixels.data(), iw, ih, 32, iw * 4, SDL_PIXELFORMAT_RGBA32);
+      const bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+      if (from) SDL_FreeSurface(from);
+      if (to) SDL_FreeSurface(to);
+      if (!ok) {
+        stretched_.erase(key);
+        return;
+      }
+      for (std::uint32_t& v : held.pixels) {
+        const auto* ch = reinterpret_cast<const std::uint8_t*>(&v);
+        const std::uint32_t a = ch[3];
+        const auto mul = [a](std::uint32_t x) { return (x * a + 127) / 255; };
+        const std::uint32_t r = mul(ch[0]), g = mul(ch[1]), b = mul(ch[2]);
+        v = redFirst_ ? (a << 24) | (b << 16) | (g << 8) | r : (a << 24) | (r << 16) | (g << 8) | b;
+      }
+      held.image =
+          pixman_image_create_bits(static_cast<pixman_format_code_t>(pixelFormat_), iw, ih, held.pixels.data(), iw * 4);
+      if (!held.image) {
+        stretched_.erase(key);
+        return;
+      }
     }
-    pixman_image_t* part =
-        pixman_image_create_bits(static_cast<pixman_format_code_t>(pixelFormat_), iw, ih, scaled.data(), iw * 4);
-    if (!part) return;
-    composite(part, opaque, x, y, iw, ih, item.color);
-    pixman_image_unref(part);
+    composite(held.image, opaque, x, y, iw, ih, item.color);
     return;
   }
   turnImage(item, box, src);
@@ -862,20 +915,26 @@ void Painter::turnImage(const engine::DrawItem& item, const Letterbox& box, pixm
   }
   if (!turner) return;
   const int tw = pixman_image_get_width(src), th = pixman_image_get_height(src);
-  const engine::Pixmap& straight = straightOf(item.image.id, src);
-  SDL_Texture* t = SDL_CreateTexture(turner, redFirst_ ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888,
+  // The texture stays while consecutive paints turn the image (a ring turning turns its pieces).
+  Turned& held = turned_[{item.image.id, still}];
+  held.usedAt = paints_;
+  if (!held.texture) {
+    const engine::Pixmap& straight = straightOf(item.image.id, src);
+    held.texture = SDL_CreateTexture(turner, redFirst_ ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STATIC, tw, th);
-  if (!t) return;
-  if (redFirst_) {
-    SDL_UpdateTexture(t, nullptr, straight.rgba.data(), tw * 4);
-  } else {
-    std::vector<std::uint8_t> argb(straight.rgba.size());
-    SDL_ConvertPixels(tw, th, SDL_PIXELFORMAT_RGBA32, straight.rgba.data(), tw * 4, SDL_PIXELFORMAT_ARGB8888,
-                      argb.data(), tw * 4);
-    SDL_UpdateTexture(t, nullptr, argb.data(), tw * 4);
+    if (!held.texture) return;
+    if (redFirst_) {
+      SDL_UpdateTexture(held.texture, nullptr, straight.rgba.data(), tw * 4);
+    } else {
+      std::vector<std::uint8_t> argb(straight.rgba.size());
+      SDL_ConvertPixels(tw, th, SDL_PIXELFORMAT_RGBA32, straight.rgba.data(), tw * 4, SDL_PIXELFORMAT_ARGB8888,
+                        argb.data(), tw * 4);
+      SDL_UpdateTexture(held.texture, nullptr, argb.data(), tw * 4);
+    }
+    SDL_SetTextureBlendMode(held.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(held.texture, SDL_ScaleModeLinear);
   }
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  SDL_Texture* t = held.texture;
   SDL_SetTextureColorMod(t, channel(item.color.r), channel(item.color.g), channel(item.color.b));
   SDL_SetTextureAlphaMod(t, channel(item.color.a));
   const float ppu = box.pixelsPerUnit();
@@ -886,7 +945,6 @@ void Painter::turnImage(const engine::DrawItem& item, const Letterbox& box, pixm
   SDL_RenderCopyExF(turner, t, nullptr, &dst, -item.rotation, nullptr,
                     item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
   SDL_RenderFlush(turner);
-  SDL_DestroyTexture(t);
 }
 
 void Painter::compositeText(const engine::DrawItem& item, const Letterbox& box) {

@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/draw_list.h"
@@ -156,8 +158,16 @@ class Painter {
   std::vector<Picture> pictures_;
   pixman_image* stillImage_ = nullptr;
   std::vector<std::uint32_t> stillPixels_;
-  std::vector<std::uint32_t> scratch_;    // a tinted item before it goes on
-  std::vector<std::uint32_t> stretched_;  // a scaled one
+  std::vector<std::uint32_t> scratch_;  // a tinted item before it goes on
+  // Images drawn at another size than their own, premultiplied at that size, kept while the
+  // screen shows them.
+  struct Stretched {
+    std::vector<std::uint32_t> pixels;
+    pixman_image* image = nullptr;
+    std::uint64_t usedAt = 0;
+  };
+  std::unordered_map<std::uint64_t, Stretched> stretched_;
+  void dropStretched(bool all);
   // Turned and mirrored images go through SDL's own turning, onto the output or the picture of
   // still items through a renderer of each; the image in straight alpha for it, while it turns.
   SDL_Surface* stillSurface_ = nullptr;
@@ -168,6 +178,12 @@ class Painter {
     std::uint64_t usedAt = 0;
   };
   std::unordered_map<int, Straight> straight_;
+  struct Turned {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t usedAt = 0;
+  };
+  std::map<std::pair<int, bool>, Turned> turned_;  // by image id and whether on the still picture
+  void dropTurned(bool all);
   void turnImage(const engine::DrawItem& item, const Letterbox& box, pixman_image* src);
   // The image in straight alpha, R, G, B, A, kept while this paint and the next draw it.
   const engine::Pixmap& straightOf(int id, pixman_image* src);
