@@ -22,6 +22,8 @@ struct ParJob {
 };
 
 LevelParAnswer solveAll(const std::vector<ParJob>& jobs, const std::atomic<bool>& stop) {
+  if (LevelParTestSeam::beforeSolving) LevelParTestSeam::beforeSolving(stop);
+  std::uint64_t layouts = 0;
   LevelParAnswer answer;
   for (const ParJob& job : jobs) {
     board::SolveLimits limits;
@@ -33,7 +35,9 @@ LevelParAnswer solveAll(const std::vector<ParJob>& jobs, const std::atomic<bool>
     answer.proven = answer.proven && r.proven;
     answer.found.push_back(static_cast<int>(r.moves.size()));
     answer.lower.push_back(r.lowerBound);
+    layouts += r.nodes;
   }
+  if (LevelParTestSeam::afterSolving) LevelParTestSeam::afterSolving(layouts);
   return answer;
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +27,13 @@ struct LevelParAnswer {
   bool solved = true;      // every pattern got a solution (false only when stopped)
   std::vector<int> found;  // each pattern's shortest solution found
   std::vector<int> lower;  // each pattern's bound: no solution is shorter
+};
+
+// For tests of the worker's stop: run on the worker, before the patterns are solved and after,
+// with how many layouts the searches looked at.
+struct LevelParTestSeam {
+  static inline std::function<void(const std::atomic<bool>& stop)> beforeSolving;
+  static inline std::function<void(std::uint64_t layouts)> afterSolving;
 };
 
 class LevelPar : public engine::Component {

@@ -2,8 +2,13 @@
 // what it leaves alone, when it is refused, and the par handed back from its worker thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/pattern_generator.h"
@@ -14,6 +19,7 @@
 #include "level/hint_button.h"
 #include "level/level_par.h"
 #include "platform/engine/random.h"
+#include "platform/engine/workers.h"
 
 namespace {
 
@@ -233,6 +239,66 @@ TEST(Par, AnUnprovenParIsWrittenAsAtMost) {
   EXPECT_EQ(level::LevelPar::bestPossibleLine(answer), "Best possible: ≤ 42");
   answer.proven = true;
   EXPECT_EQ(level::LevelPar::bestPossibleLine(answer), "Best possible: 42");
+}
+
+// The par's job, held on its thread until the player leaves the level (the scene change does not
+// wait for it), is told to stop, and once let go looks at next to no layouts instead of solving a
+// hard level for seconds on a thread the pool needs.
+TEST(Par, LeavingTheSceneStopsTheJobWithoutWaitingForIt) {
+  // Each job the seam sees: held until told to stop (10 s at most), then how far it searched.
+  struct Jobs {
+    std::mutex mutex;
+    int began = 0, holding = 0, ended = 0, stoppedInTime = 0;
+    std::uint64_t mostLayouts = 0;
+  } jobs;
+  level::LevelParTestSeam::beforeSolving = [&](const std::atomic<bool>& stop) {
+    {
+      std::lock_guard lock(jobs.mutex);
+      ++jobs.began;
+      ++jobs.holding;
+    }
+    // Bounded: without a stop this lets go after 10 s, and the test fails on what it searched.
+    for (int i = 0; i < 2000 && !stop.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::lock_guard lock(jobs.mutex);
+    --jobs.holding;
+    if (stop.load()) ++jobs.stoppedInTime;
+  };
+  level::LevelParTestSeam::afterSolving = [&](std::uint64_t layouts) {
+    std::lock_guard lock(jobs.mutex);
+    jobs.mostLayouts = std::max(jobs.mostLayouts, layouts);
+    ++jobs.ended;
+  };
+  struct Unhook {
+    ~Unhook() {
+      engine::workers().waitIdle();  // no job may call a hook of a test that has ended
+      level::LevelParTestSeam::beforeSolving = nullptr;
+      level::LevelParTestSeam::afterSolving = nullptr;
+    }
+  } unhook;
+  const auto count = [&](int Jobs::*field) {
+    std::lock_guard lock(jobs.mutex);
+    return jobs.*field;
+  };
+  {
+    LevelFlow f;
+    f.prepare(flowtest::recordWith(3, {0}));
+    auto& gm = f.startLevel();
+    engine::Random random(3);
+    level::EngineRandomSource source(random);
+    level::GameManagerTestSeam::usePatterns(gm, board::generatePatterns({30, 9, 30}, gm.gems, gm.relleno, source));
+    for (int i = 0; i < 2000 && count(&Jobs::holding) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GT(count(&Jobs::holding), 0) << "the hard level's job began";
+    f.load("Menu");
+    f.frames(2);
+    EXPECT_EQ(f.find("bestPossibleText"), nullptr);
+  }
+  for (int i = 0; i < 6000 && count(&Jobs::ended) < count(&Jobs::began); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::lock_guard lock(jobs.mutex);
+  EXPECT_EQ(jobs.ended, jobs.began);
+  EXPECT_EQ(jobs.stoppedInTime, jobs.began) << "every job was told to stop";
+  EXPECT_LT(jobs.mostLayouts, 1000u) << "layouts searched after the stop";
 }
 
 // Leaving the scene while the worker is deep in a hard level stops and joins it at once.

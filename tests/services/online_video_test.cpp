@@ -3,7 +3,10 @@
 // scenes left while a load, a video and a sign-in are each under way.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 #include "flows/records.h"
 #include "level/game_manager.h"
@@ -195,6 +198,76 @@ TEST(OnlineVideo, ScenesLeftWhileALoadAVideoAndASignInAreUnderWay) {
     o.flow().launch();
     EXPECT_EQ(o.games().inFlight(), 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The reward thread raises each reward in turn. A's handler holds the thread while B's video earns
+// its reward, so B's reward waits behind it; B's handle goes; then A lets go. B's handler must
+// never run: its handle detached it on the way out, under the lock the thread takes to call it.
+TEST(OnlineVideo, AnAdDestroyedBeforeItsRewardIsRaisedNeverCallsItsHandler) {
+  // Opened on the way out whatever happens, so that a failing test never leaves the thread held.
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool holding = false, released = false;
+    void release() {
+      {
+        std::lock_guard lock(mutex);
+        released = true;
+      }
+      opened.notify_all();
+    }
+  } g;
+  auto& gate = g.mutex;
+  auto& opened = g.opened;
+  auto& holding = g.holding;
+  auto& released = g.released;
+  Online o;
+  outOfMoves(o);
+  auto& f = o.flow();
+  std::atomic<int> calledA{0}, calledB{0};
+  auto a = o.network().CreateRewardedAd("hexspin-rewarded-test-a");
+  auto b = o.network().CreateRewardedAd("hexspin-rewarded-test-b");
+  a->OnUserEarnedReward([&](const void*, const ads::Reward&) {
+    ++calledA;
+    std::unique_lock lock(gate);
+    holding = true;
+    opened.notify_all();
+    // Bounded: a broken test ends rather than hangs.
+    opened.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
+  });
+  b->OnUserEarnedReward([&](const void*, const ads::Reward&) { ++calledB; });
+  // Let go before the ads and the network go, which wait for the thread.
+  struct LetGo {
+    Gate& gate;
+    ~LetGo() { gate.release(); }
+  } letGo{g};
+  a->LoadAd({});
+  b->LoadAd({});
+  ASSERT_TRUE(o.pump([&] { return a->IsLoaded() && b->IsLoaded(); }));
+
+  a->Show();
+  ads::VideoPlayer* playerA = ads::VideoPlayer::current(f.engine());
+  ASSERT_NE(playerA, nullptr);
+  ASSERT_TRUE(o.pump([&] {
+    std::lock_guard lock(gate);
+    return holding;
+  }));
+  playerA->close();
+  f.frames(2);
+
+  b->Show();
+  ads::VideoPlayer* playerB = ads::VideoPlayer::current(f.engine());
+  ASSERT_NE(playerB, nullptr);
+  ASSERT_TRUE(o.pump([&] { return playerB->rewarded(); })) << "B's reward is queued behind A's handler";
+  b.reset();
+  g.release();
+  ASSERT_TRUE(o.pump([&] { return playerB->rewardRaised(); }));
+  EXPECT_EQ(calledA.load(), 1);
+  EXPECT_EQ(calledB.load(), 0) << "a reward reached a handler whose ad had gone";
 }
 
 }  // namespace
