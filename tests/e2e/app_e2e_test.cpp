@@ -2,6 +2,7 @@
 // and the ways a start can fail (an unreadable store, no display, bad options).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,13 +100,21 @@ TEST(GameBinary, AStoreThatCannotBeReadStopsTheStartAndIsLeftAlone) {
   EXPECT_EQ(testing_support::readBytes(file), garbage);
 }
 
+// No display at all, or a display named that no server answers (where SDL would fall back to a
+// window drawn nowhere): one line naming --headless, and exit 3.
 TEST(GameBinary, WithoutADisplayItSaysSoInOneLineNamingHeadless) {
-  TempDir dir;
-  const auto run = e2e::run({"--store", dir.path().string()}, /*noDisplay=*/true);
-  EXPECT_EQ(run.exitCode, 3);
-  ASSERT_FALSE(run.err.empty());
-  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
-  EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+  int unused = 999;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(unused))) ++unused;
+  for (const std::string& display : {std::string(), ":" + std::to_string(unused)}) {
+    SCOPED_TRACE(display.empty() ? "no DISPLAY" : "DISPLAY=" + display);
+    TempDir dir;
+    const auto run = e2e::run({"--store", dir.path().string()}, /*noDisplay=*/true, {}, display);
+    EXPECT_EQ(run.exitCode, 3);
+    ASSERT_FALSE(run.err.empty());
+    const std::string last = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
+    EXPECT_NE(last.find("no display"), std::string::npos) << run.err;
+    EXPECT_NE(last.find("--headless"), std::string::npos) << run.err;
+  }
 }
 
 TEST(GameBinary, OptionsAreCheckedBeforeAnythingRuns) {

@@ -48,12 +48,14 @@ inline std::vector<char*> argv(std::vector<std::string>& args) {
 
 // In the child: the working directory and the environment without a display when asked, then the
 // binary.
-[[noreturn]] inline void exec(std::vector<std::string> args, bool noDisplay, const std::string& workDir = {}) {
+[[noreturn]] inline void exec(std::vector<std::string> args, bool noDisplay, const std::string& workDir = {},
+                              const std::string& display = {}) {
   if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(127);
   if (noDisplay) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
   }
   args.insert(args.begin(), HEXSPIN_BINARY);
   auto v = argv(args);
@@ -63,8 +65,10 @@ inline std::vector<char*> argv(std::vector<std::string>& args) {
 
 }  // namespace detail
 
-// Runs `hexspin ARGS...` to the end with an empty standard input, in `workDir` when one is given.
-inline Finished run(const std::vector<std::string>& args, bool noDisplay = false, const std::string& workDir = {}) {
+// Runs `hexspin ARGS...` to the end with an empty standard input, in `workDir` when one is given;
+// `noDisplay`: with no display, or with DISPLAY set to `display` alone.
+inline Finished run(const std::vector<std::string>& args, bool noDisplay = false, const std::string& workDir = {},
+                    const std::string& display = {}) {
   Finished f;
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) return f;
@@ -76,7 +80,7 @@ inline Finished run(const std::vector<std::string>& args, bool noDisplay = false
     dup2(err[1], STDERR_FILENO);
     close(out[0]);
     close(err[0]);
-    detail::exec(args, noDisplay, workDir);
+    detail::exec(args, noDisplay, workDir, display);
   }
   close(out[1]);
   close(err[1]);

@@ -252,6 +252,14 @@ Result<std::unique_ptr<Window>> Window::open(engine::ImageBank& images, Log& log
   useUtf8Characters();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Error{std::string("cannot start video: ") + SDL_GetError()};
   impl->videoStarted = true;
+  // With a display named that no server answers, SDL falls back to drawing nowhere: that is no
+  // window, unless someone asked for such a driver by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") &&
+      (asked == nullptr || std::string(asked) != driver)) {
+    return Error{"the display could not be opened"};
+  }
   int w = 0, h = 0, x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   chooseSize(w, h);
   const bool remembered = place && onADisplay(*place);
