@@ -56,6 +56,7 @@ TEST(PictureDecoding, HeaderSizesAndRefusals) {
   };
   const std::string bigJpeg = jpeg(4097, 8);
   ASSERT_FALSE(bigJpeg.empty());
+  const std::string goodPng = png(64, 64), goodJpeg = jpeg(64, 64);
   std::string lyingPng = png(4, 4);
   lyingPng[16] = 0x7f;  // the header now claims a width of about two billion
   const std::vector<Case> cases = {
@@ -71,6 +72,12 @@ TEST(PictureDecoding, HeaderSizesAndRefusals) {
       {"a GIF", "GIF89a\x02\x00\x02\x00\x00\x00\x00;", 0, 0},
       {"nothing", "", 0, 0},
       {"a PNG cut after its header", png(8, 8).substr(0, 40), 0, 0},
+      // Cut inside the pixels: SDL_image would give the top of the picture and blank below.
+      {"a PNG cut in its image data", goodPng.substr(0, goodPng.size() / 2), 0, 0},
+      {"a PNG without its end", goodPng.substr(0, goodPng.size() - 12), 0, 0},
+      {"a JPEG cut in its scan", goodJpeg.substr(0, goodJpeg.size() / 2), 0, 0},
+      {"a JPEG without its end", goodJpeg.substr(0, goodJpeg.size() - 2), 0, 0},
+      {"a PNG with bytes after its end", goodPng + "trailing", 64, 64},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -44,7 +44,61 @@ std::optional<PictureSize> jpegSize(std::string_view b) {
   return std::nullopt;
 }
 
+bool pngIsWhole(std::string_view b) {
+  std::size_t at = 8;  // after the signature
+  while (at + 12 <= b.size()) {
+    const std::uint64_t length = big32(b, at);
+    const std::string_view type = b.substr(at + 4, 4);
+    const std::uint64_t next = at + 12 + length;  // length, type, data, CRC
+    if (next > b.size()) return false;
+    if (type == "IEND") return true;
+    at = static_cast<std::size_t>(next);
+  }
+  return false;
+}
+
+bool jpegIsWhole(std::string_view b) {
+  std::size_t at = 2;  // after SOI
+  while (at + 2 <= b.size()) {
+    if (static_cast<std::uint8_t>(b[at]) != 0xFF) return false;
+    const std::uint8_t marker = static_cast<std::uint8_t>(b[at + 1]);
+    if (marker == 0xFF) {
+      ++at;
+      continue;
+    }
+    if (marker == 0xD9) return true;  // EOI
+    if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+      at += 2;
+      continue;
+    }
+    if (at + 4 > b.size()) return false;
+    const std::uint32_t length = big16(b, at + 2);
+    if (length < 2) return false;
+    at += 2 + length;
+    if (at > b.size()) return false;
+    if (marker != 0xDA) continue;
+    // Scan data runs to the next marker: an 0xFF not followed by 0x00 (a stuffed byte) or a restart.
+    while (at + 1 < b.size()) {
+      if (static_cast<std::uint8_t>(b[at]) == 0xFF) {
+        const std::uint8_t after = static_cast<std::uint8_t>(b[at + 1]);
+        if (after != 0x00 && !(after >= 0xD0 && after <= 0xD7) && after != 0xFF) break;
+      }
+      ++at;
+    }
+    if (at + 1 >= b.size()) return false;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool encodedPictureIsWhole(std::string_view b) {
+  static constexpr std::string_view kPng = "\x89PNG\r\n\x1a\n";
+  if (b.size() >= 8 && b.substr(0, 8) == kPng) return pngIsWhole(b);
+  if (b.size() >= 4 && static_cast<std::uint8_t>(b[0]) == 0xFF && static_cast<std::uint8_t>(b[1]) == 0xD8)
+    return jpegIsWhole(b);
+  return false;
+}
 
 std::optional<PictureSize> encodedPictureSize(std::string_view b) {
   static constexpr std::string_view kPng = "\x89PNG\r\n\x1a\n";

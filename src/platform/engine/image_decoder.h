@@ -22,11 +22,15 @@ struct PictureSize {
 // no other format is taken: GIF, for one, may hold frames bigger than the size it states.
 std::optional<PictureSize> encodedPictureSize(std::string_view bytes);
 
+// Whether a PNG or JPEG file is whole: its chunks run to IEND, or its markers and scans to EOI. A
+// file cut short on the way decodes as a partial picture with the rest blank; it is refused.
+bool encodedPictureIsWhole(std::string_view bytes);
+
 class ImageDecoder {
  public:
   virtual ~ImageDecoder() = default;
   // Safe from any thread. An error for bytes that are no PNG or JPEG, for a picture with a
-  // side over kMaxPictureSide, or one that does not decode.
+  // side over kMaxPictureSide, one cut short, or one that does not decode.
   virtual platform::Result<Pixmap> decode(std::string_view bytes) const = 0;
 };
 

@@ -20,6 +20,8 @@ Result<engine::Pixmap> SdlImageDecoder::decode(std::string_view bytes) const {
   if (size->width > engine::kMaxPictureSide || size->height > engine::kMaxPictureSide)
     return Error{"picture of " + std::to_string(size->width) + "x" + std::to_string(size->height) + " px, more than " +
                  std::to_string(engine::kMaxPictureSide) + " a side"};
+  // A file cut short decodes to a picture blank below the cut: no picture at all is better.
+  if (!engine::encodedPictureIsWhole(bytes)) return Error{"picture cut short"};
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return Error{std::string("cannot read the picture: ") + SDL_GetError()};
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(IMG_Load_RW(rw, 1), SDL_FreeSurface);
