@@ -131,17 +131,36 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
     window = std::move(opened).value();
     window->setIcon(icon);
   }
+  // A person playing in a window: what follows the first frame is done off the main loop. A
+  // script (and a headless run) takes it in order, so that every run of a script sees the same.
+  const bool realTime = window && options.script.empty();
   const FirstPresent firstPresent = [&] {
     trace.firstFrame(log);
     engine.images().releaseBackground();
-    deferred.attach(platform::openAudioOrSilence(log), engine.sounds());
-    online.afterFirstFrame();
-    // What earlier builds kept is of no use to this one.
-    if (imageCache) imageCache->removeOtherVersions();
+    // Nothing here may hold up the frames that follow (the first tap is answered in the next):
+    // the device opens on the worker pool (some drivers take a tenth of a second to answer) and
+    // comes in with the frame after it has, and the stand-in starts there too.
+    if (realTime) {
+      deferred.openInBackground(
+          []() -> platform::DeferredAudio::Opened {
+            auto mixer = platform::MixerAudio::open();
+            if (!mixer) return platform::Error{mixer.error()};
+            return std::shared_ptr<engine::AudioBackend>(std::move(mixer).value());
+          },
+          engine.sounds(), log);
+      online.afterFirstFrameInBackground();
+    } else {
+      deferred.attach(platform::openAudioOrSilence(log), engine.sounds());
+      online.afterFirstFrame();
+    }
+    engine::workers().post([imageCache] {
+      // What earlier builds kept is of no use to this one.
+      if (imageCache) imageCache->removeOtherVersions();
 #ifdef __GLIBC__
-    // Drawing the art and starting the driver freed more than the game keeps; give it back.
-    malloc_trim(0);
+      // Drawing the art and starting the driver freed more than the game keeps; give it back.
+      malloc_trim(0);
 #endif
+    });
   };
 
   if (window && options.script.empty()) {

@@ -6,6 +6,7 @@
 #include "app/online_games.h"
 #include "app/script_browser.h"
 #include "app/system_browser.h"
+#include "platform/engine/workers.h"
 #include "platform/online/net_web.h"
 #include "platform/online/services_settings.h"
 #include "platform/web_text/web_text.h"
@@ -14,7 +15,7 @@
 namespace app {
 
 OnlineSetup::OnlineSetup(const Options& options, engine::Engine& engine, platform::Log& log, bool scripted)
-    : log_(log) {
+    : log_(log), answers_(engine.answers()) {
   std::unique_ptr<social::Browser> browser;
   if (scripted) {
     auto b = std::make_unique<ScriptBrowser>();
@@ -56,8 +57,8 @@ OnlineSetup::~OnlineSetup() {
   if (standIn_) standIn_->stop();
 }
 
-void OnlineSetup::afterFirstFrame() {
-  if (standInDir_.empty() || standIn_) return;
+std::optional<standin::Options> OnlineSetup::standInOptions() {
+  if (standInDir_.empty() || standIn_ || starting_) return std::nullopt;
   standin::Options options;
   options.dataDir = standInDir_;
   // The key is the game's and the stand-in's alone: it lives in this process's memory, goes in a
@@ -67,19 +68,46 @@ void OnlineSetup::afterFirstFrame() {
     log_.write("hexspin: no random bytes for the stand-in's key; going on without online services");
     services_->unavailable();
     games_->unavailable();
-    return;
+    return std::nullopt;
   }
   options.key = *key;
-  standIn_ = std::make_unique<standin::Server>(options);
-  if (!standIn_->start()) {
-    log_.write("hexspin: the stand-in services could not start (" + standIn_->error() +
+  return options;
+}
+
+void OnlineSetup::afterFirstFrame() {
+  const auto options = standInOptions();
+  if (!options) return;
+  auto server = std::make_unique<standin::Server>(*options);
+  const bool started = server->start();
+  useStandIn(std::move(server), started, options->key);
+}
+
+void OnlineSetup::afterFirstFrameInBackground() {
+  const auto options = standInOptions();
+  if (!options) return;
+  starting_ = true;
+  // The job holds only its own things: a run that ends first leaves the server to the queue,
+  // whose going stops it.
+  engine::workers().post([options = *options, answers = answers_, alive = std::weak_ptr<bool>(alive_), this] {
+    auto server = std::make_shared<std::unique_ptr<standin::Server>>(std::make_unique<standin::Server>(options));
+    const bool started = (*server)->start();
+    answers->post([server, started, alive, key = options.key, this] {
+      if (alive.lock()) useStandIn(std::move(*server), started, key);
+    });
+  });
+}
+
+void OnlineSetup::useStandIn(std::unique_ptr<standin::Server> server, bool started, const std::string& key) {
+  starting_ = false;
+  if (!started) {
+    log_.write("hexspin: the stand-in services could not start (" + server->error() +
                "); going on without online services");
-    standIn_.reset();
     services_->unavailable();
     games_->unavailable();
     return;
   }
-  const auto standIn = platform::ServicesSettings::standIn(standIn_->baseUrl(), options.key);
+  standIn_ = std::move(server);
+  const auto standIn = platform::ServicesSettings::standIn(standIn_->baseUrl(), key);
   services_->configure(standIn);
   games_->configure(standIn);
 }

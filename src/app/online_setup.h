@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/options.h"
@@ -12,6 +13,7 @@
 
 namespace standin {
 class Server;
+struct Options;
 }
 
 namespace app {
@@ -29,17 +31,29 @@ class OnlineSetup {
 
   // Right after the first frame: starts the in-process stand-in when there are no settings.
   void afterFirstFrame();
+  // The same, with the stand-in started on the worker pool: the services are told where it
+  // listens on the main loop, in the frame after it has started.
+  void afterFirstFrameInBackground();
 
   online::OnlineServices& services() { return *services_; }
   // The script's browser; nullptr with the system's.
   ScriptBrowser* scriptBrowser() { return scriptBrowser_; }
 
  private:
+  // Tells the services where the stand-in listens, or that there are none.
+  void useStandIn(std::unique_ptr<standin::Server> server, bool started, const std::string& key);
+  // What the stand-in starts with, or nothing (settings were given, it has started or is
+  // starting, or no key could be made: said on the log).
+  std::optional<standin::Options> standInOptions();
+
   platform::Log& log_;
   platform::SdlImageDecoder decoder_;  // outlives the web client and the pictures it brought
   std::string standInDir_;             // where the stand-in keeps its files; empty: settings were given
   std::unique_ptr<standin::Server> standIn_;
   ScriptBrowser* scriptBrowser_ = nullptr;
+  std::shared_ptr<engine::AnswerQueue> answers_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // a stand-in started later finds it gone
+  bool starting_ = false;
   std::unique_ptr<online::OnlineServices> services_;
   std::unique_ptr<OnlineGames> games_;  // the game services and the ads, over services_' web client
 };

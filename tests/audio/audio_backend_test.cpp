@@ -85,15 +85,86 @@ TEST(SoundBank, NamingAClipDoesNotWaitForItsSynthesis) {
     return tone(0.5);
   });
   EXPECT_EQ(bank.find("music"), music);
-  platform::DeferredAudio audio;
-  EXPECT_TRUE(audio.loadsLater()) << "before the device opens nothing needs the samples";
   go.set_value();
   EXPECT_NEAR(bank.length(music), 0.5, 1e-3) << "asked for, the samples are waited for";
-  auto recorder = std::make_unique<engine::RecordingAudio>();
-  engine::RecordingAudio& real = *recorder;
-  audio.load(music, bank.pcm(music));
-  audio.play(music, 1, false);
-  audio.attach(std::move(recorder), bank);
-  EXPECT_FALSE(audio.loadsLater());
-  EXPECT_EQ(real.timesPlayed(music), 1);
+  EXPECT_TRUE(bank.ready(music));
+}
+
+// Neither the device opening nor a clip still being synthesised holds up a frame: sounds wait
+// for both and start in the update after both are there. Were anything waited for, the frames
+// below would never return (the device and the clip wait for the test).
+TEST(DeferredAudio, FramesNeverWaitForTheDeviceOrAClip) {
+  std::promise<void> openGo, synthGo;
+  std::shared_future<void> opened = openGo.get_future().share(), synthesised = synthGo.get_future().share();
+  engine::SoundBank bank;
+  const auto click = bank.get("click", [] { return tone(0.05); });
+  const auto music = bank.get("music", [synthesised] {
+    synthesised.wait();
+    return tone(2);
+  });
+  bank.pcm(click);
+  platform::DeferredAudio audio;
+  platform::Log log;
+  engine::WorkerPool pool(2);
+  engine::RecordingAudio* real = nullptr;
+  audio.openInBackground(
+      [opened, &real]() -> platform::DeferredAudio::Opened {
+        opened.wait();
+        auto recorder = std::make_shared<engine::RecordingAudio>();
+        real = recorder.get();
+        return std::shared_ptr<engine::AudioBackend>(recorder);
+      },
+      bank, log, pool);
+  EXPECT_TRUE(audio.loadsLater()) << "clips are only noted: nothing asks for their samples";
+  audio.load(click, {});
+  audio.load(music, {});
+  const int blip = audio.play(click, 1, false);
+  const int song = audio.play(music, 0.4f, true);
+  for (int i = 0; i < 3; ++i) audio.update(0.016);
+  EXPECT_FALSE(audio.attached()) << "the device is still opening";
+  EXPECT_TRUE(audio.isPlaying(blip) && audio.isPlaying(song)) << "a waiting sound counts as playing";
+
+  openGo.set_value();
+  pool.waitIdle();
+  audio.update(0.016);
+  ASSERT_TRUE(audio.attached());
+  ASSERT_NE(real, nullptr);
+  EXPECT_EQ(real->timesPlayed(click), 1) << "its clip was ready: it starts with the device";
+  EXPECT_EQ(real->timesPlayed(music), 0) << "its clip is still being made";
+  EXPECT_TRUE(audio.isPlaying(song));
+  const int again = audio.play(music, 1, false);
+  audio.update(0.016);
+  EXPECT_EQ(real->timesPlayed(music), 0);
+
+  synthGo.set_value();
+  EXPECT_EQ(bank.pcm(music).samples.size(), tone(2).samples.size());  // from this thread: waited for
+  audio.update(0.016);
+  EXPECT_EQ(real->timesPlayed(music), 2) << "both waiting sounds start once the clip is in";
+  EXPECT_TRUE(audio.isPlaying(song));
+  audio.stop(again);
+  EXPECT_FALSE(audio.isPlaying(again));
+  const int now = audio.play(click, 1, false);
+  EXPECT_LT(now, 1 << 30) << "a clip in the device plays straight through";
+}
+
+TEST(DeferredAudio, ADeviceThatDoesNotOpenIsSaidOnceAndPlayIsSilent) {
+  engine::SoundBank bank;
+  const auto click = bank.get("click", [] { return tone(0.05); });
+  platform::DeferredAudio audio;
+  platform::Log log;
+  log.capture(true);
+  log.toStderr(false);
+  engine::WorkerPool pool(1);
+  audio.openInBackground([]() -> platform::DeferredAudio::Opened { return platform::Error{"no driver"}; }, bank, log,
+                         pool);
+  audio.load(click, {});
+  const int blip = audio.play(click, 1, false);
+  pool.waitIdle();
+  audio.update(0.016);
+  audio.update(0.016);
+  ASSERT_TRUE(audio.attached());
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"audio: no sound device (no driver); playing silently"}));
+  EXPECT_TRUE(audio.isPlaying(blip));
+  audio.update(1.0);
+  EXPECT_FALSE(audio.isPlaying(blip)) << "the silent recorder lets it end";
 }

@@ -1,7 +1,11 @@
-// Clips and sounds held back until the sound device is there.
+// Clips and sounds held back until the sound device and the clips' samples are there.
 #include "platform/audio/deferred_audio.h"
 
+#include <algorithm>
+
 namespace platform {
+
+DeferredAudio::~DeferredAudio() { opening_.cancel(); }
 
 DeferredAudio::Waiting* DeferredAudio::waiting(int voice) {
   const int i = voice - kWaitingBase;
@@ -15,25 +19,50 @@ const DeferredAudio::Waiting* DeferredAudio::waiting(int voice) const {
 
 void DeferredAudio::attach(std::unique_ptr<engine::AudioBackend> real, const engine::SoundBank& sounds) {
   if (real_ || !real) return;
+  sounds_ = &sounds;
   real_ = std::move(real);
-  for (engine::ClipId c : clips_)
-    if (c.valid() && c.id < sounds.count()) real_->load(c, sounds.pcm(c));
-  clips_.clear();
-  for (Waiting& w : waiting_)
-    if (!w.stopped) w.realVoice = real_->play(w.clip, w.volume, w.loop);
+  takeReady();
 }
 
-void DeferredAudio::load(engine::ClipId clip, const engine::Pcm& pcm) {
-  if (real_)
-    real_->load(clip, pcm);
-  else
-    clips_.push_back(clip);
+void DeferredAudio::openInBackground(Opener open, const engine::SoundBank& sounds, Log& log, engine::WorkerPool& pool) {
+  if (real_ || opening_.valid()) return;
+  sounds_ = &sounds;
+  log_ = &log;
+  opening_ = engine::Claimable<Opened>::post(pool, std::move(open));
+}
+
+void DeferredAudio::takeReady() {
+  if (!real_ || !sounds_) return;
+  std::erase_if(noted_, [this](engine::ClipId c) {
+    if (!c.valid() || c.id >= sounds_->count()) return true;
+    if (!sounds_->ready(c)) return false;
+    real_->load(c, sounds_->pcm(c));
+    if (c.id >= static_cast<int>(inDevice_.size())) inDevice_.resize(c.id + 1, false);
+    inDevice_[c.id] = true;
+    return true;
+  });
+  if (!someWaiting_) return;
+  someWaiting_ = false;
+  for (Waiting& w : waiting_) {
+    if (w.stopped || w.realVoice >= 0) continue;
+    if (inDevice(w.clip))
+      w.realVoice = real_->play(w.clip, w.volume, w.loop);
+    else
+      someWaiting_ = true;
+  }
+}
+
+void DeferredAudio::load(engine::ClipId clip, const engine::Pcm&) {
+  if (!clip.valid()) return;
+  if (std::find(noted_.begin(), noted_.end(), clip) == noted_.end()) noted_.push_back(clip);
+  takeReady();
 }
 
 int DeferredAudio::play(engine::ClipId clip, float volume, bool loop) {
-  if (real_) return real_->play(clip, volume, loop);
+  if (real_ && inDevice(clip)) return real_->play(clip, volume, loop);
   if (!clip.valid()) return -1;
   waiting_.push_back({clip, volume, loop});
+  someWaiting_ = true;
   return kWaitingBase + static_cast<int>(waiting_.size()) - 1;
 }
 
@@ -49,7 +78,7 @@ void DeferredAudio::stop(int voice) {
 bool DeferredAudio::isPlaying(int voice) const {
   if (const Waiting* w = waiting(voice)) {
     if (w->stopped) return false;
-    return real_ ? w->realVoice >= 0 && real_->isPlaying(w->realVoice) : true;
+    return w->realVoice >= 0 ? real_->isPlaying(w->realVoice) : true;
   }
   return real_ && real_->isPlaying(voice);
 }
@@ -64,6 +93,17 @@ void DeferredAudio::setVolume(int voice, float volume) {
 }
 
 void DeferredAudio::update(double dt) {
+  if (!real_ && opening_.valid() && opening_.ready()) {
+    const Opened& opened = opening_.get();
+    if (opened) {
+      real_ = *opened;
+    } else {
+      log_->write("audio: no sound device (" + opened.error() + "); playing silently");
+      real_ = std::make_shared<engine::RecordingAudio>();
+    }
+    opening_ = {};
+  }
+  takeReady();
   if (real_) real_->update(dt);
 }
 

@@ -181,6 +181,8 @@ class SoundBank {
   ClipId get(const std::string& name, const std::function<Pcm()>& make);
   ClipId find(const std::string& name) const;
   const Pcm& pcm(ClipId id) const { return entries_.at(id.id).pcm.get(); }
+  // Whether the clip is synthesised (pcm() would not wait).
+  bool ready(ClipId id) const { return entries_.at(id.id).pcm.ready(); }
   const std::string& name(ClipId id) const { return entries_.at(id.id).name; }
   float length(ClipId id) const { return static_cast<float>(pcm(id).seconds()); }
   int count() const { return static_cast<int>(entries_.size()); }
