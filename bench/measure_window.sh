@@ -168,7 +168,8 @@ fi
 
 if [[ $parts == *tap* ]]; then
   # A press (xdotool, held down, so no tap fires and no scene loads) sent as soon as the game logs
-  # its first frame; the game logs when the frame that took it is done, on the same clock.
+  # its first frame (the log is looked at every millisecond); the game logs when the frame that
+  # took it is done, on the same clock.
   command -v xdotool >/dev/null || { echo "the tap part needs xdotool (apt-get install xdotool)" >&2; exit 1; }
   echo "== the first press right after the first frame, $runs starts of the Menu"
   export XDG_CACHE_HOME=$work/cache
@@ -183,8 +184,9 @@ if [[ $parts == *tap* ]]; then
     for _ in $(seq 3000); do grep -q 'first frame' "$log" && break; sleep 0.001; done
     win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
     if [[ -n $win ]]; then
-      xdotool mousemove --window "$win" 200 100 mousedown 1
-      sent=$(date +%s%3N)
+      xdotool mousemove --window "$win" 200 100
+      sent=$(date +%s%3N)  # before the press: the figure includes starting xdotool (a few ms)
+      xdotool mousedown 1
       for _ in $(seq 300); do grep -q 'first tap answered' "$log" && break; sleep 0.01; done
       xdotool mouseup 1
       sed -n 's/^.*first tap answered at \([0-9.]*\) ms (\([0-9.]*\) ms after.*/\1 \2/p' "$log" | head -1 |
