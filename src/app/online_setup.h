@@ -14,7 +14,7 @@
 namespace standin {
 class Server;
 struct Options;
-}
+}  // namespace standin
 
 namespace app {
 
