@@ -1,6 +1,6 @@
-#include <charconv>
-
 #include "platform/decimal_text.h"
+
+#include <charconv>
 
 namespace platform {
 

@@ -1,11 +1,11 @@
 // The web build's standard library has no floating-point from_chars / to_chars: the C library's
 // conversions, with the text checked first so that they take only what from_chars would.
+#include "platform/decimal_text.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include "platform/decimal_text.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 // Asks the page to keep the store's folder (store_keep.js), on the page's main thread, which owns
 // the file system, whichever thread committed.
-#include <emscripten.h>
-
 #include "platform/store/store_keep.h"
+
+#include <emscripten.h>
 
 namespace platform {
 
