@@ -60,10 +60,11 @@ set(HEXSPIN_STANDIN "")
 # Workers started with the page, before main: a browser starts a thread only while the page's main
 # thread is free, so every thread the game asks for must already be there.
 set(HEXSPIN_WEB_THREADS 32 CACHE STRING "Workers the web build starts with the page")
+# Node reports the machine's cores, and the game starts a drawing thread for each.
+set(HEXSPIN_NODE_THREADS 64 CACHE STRING "Workers the node build starts with the program")
 
 # Link settings both programs share.
 set(hexspin_web_link
-  -sPTHREAD_POOL_SIZE=${HEXSPIN_WEB_THREADS}
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB
   -sTOTAL_STACK=8MB -sDEFAULT_PTHREAD_STACK_SIZE=2MB
   -sFORCE_FILESYSTEM=1 -sMINIFY_HTML=0)
@@ -79,7 +80,7 @@ function(hexspin_web_programs)
   foreach(font ${fonts})
     list(APPEND preload "SHELL:--preload-file ${font}@${font}")
   endforeach()
-  target_link_options(hexspin PRIVATE ${hexspin_web_link} -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0
+  target_link_options(hexspin PRIVATE ${hexspin_web_link} -sPTHREAD_POOL_SIZE=${HEXSPIN_WEB_THREADS} -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0
     -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/store/store_keep.js" ${preload})
   set_property(TARGET hexspin APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/store/store_keep.js)
 
@@ -88,7 +89,8 @@ function(hexspin_web_programs)
   add_executable(hexspin_node src/app/main.cpp)
   set_target_properties(hexspin_node PROPERTIES OUTPUT_NAME hexspin-node)
   target_link_libraries(hexspin_node PRIVATE hexspin_app)
-  target_link_options(hexspin_node PRIVATE ${hexspin_web_link} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  target_link_options(hexspin_node PRIVATE ${hexspin_web_link} -sPTHREAD_POOL_SIZE=${HEXSPIN_NODE_THREADS}
+    -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/hexspin-node.in ${CMAKE_BINARY_DIR}/hexspin-node @ONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endfunction()
