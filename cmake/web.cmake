@@ -91,6 +91,12 @@ function(hexspin_web_programs)
   target_link_libraries(hexspin_node PRIVATE hexspin_app)
   target_link_options(hexspin_node PRIVATE ${hexspin_web_link} -sPTHREAD_POOL_SIZE=${HEXSPIN_NODE_THREADS}
     -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  # The solver's timings under node, beside build/bench_solver_runs (bench/README.md).
+  add_executable(bench_solver_runs ${CMAKE_SOURCE_DIR}/bench/solver_runs/solver_runs.cpp)
+  set_target_properties(bench_solver_runs PROPERTIES OUTPUT_NAME bench-solver-runs)
+  target_link_libraries(bench_solver_runs PRIVATE hexspin_level)
+  target_link_options(bench_solver_runs PRIVATE ${hexspin_web_link} -sPTHREAD_POOL_SIZE=4 -sENVIRONMENT=node
+    -sEXIT_RUNTIME=1)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/hexspin-node.in ${CMAKE_BINARY_DIR}/hexspin-node @ONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endfunction()
