@@ -18,7 +18,7 @@ LocalServices::~LocalServices() = default;
 bool LocalServices::start(const std::string&, const std::string& key) {
   key_ = key;
   // clang-format off
-  char* origin = reinterpret_cast<char*>(EM_ASM_INT({
+  char* origin = reinterpret_cast<char*>(MAIN_THREAD_EM_ASM_INT({
     if (typeof location === 'undefined' || !/^https?:$/.test(location.protocol)) return 0;
     return allocateUTF8(location.origin);
   }));
@@ -30,7 +30,7 @@ bool LocalServices::start(const std::string&, const std::string& key) {
   impl_->origin = origin;
   std::free(origin);
   // clang-format off
-  char* pageKey = reinterpret_cast<char*>(EM_ASM_INT({
+  char* pageKey = reinterpret_cast<char*>(MAIN_THREAD_EM_ASM_INT({
     return typeof Module['servicesKey'] === 'string' ? allocateUTF8(Module['servicesKey']) : 0;
   }));
   // clang-format on

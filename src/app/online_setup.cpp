@@ -84,14 +84,14 @@ void OnlineSetup::afterFirstFrameInBackground() {
   starting_ = true;
   // The job holds only its own things: a run that ends first leaves the services to the queue,
   // whose going stops them.
-  engine::workers().post([dir = standInDir_, key = *key, answers = answers_, alive = std::weak_ptr<bool>(alive_),
-                          this] {
-    auto local = std::make_shared<std::unique_ptr<LocalServices>>(std::make_unique<LocalServices>());
-    const bool started = (*local)->start(dir, key);
-    answers->post([local, started, alive, this] {
-      if (alive.lock()) useStandIn(std::move(*local), started);
-    });
-  });
+  engine::workers().post(
+      [dir = standInDir_, key = *key, answers = answers_, alive = std::weak_ptr<bool>(alive_), this] {
+        auto local = std::make_shared<std::unique_ptr<LocalServices>>(std::make_unique<LocalServices>());
+        const bool started = (*local)->start(dir, key);
+        answers->post([local, started, alive, this] {
+          if (alive.lock()) useStandIn(std::move(*local), started);
+        });
+      });
 }
 
 void OnlineSetup::useStandIn(std::unique_ptr<LocalServices> local, bool started) {

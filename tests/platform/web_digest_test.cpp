@@ -1,10 +1,9 @@
 // The web build's own SHA-256 and HMAC-SHA-256 (a page has no libcrypto), compiled here beside
 // OpenSSL's: the same digests for texts on every padding edge and keys on both sides of a block.
+#include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/sha.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 
