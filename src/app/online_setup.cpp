@@ -1,4 +1,4 @@
-// Settings first; without any, the stand-in in-process, its data next to the store.
+// Settings first; without any, the local services (local_services.h), their data next to the store.
 #include "app/online_setup.h"
 
 #include <filesystem>
@@ -10,7 +10,6 @@
 #include "platform/online/net_web.h"
 #include "platform/online/services_settings.h"
 #include "platform/web_text/web_text.h"
-#include "standin/server.h"
 
 namespace app {
 
@@ -57,57 +56,55 @@ OnlineSetup::~OnlineSetup() {
   if (standIn_) standIn_->stop();
 }
 
-std::optional<standin::Options> OnlineSetup::standInOptions() {
+std::optional<std::string> OnlineSetup::standInKey() {
   if (standInDir_.empty() || standIn_ || starting_) return std::nullopt;
-  standin::Options options;
-  options.dataDir = standInDir_;
-  // The key is the game's and the stand-in's alone: it lives in this process's memory, goes in a
+  // The key is the game's and the services' alone: it lives in this process's memory, goes in a
   // header to the stand-in and signs the sign-in page's address, and is never written anywhere.
-  const auto key = web_text::randomBase64url(32);
+  auto key = web_text::randomBase64url(32);
   if (!key) {
     log_.write("hexspin: no random bytes for the stand-in's key; going on without online services");
     services_->unavailable();
     games_->unavailable();
     return std::nullopt;
   }
-  options.key = *key;
-  return options;
+  return key;
 }
 
 void OnlineSetup::afterFirstFrame() {
-  const auto options = standInOptions();
-  if (!options) return;
-  auto server = std::make_unique<standin::Server>(*options);
-  const bool started = server->start();
-  useStandIn(std::move(server), started, options->key);
+  const auto key = standInKey();
+  if (!key) return;
+  auto local = std::make_unique<LocalServices>();
+  const bool started = local->start(standInDir_, *key);
+  useStandIn(std::move(local), started);
 }
 
 void OnlineSetup::afterFirstFrameInBackground() {
-  const auto options = standInOptions();
-  if (!options) return;
+  const auto key = standInKey();
+  if (!key) return;
   starting_ = true;
-  // The job holds only its own things: a run that ends first leaves the server to the queue,
-  // whose going stops it.
-  engine::workers().post([options = *options, answers = answers_, alive = std::weak_ptr<bool>(alive_), this] {
-    auto server = std::make_shared<std::unique_ptr<standin::Server>>(std::make_unique<standin::Server>(options));
-    const bool started = (*server)->start();
-    answers->post([server, started, alive, key = options.key, this] {
-      if (alive.lock()) useStandIn(std::move(*server), started, key);
-    });
-  });
+  // The job holds only its own things: a run that ends first leaves the services to the queue,
+  // whose going stops them.
+  engine::workers().post(
+      [dir = standInDir_, key = *key, answers = answers_, alive = std::weak_ptr<bool>(alive_), this] {
+        auto local = std::make_shared<std::unique_ptr<LocalServices>>(std::make_unique<LocalServices>());
+        const bool started = (*local)->start(dir, key);
+        answers->post([local, started, alive, this] {
+          if (alive.lock()) useStandIn(std::move(*local), started);
+        });
+      });
 }
 
-void OnlineSetup::useStandIn(std::unique_ptr<standin::Server> server, bool started, const std::string& key) {
+void OnlineSetup::useStandIn(std::unique_ptr<LocalServices> local, bool started) {
   starting_ = false;
   if (!started) {
-    log_.write("hexspin: the stand-in services could not start (" + server->error() +
+    log_.write("hexspin: the stand-in services could not start (" + local->error() +
                "); going on without online services");
     services_->unavailable();
     games_->unavailable();
     return;
   }
-  standIn_ = std::move(server);
-  const auto standIn = platform::ServicesSettings::standIn(standIn_->baseUrl(), key);
+  standIn_ = std::move(local);
+  const auto standIn = platform::ServicesSettings::standIn(standIn_->baseUrl(), standIn_->key());
   services_->configure(standIn);
   games_->configure(standIn);
 }

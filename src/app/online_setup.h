@@ -1,20 +1,16 @@
-// Where this run finds its online services: the settings file, or the stand-in run in-process on a
-// free loopback port once the first frame is up.
+// Where this run finds its online services: the settings file, or the local services (the stand-in
+// in-process on the desktop, the page's origin in a browser) once the first frame is up.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/local_services.h"
 #include "app/options.h"
 #include "platform/engine/engine.h"
 #include "platform/online/online_services.h"
 #include "platform/render/sdl_image_decoder.h"
-
-namespace standin {
-class Server;
-struct Options;
-}  // namespace standin
 
 namespace app {
 
@@ -41,15 +37,15 @@ class OnlineSetup {
 
  private:
   // Tells the services where the stand-in listens, or that there are none.
-  void useStandIn(std::unique_ptr<standin::Server> server, bool started, const std::string& key);
-  // What the stand-in starts with, or nothing (settings were given, it has started or is
+  void useStandIn(std::unique_ptr<LocalServices> local, bool started);
+  // The key the stand-in starts with, or nothing (settings were given, it has started or is
   // starting, or no key could be made: said on the log).
-  std::optional<standin::Options> standInOptions();
+  std::optional<std::string> standInKey();
 
   platform::Log& log_;
   platform::SdlImageDecoder decoder_;  // outlives the web client and the pictures it brought
   std::string standInDir_;             // where the stand-in keeps its files; empty: settings were given
-  std::unique_ptr<standin::Server> standIn_;
+  std::unique_ptr<LocalServices> standIn_;
   ScriptBrowser* scriptBrowser_ = nullptr;
   std::shared_ptr<engine::AnswerQueue> answers_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // a stand-in started later finds it gone

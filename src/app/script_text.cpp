@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/decimal_text.h"
+
 namespace app::script {
 
 namespace {
@@ -81,9 +83,8 @@ std::optional<double> number(std::string_view word) {
     if (!word.empty() && word.front() == '-') return std::nullopt;
   }
   if (word.empty()) return std::nullopt;
-  double v = 0;
-  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v, std::chars_format::fixed);
-  if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v)) return std::nullopt;
+  const auto v = platform::parseFixed(word);
+  if (!v || !std::isfinite(*v)) return std::nullopt;
   return v;
 }
 

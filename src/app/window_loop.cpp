@@ -1,4 +1,4 @@
-// The window's frame loop: input, a frame, present only on change, otherwise sleep.
+// The window's frames: input, a frame, present only on change; script frames at real speed.
 #include "app/window_loop.h"
 
 #include <algorithm>
@@ -9,13 +9,10 @@ namespace app {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = WindowFrames::Clock;
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
-// The longest a still screen sleeps between frame calls: frame handlers still run ~20 times a
-// second, so a component that counts time in onFrame is at most this late.
-constexpr double kIdleWait = 0.05;
 // A long stall (a dragged window, a debugger) counts as this much game time, not more.
 constexpr double kMaxFrameTime = 0.1;
 
@@ -56,54 +53,40 @@ void retitle(engine::Engine& engine, platform::Window& window, std::string& show
 
 }  // namespace
 
-int runWindow(engine::Engine& engine, platform::Window& window, int fps, const FirstPresent& firstPresent,
-              const FirstTapAnswered& firstTapAnswered) {
-  const double minFrame = 1.0 / std::max(fps, 1);
-  engine::DrawList list;
-  bool redraw = true, presented = false, tapAnswered = false;
-  std::string title;
-  Clock::time_point last = Clock::now();
-  // Answers posted from other threads wake the wait for events; cleared before the window goes.
-  struct Wake {
-    engine::AnswerQueue& queue;
-    ~Wake() { queue.setWake(nullptr); }
-  } wake{*engine.answers()};
+WindowFrames::WindowFrames(engine::Engine& engine, platform::Window& window, const FirstPresent& firstPresent,
+                           const FirstTapAnswered& firstTapAnswered)
+    : engine_(engine),
+      window_(window),
+      firstPresent_(firstPresent),
+      firstTapAnswered_(firstTapAnswered),
+      last_(Clock::now()) {
   engine.answers()->setWake([&window] { window.wake(); });
-  while (true) {
-    const Clock::time_point frameStart = Clock::now();
-    bool pressed = false;
-    if (!deliver(engine, window, redraw, &pressed)) return 0;
-    const double dt = std::min(secondsSince(last), kMaxFrameTime);
-    last = frameStart;
-    engine.frame(static_cast<float>(dt));
-    retitle(engine, window, title);
-    const bool changed = engine.takeDrawList(list);
-    const bool answersTap = presented && pressed && !tapAnswered;
-    if (changed || redraw) {
-      window.draw(list);
-      redraw = false;
-      if (!presented && firstPresent) firstPresent();
-      presented = true;
-      if (answersTap) {
-        tapAnswered = true;
-        if (firstTapAnswered) firstTapAnswered();
-      }
-      // Vsync paces most displays; the cap covers those that do not (virtual displays, software).
-      const double spent = secondsSince(frameStart);
-      if (spent < minFrame) std::this_thread::sleep_for(std::chrono::duration<double>(minFrame - spent));
-      continue;
-    }
-    if (answersTap) {
-      tapAnswered = true;
-      if (firstTapAnswered) firstTapAnswered();
-    }
-    // Nothing to show: sleep until input, an answer from another thread (its post wakes the
-    // window), or the next sequence is due in real seconds.
-    double wait = kIdleWait;
-    if (const auto due = engine.nextDueIn()) wait = std::min(wait, *due);
-    wait = std::max(wait, minFrame) - secondsSince(frameStart);
-    if (wait > 0) window.waitForEvent(wait);
+}
+
+WindowFrames::~WindowFrames() { engine_.answers()->setWake(nullptr); }
+
+WindowFrames::Outcome WindowFrames::frame() {
+  const Clock::time_point frameStart = Clock::now();
+  bool pressed = false;
+  if (!deliver(engine_, window_, redraw_, &pressed)) return Outcome::Closed;
+  const double dt = std::min(secondsSince(last_), kMaxFrameTime);
+  last_ = frameStart;
+  engine_.frame(static_cast<float>(dt));
+  retitle(engine_, window_, title_);
+  const bool changed = engine_.takeDrawList(list_);
+  const bool answersTap = presented_ && pressed && !tapAnswered_;
+  const bool draws = changed || redraw_;
+  if (draws) {
+    window_.draw(list_);
+    redraw_ = false;
+    if (!presented_ && firstPresent_) firstPresent_();
+    presented_ = true;
   }
+  if (answersTap) {
+    tapAnswered_ = true;
+    if (firstTapAnswered_) firstTapAnswered_();
+  }
+  return draws ? Outcome::Drew : Outcome::Still;
 }
 
 WindowHost::WindowHost(engine::Engine& engine, platform::Window& window, platform::ManualClock& clock, double frameTime,

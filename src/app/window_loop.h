@@ -1,6 +1,7 @@
 // The game in a window: the real-time loop, and scripts played at real speed for watching.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -17,9 +18,36 @@ using FirstPresent = std::function<void()>;
 using FirstTapAnswered = std::function<void()>;
 
 // Runs until the window is closed. Frames run at up to `fps` while something moves; a still
-// screen presents nothing and sleeps until input or the next due sequence.
+// screen presents nothing and sleeps until input or the next due sequence. In a browser the page
+// paces the frames (one each time it paints) and this never returns: the page is the loop.
 int runWindow(engine::Engine& engine, platform::Window& window, int fps, const FirstPresent& firstPresent,
               const FirstTapAnswered& firstTapAnswered = {});
+
+// One frame of the window: its input, the engine's frame, and a picture when something changed.
+// Answers from other threads wake the window's wait while it lives.
+class WindowFrames {
+ public:
+  using Clock = std::chrono::steady_clock;
+  enum class Outcome { Closed, Drew, Still };
+  WindowFrames(engine::Engine& engine, platform::Window& window, const FirstPresent& firstPresent,
+               const FirstTapAnswered& firstTapAnswered);
+  ~WindowFrames();
+  WindowFrames(const WindowFrames&) = delete;
+  WindowFrames& operator=(const WindowFrames&) = delete;
+  Outcome frame();
+
+ private:
+  engine::Engine& engine_;
+  platform::Window& window_;
+  const FirstPresent& firstPresent_;
+  const FirstTapAnswered& firstTapAnswered_;
+  engine::DrawList list_;
+  bool redraw_ = true;
+  bool presented_ = false;
+  bool tapAnswered_ = false;
+  std::string title_;
+  Clock::time_point last_;
+};
 
 // Script frames shown in the window at the pace they would take in real time.
 class WindowHost final : public ScriptHost {

@@ -1,21 +1,17 @@
 // MenuSwiper: drags move the panel a little, long drags change page, then a glide to rest.
 #include "menus/menu_swiper.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
+#include "platform/decimal_text.h"
 #include "platform/engine/engine.h"
 
 namespace menus {
 namespace {
 
 // A float as its shortest exact text, for the glide's log lines.
-std::string number(float v) {
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-  return std::string(buffer, end);
-}
+std::string number(float v) { return platform::shortestText(v); }
 
 }  // namespace
 

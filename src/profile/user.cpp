@@ -3,6 +3,8 @@
 
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <type_traits>
 
 namespace profile {
 namespace {
@@ -92,6 +94,24 @@ std::string parserMessage(std::string_view what) {
   return std::string(what.substr(0, quoted));
 }
 
+// Builds the document as json::parse does, but keeps the parser's complaint instead of throwing
+// it: a record that does not parse is an error to report, never an exception to catch (builds
+// without exception handling, the web's, would stop there).
+class RecordParser : public nlohmann::detail::json_sax_dom_parser<json> {
+ public:
+  explicit RecordParser(json& into) : json_sax_dom_parser(into, false) {}
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+    if constexpr (std::is_same_v<Exception, json::parse_error>) {
+      complaint = "record: not JSON at byte " + std::to_string(position) + ": " + parserMessage(e.what());
+    } else {
+      complaint = "record: not JSON: " + parserMessage(e.what());
+    }
+    return json_sax_dom_parser::parse_error(position, token, e);
+  }
+  std::optional<std::string> complaint;
+};
+
 LevelDTO readLevel(const json& object, std::string path, std::string& error) {
   LevelDTO level;
   FieldReader reader(object, std::move(path), error);
@@ -157,12 +177,9 @@ bool isNoRecordText(std::string_view text) { return text.empty(); }
 platform::Result<User> parseUser(std::string_view text) {
   if (isNoRecordText(text)) return platform::Error{"record: no record (the text is empty)"};
   json document;
-  try {
-    document = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    return platform::Error{"record: not JSON at byte " + std::to_string(e.byte) + ": " + parserMessage(e.what())};
-  } catch (const json::exception& e) {
-    return platform::Error{"record: not JSON: " + parserMessage(e.what())};
+  RecordParser parser(document);
+  if (!json::sax_parse(text.begin(), text.end(), &parser) || parser.complaint) {
+    return platform::Error{parser.complaint ? *parser.complaint : std::string("record: not JSON")};
   }
   if (!document.is_object()) return platform::Error{"record: the text is not a JSON object"};
 

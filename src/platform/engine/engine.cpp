@@ -41,6 +41,8 @@ bool SequenceHandle::running() const {
   return it != engine_->roots_.end() && !it->second.stopped;
 }
 
+void detail::resumeCaller(std::coroutine_handle<> h) { h.resume(); }
+
 void detail::resumeAwaiting(Sequence::Handle h) {
   auto& p = h.promise();
   if (p.engine) p.engine->resumeRoot(p.root, h);

@@ -9,16 +9,23 @@
 // member (a free function) belongs to whoever starts or awaits it.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <type_traits>
 #include <utility>
 
+#include "platform/engine/coroutine.h"
+
 namespace engine {
 
 class Engine;
 class Component;
+
+namespace detail {
+// Resumes `h` from a plain function: a resume written in a coroutine right before it suspends is
+// compiled as a tail call, which some WebAssembly engines cannot run.
+void resumeCaller(std::coroutine_handle<> h);
+}  // namespace detail
 
 class [[nodiscard("a Sequence does nothing until it is started or awaited")]] Sequence {
  public:
@@ -28,6 +35,7 @@ class [[nodiscard("a Sequence does nothing until it is started or awaited")]] Se
     std::uint64_t root = 0;                            // the started sequence this one runs inside
     std::coroutine_handle<promise_type> continuation;  // the sequence awaiting this one
     std::coroutine_handle<promise_type> callee;        // the sequence this one awaits
+    bool startedByCaller = false;                      // its caller's co_await is running it now
 
     // A member coroutine of a component sees the component as its first argument (so does a free
     // one whose first parameter is a component).
@@ -40,13 +48,19 @@ class [[nodiscard("a Sequence does nothing until it is started or awaited")]] Se
 
     Sequence get_return_object() { return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)}; }
     std::suspend_always initial_suspend() noexcept { return {}; }
+    // At its end a sequence hands control back to the one awaiting it. When that one's co_await
+    // is still running it (it ended without waiting), the co_await goes on by itself; when it
+    // ended later (resumed by the engine after a wait), the awaiting sequence is resumed from
+    // here. Nothing of this frame is touched after that resume: the awaiting sequence may have
+    // destroyed it.
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+      void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
         auto next = h.promise().continuation;
-        if (!next) return std::noop_coroutine();
+        if (!next) return;
         next.promise().callee = {};
-        return next;
+        if (h.promise().startedByCaller) return;
+        detail::resumeCaller(next);
       }
       void await_resume() noexcept {}
     };
@@ -73,15 +87,22 @@ class [[nodiscard("a Sequence does nothing until it is started or awaited")]] Se
 
   // Awaiting another sequence starts it at once and resumes the caller when it has ended. If the
   // awaited sequence's owner goes first, the caller ends with it and never resumes.
+  // The awaited sequence runs inside this call, not by a jump to it (which needs tail calls, and
+  // some WebAssembly engines have none): if it ends without waiting, the caller goes straight on
+  // (false), so a loop of such awaits never deepens the stack; if it waits, the caller stays
+  // suspended until its end resumes it (FinalAwaiter).
   bool await_ready() const noexcept { return done(); }
-  std::coroutine_handle<> await_suspend(Handle caller) noexcept {
+  bool await_suspend(Handle caller) noexcept {
     auto& callee = h_.promise();
     callee.engine = caller.promise().engine;
     callee.root = caller.promise().root;
     if (!callee.owner) callee.owner = caller.promise().owner;
     callee.continuation = caller;
     caller.promise().callee = h_;
-    return h_;
+    callee.startedByCaller = true;
+    h_.resume();
+    callee.startedByCaller = false;
+    return !h_.done();
   }
   void await_resume() const noexcept {}
 

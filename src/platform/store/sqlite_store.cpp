@@ -17,6 +17,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/store/store_keep.h"
 #include "platform/store/store_schema.h"
 
 namespace platform {
@@ -571,6 +572,7 @@ bool SqliteStore::landedAfterAll(const WriteBatch& batch) {
       if (kindOf(key) != StoredKind::Text || getText(key, "") != std::get<std::string>(write->value)) return false;
     }
   }
+  keepCommitted(path_);
   return true;
 }
 

@@ -1,14 +1,9 @@
-// Web-safe text on OpenSSL's libcrypto (random bytes, SHA-256).
+// Web-safe text: percent-encoding, base64url and the sign-in page's ticket (random bytes, SHA-256 and
+// HMAC are each front end's own).
 #include "platform/web_text/web_text.h"
-
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
-#include <openssl/sha.h>
 
 #include <cctype>
 #include <cstdint>
-#include <vector>
 
 namespace web_text {
 
@@ -44,26 +39,6 @@ std::string base64url(const unsigned char* data, std::size_t size) {
   }
   if (count > 0) out += alphabet[(bits << (6 - count)) & 63];
   return out;
-}
-
-std::optional<std::string> randomBase64url(int bytes) {
-  std::vector<unsigned char> buf(static_cast<std::size_t>(bytes));
-  if (RAND_bytes(buf.data(), bytes) != 1) return std::nullopt;
-  return base64url(buf.data(), buf.size());
-}
-
-std::string sha256Base64url(std::string_view text) {
-  unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
-  return base64url(digest, sizeof digest);
-}
-
-std::string hmacSha256Base64url(std::string_view key, std::string_view text) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(text.data()),
-       text.size(), digest, &size);
-  return base64url(digest, size);
 }
 
 std::string pageTicket(std::string_view key, std::string_view state, std::string_view challenge,

@@ -345,16 +345,4 @@ engine::Future<PictureResult> HttpClient::fetchPicture(std::string url) {
   return std::move(future);
 }
 
-engine::ImageId addPicture(engine::ImageBank& bank, PictureResult&& result) {
-  if (!result.picture) return {};
-  std::function<engine::Pixmap()> remake;
-  if (result.encoded && result.decoder) {
-    remake = [encoded = result.encoded, decoder = result.decoder] {
-      auto again = decoder->decode(*encoded);
-      return again ? std::move(again).value() : engine::Pixmap();
-    };
-  }
-  return bank.add("downloaded-picture-" + std::to_string(bank.count()), std::move(*result.picture), std::move(remake));
-}
-
 }  // namespace net

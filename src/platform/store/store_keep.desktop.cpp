@@ -1,0 +1,7 @@
+#include "platform/store/store_keep.h"
+
+namespace platform {
+
+void keepCommitted(const std::string&) {}
+
+}  // namespace platform
