@@ -1,6 +1,6 @@
 // The solver's work timed in a plain program that both front ends build (bench_solver needs Google
 // Benchmark, which the web build has not): a pattern's set-up (the tables and a plan from the set-up
-// layout) on 200 generated patterns a planet, and the exact optimum on 20, at planets 0, 5 and 10.
+// layout) on 50 generated patterns a planet, and the exact optimum on 20, at planets 0, 3 and 5.
 // Prints the median and the total in ms of wall time. Run natively (build/bench_solver_runs) and
 // under node (build-web/bench-solver-runs) on the same machine to compare the two.
 #include <algorithm>
@@ -50,8 +50,8 @@ void report(const char* what, int planet, const std::vector<board::SolverProblem
 }  // namespace
 
 int main() {
-  for (int planet : {0, 5, 10}) {
-    report("set-up", planet, problems(planet, 200), [](const board::SolverProblem& p) {
+  for (int planet : {0, 3, 5}) {
+    report("set-up", planet, problems(planet, 50), [](const board::SolverProblem& p) {
       const board::PatternDatabase tables(p.goal, board::HintPlanner::kTableEntries);
       const auto plan = board::solveWithin(p.start, tables, board::HintPlanner::kAheadNodes);
       if (plan.size() > 1000) std::printf("?");
