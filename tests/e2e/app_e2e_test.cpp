@@ -2,6 +2,7 @@
 // and the ways a start can fail (an unreadable store, no display, bad options).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -105,6 +106,22 @@ TEST(GameBinary, AStoreThatCannotBeReadStopsTheStartAndIsLeftAlone) {
 TEST(GameBinary, WithoutADisplayItSaysSoInOneLineNamingHeadless) {
   int unused = 999;
   while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(unused))) ++unused;
+  // Starting SDL's video loads the desktop's libraries (D-Bus), which keep allocations of their own
+  // to the end; under the leak checker those would turn exit 3 into 1. The game's own leaks are
+  // checked by every headless run.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string keptAsan = asan ? asan : "";
+  setenv("ASAN_OPTIONS", (keptAsan.empty() ? std::string() : keptAsan + ":").append("detect_leaks=0").c_str(), 1);
+  struct Restore {
+    const char* old;
+    std::string value;
+    ~Restore() {
+      if (old)
+        setenv("ASAN_OPTIONS", value.c_str(), 1);
+      else
+        unsetenv("ASAN_OPTIONS");
+    }
+  } restore{asan, keptAsan};
   for (const std::string& display : {std::string(), ":" + std::to_string(unused)}) {
     SCOPED_TRACE(display.empty() ? "no DISPLAY" : "DISPLAY=" + display);
     TempDir dir;
