@@ -52,6 +52,7 @@ std::optional<board::Move> HintButton::hint() {
     // (or the ring distances) guide a search meanwhile (large tables are never built here).
     planner_ = std::make_shared<board::HintPlanner>(p->goal, nullptr);
     goal_ = p->goal;
+    wanted_.reset();  // a layout of another pattern
   }
   const auto move = planner_->next(p->start);
   if (move && !planner_->lastSettled()) {
@@ -64,7 +65,8 @@ std::optional<board::Move> HintButton::hint() {
 
 void HintButton::replanFrom(const board::KindLayout& layout) {
   wanted_ = layout;
-  if (!tables_ || !planned_ || replanning_) return;  // taken up when the running search answers
+  // Taken up when the running search answers, or when this pattern's tables and plan come.
+  if (!tables_ || !planned_ || replanning_ || tablesGoal_ != goal_) return;
   const board::KindLayout from = *wanted_;
   wanted_.reset();
   replanning_ = true;
@@ -110,6 +112,7 @@ engine::Sequence HintButton::awaitPlanner(engine::Future<Tables> tables, engine:
                                           board::SolverProblem problem) {
   Tables built = co_await tables;
   tables_ = built;
+  tablesGoal_ = problem.goal;
   if (!planner_ || goal_ != problem.goal || !planner_->hasTables()) {
     planner_ = std::make_shared<board::HintPlanner>(problem.goal, std::move(built));
     goal_ = problem.goal;

@@ -70,6 +70,7 @@ class HintButton : public engine::Component {
   std::shared_ptr<std::atomic<bool>> stop_;  // the job's, set to cut it short; never waited for
   engine::SequenceHandle building_;
   Tables tables_;                            // the worker's, once handed over
+  board::KindLayout tablesGoal_{};           // the goal they were built for
   bool planned_ = false;                     // the set-up plan has come
   bool replanning_ = false;                  // a plan from elsewhere is being searched
   std::optional<board::KindLayout> wanted_;  // the layout to search from next

@@ -102,6 +102,7 @@ TEST(Hint, AHintNotSureToBeTheFewestHasTheWorkerPlanFromWhereItLeads) {
   engine::Random random(8);
   level::EngineRandomSource source(random);
   const auto patterns = board::generatePatterns({20, 4, 20}, gm.gems, gm.relleno, source);
+  gm.levelPar = nullptr;  // no par for these: only the hint's work is awaited below
   level::GameManagerTestSeam::usePatterns(gm, patterns);
   awaitWorkers(f);  // the tables and the set-up plan
   const auto& answers = f.engine().answers();
