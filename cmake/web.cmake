@@ -90,8 +90,7 @@ function(hexspin_web_programs)
   set_target_properties(hexspin_node PROPERTIES OUTPUT_NAME hexspin-node)
   target_link_libraries(hexspin_node PRIVATE hexspin_app)
   target_link_options(hexspin_node PRIVATE ${hexspin_web_link} -sPTHREAD_POOL_SIZE=${HEXSPIN_NODE_THREADS}
-    -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/cmake/heap_report.js")
-  set_property(TARGET hexspin_node APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/heap_report.js)
+    -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
   # The solver's timings under node, beside build/bench_solver_runs (bench/README.md).
   add_executable(bench_solver_runs ${CMAKE_SOURCE_DIR}/bench/solver_runs/solver_runs.cpp)
   set_target_properties(bench_solver_runs PROPERTIES OUTPUT_NAME bench-solver-runs)
