@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--open", open, "Answer every program, with no key (for tests)");
   cli.add_option("--key-file", keyFile,
                  "Where to write the key the game must send (mode 0600); default DATA/service.key");
+  cli.add_option("--static", options.staticDir,
+                 "Folder of the web build to serve beside the services, with the headers its page needs");
   CLI11_PARSE(cli, argc, argv);
   if (!open) {
     // The key goes to a file only the player can read; the game names it in services.json.

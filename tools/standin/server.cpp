@@ -19,7 +19,8 @@ Server::Server(Options options) : options_(std::move(options)) {
   // Everything but the browser's pages acts for the player: it wants the game's key. The pages
   // want a ticket made with it (social_routes.cpp), pictures a name only the graph tells.
   http_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    if (options_.key.empty() || req.path == "/oauth/authorize" || req.path.rfind("/pictures/", 0) == 0)
+    if (options_.key.empty() || req.path == "/oauth/authorize" || req.path.rfind("/pictures/", 0) == 0 ||
+        isPageRequest(options_, req))
       return httplib::Server::HandlerResponse::Unhandled;
     if (sameSecret(req.get_header_value(kKeyHeader), options_.key)) return httplib::Server::HandlerResponse::Unhandled;
     res.status = 401;
@@ -127,6 +128,10 @@ bool Server::start() {
   if (!options_.dataDir.empty() && !ensureDataDir()) {
     error_ = "cannot make " + options_.dataDir + " a folder of the player's alone";
     return false;
+  }
+  if (!options_.staticDir.empty() && !staticAdded_) {
+    if (!addStaticFiles(*this, error_)) return false;
+    staticAdded_ = true;
   }
   const int port = options_.port == 0 ? http_.bind_to_any_port("127.0.0.1")
                                       : (http_.bind_to_port("127.0.0.1", options_.port) ? options_.port : -1);

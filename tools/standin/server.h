@@ -29,6 +29,7 @@ struct Options {
   // kKeyHeader, and the sign-in page wants a ticket made with it (web_text::pageTicket). Empty:
   // every route is open (tests by hand, `hexspin-services --open`).
   std::string key{};
+  std::string staticDir{};  // the web build's folder, served beside the routes (static_files.cpp); empty: none
 };
 
 inline constexpr const char* kKeyHeader = "X-Hexspin-Key";
@@ -115,6 +116,7 @@ class Server {
   State state_;
   std::thread thread_;
   int port_ = 0;
+  bool staticAdded_ = false;
   std::string error_;
   std::mutex lifecycle_;
 };
@@ -127,5 +129,12 @@ void addSocialRoutes(Server& server);  // OAuth authorization and token, graph q
 void addCloudRoutes(Server& server);   // the "users" node over REST
 void addGamesRoutes(Server& server);   // game services: local player, achievements, leaderboard
 void addAdsRoutes(Server& server);     // rewarded house ads, with faults by unit
+// The files of options().staticDir with the headers a page of the game needs. False (with why) when
+// the folder cannot be served.
+bool addStaticFiles(Server& server, std::string& error);
+// What the browser asks for the page itself, without the game's key: the web build's files (GET or
+// HEAD of a file in the folder) and the key the page's game needs (/services-key, asked by the
+// page's own origin alone).
+bool isPageRequest(const Options& options, const httplib::Request& req);
 
 }  // namespace standin
