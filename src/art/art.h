@@ -61,6 +61,10 @@ engine::Pixmap pointer(float units);
 engine::Pixmap alien(float units, bool blink = false);
 // The par medal: a gold disc with a light star, on two green ribbon tails.
 engine::Pixmap parMedal(float units);
+// The game's icon for a home screen, side x side pixels: the guide on the first planet's sky.
+// fullBleed: the sky fills the square and the guide keeps to the middle, for launchers that cut
+// the icon to their own shape; otherwise a rounded square on transparent.
+engine::Pixmap appIcon(int side, bool fullBleed);
 // Level button: hexagon badge; locked shows a padlock.
 engine::Pixmap levelButton(float units, bool locked);
 // Progress bar track and fill.

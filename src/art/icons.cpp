@@ -133,3 +133,39 @@ engine::Pixmap iconOnButton(float diameterUnits, Icon which, ButtonStyle style) 
 }
 
 }  // namespace art
+
+namespace art {
+
+engine::Pixmap appIcon(int side, bool fullBleed) {
+  const float s = static_cast<float>(side);
+  Canvas canvas(side, side);
+  const Paint sky = Paint::linear({0, 0}, hex(0x0B2E3A), {0, s}, hex(0x1B6F6A));
+  if (fullBleed) {
+    canvas.fillAll(sky);
+  } else {
+    canvas.fill(roundedRect({s / 2, s / 2}, {s / 2, s / 2}, s * 0.22f), sky);
+  }
+  canvas.glow(circle({s / 2, s * 0.56f}, s * 0.18f), s * 0.16f, withAlpha(hex(0x7DDA8A), 0.22f));
+  engine::Pixmap out = canvas.pixmap(true);
+  // A cut-out launcher keeps the middle 80 % circle: the guide stays well inside it.
+  const float share = fullBleed ? 0.56f : 0.74f;
+  const engine::Pixmap guide = alien(s * share / engine::kPixelsPerUnit);
+  const int left = (side - guide.width) / 2, top = (side - guide.height) / 2;
+  for (int y = 0; y < guide.height; ++y) {
+    for (int x = 0; x < guide.width; ++x) {
+      const int ox = left + x, oy = top + y;
+      if (ox < 0 || oy < 0 || ox >= side || oy >= side) continue;
+      const std::uint8_t* g = guide.at(x, y);
+      std::uint8_t* o = out.at(ox, oy);
+      const float ga = g[3] / 255.0f, oa = o[3] / 255.0f;
+      const float a = ga + oa * (1 - ga);
+      if (a <= 0) continue;
+      for (int c = 0; c < 3; ++c)
+        o[c] = static_cast<std::uint8_t>(std::lround((g[c] * ga + o[c] * oa * (1 - ga)) / a));
+      o[3] = static_cast<std::uint8_t>(std::lround(a * 255));
+    }
+  }
+  return out;
+}
+
+}  // namespace art

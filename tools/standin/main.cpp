@@ -75,6 +75,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::cout << "listening on 127.0.0.1:" << server.port() << std::endl;
+  // The page is served from the moment the port listens.
+  if (!options.staticDir.empty()) std::cout << "serving " << server.baseUrl() << "/" << std::endl;
   int signal = 0;
   sigwait(&stopSignals, &signal);
   server.stop();

@@ -1,0 +1,129 @@
+// The page around the game: checks that this browser can run it, hands the game its settings,
+// says on the page why it cannot start when it cannot, wakes the sound with the first touch,
+// and keeps the game's files for playing offline (sw.js).
+//
+// Adresses the page reads:
+//   ?seed=N       the game's random seed (the same levels every time), as --seed N on the desktop
+//   ?scene=NAME   the scene to start in, as --scene NAME
+//   ?sw=0         no service worker (the files are not kept for offline play)
+// services.json beside the page, when there is one, names the online services' addresses (the same
+// file as the desktop's); without it the services are the page's own origin.
+(function () {
+  'use strict';
+  var note = document.getElementById('note');
+  var canvas = document.getElementById('canvas');
+  var started = false;
+  var timing = { navigation: 0, main: null, firstFrame: null };
+
+  function say(text, failed) {
+    note.textContent = text;
+    note.hidden = false;
+    note.className = failed ? 'failed' : '';
+  }
+  // A page that cannot go on says why, on the page and in the console.
+  function fail(why) {
+    console.error('hexspin: ' + why);
+    say('hexspin cannot start: ' + why, true);
+  }
+
+  window.addEventListener('error', function (event) {
+    if (!started) fail(String(event.message || event.error || 'a script failed'));
+  });
+  window.addEventListener('unhandledrejection', function (event) {
+    console.error('hexspin: ', event.reason);
+    if (!started) fail(String((event.reason && event.reason.message) || event.reason));
+  });
+
+  // What the game's threads and memory need; each missing piece is named.
+  function missing() {
+    if (typeof WebAssembly !== 'object') return 'this browser cannot run WebAssembly.';
+    if (typeof SharedArrayBuffer === 'undefined' || !self.crossOriginIsolated) {
+      return 'the page is not cross-origin isolated, so the game cannot start its threads. ' +
+        'It must be served with the headers Cross-Origin-Opener-Policy: same-origin and ' +
+        'Cross-Origin-Embedder-Policy: require-corp.';
+    }
+    return null;
+  }
+
+  function gameArguments(params) {
+    var args = [];
+    var seed = params.get('seed');
+    if (seed !== null && /^[0-9]{1,10}$/.test(seed)) args.push('--seed', seed);
+    var scene = params.get('scene');
+    if (scene !== null && /^[A-Za-z]{1,40}$/.test(scene)) args.push('--scene', scene);
+    return args;
+  }
+
+  // Browsers hold sound until the player touches the page: every touch, click or key wakes the
+  // game's audio if it sleeps (the context may be made after the first touch).
+  function wakeSound() {
+    var sdl = window.Module && window.Module['SDL2'];
+    var context = sdl && sdl.audioContext;
+    if (context && context.state === 'suspended') context.resume().catch(function () {});
+  }
+  ['pointerdown', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, wakeSound, { capture: true, passive: true });
+  });
+
+  // The online services' addresses, when a services.json stands beside the page.
+  function readServices() {
+    return fetch('services.json', { cache: 'no-cache' }).then(function (response) {
+      if (!response.ok) return null;
+      return response.text();
+    }).catch(function () { return null; });
+  }
+
+  function start(servicesText) {
+    var params = new URLSearchParams(location.search);
+    var Module = {
+      canvas: canvas,
+      arguments: gameArguments(params),
+      print: function (text) { console.log(text); },
+      printErr: function (text) { console.error(text); },
+      preRun: [function () {
+        if (servicesText === null) return;
+        FS.mkdirTree('/config/hexspin');
+        FS.writeFile('/config/hexspin/services.json', servicesText);
+        ENV['XDG_CONFIG_HOME'] = '/config';
+      }],
+      onRuntimeInitialized: function () {
+        started = true;
+        timing.main = performance.now();
+      },
+      // The game's window calls this once its first picture is on the canvas.
+      hexspinShown: function () {
+        if (timing.firstFrame !== null) return;
+        timing.firstFrame = performance.now();
+        note.hidden = true;
+      },
+      hexspinTiming: timing,
+      onAbort: function (what) {
+        fail('the game stopped (' + String(what) + '). Reload the page to start again.');
+      },
+      setStatus: function (text) {
+        if (text && timing.firstFrame === null) say(text.replace(/\(\d+\/\d+\)/, '').trim() || 'Loading hexspin…');
+      },
+    };
+    window.Module = Module;
+    var script = document.createElement('script');
+    script.src = 'hexspin.js';
+    script.onerror = function () {
+      fail('hexspin.js could not be loaded' + (navigator.onLine ? '.' : ': this device is offline and the game was not kept yet.'));
+    };
+    document.body.appendChild(script);
+  }
+
+  var why = missing();
+  if (why) {
+    fail(why);
+    return;
+  }
+  // Ask the browser to keep the store and the game's files when it runs short of room.
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+  if ('serviceWorker' in navigator && new URLSearchParams(location.search).get('sw') !== '0') {
+    navigator.serviceWorker.register('sw.js').catch(function (error) {
+      console.error('hexspin: the game\'s files are not kept for offline play (' + error + ')');
+    });
+  }
+  readServices().then(start);
+})();
