@@ -8,9 +8,12 @@
 //   failed     why the last copy failed, or null; the next commit tries again
 // A write is durable once kept has reached the committed count it had; the event "hexspin-store"
 // is sent on window each time a copy ends, with the same fields.
-if (typeof window !== 'undefined' && typeof IDBFS !== 'undefined') {
+// The file systems are defined after this script in hexspin.js: IDBFS is looked for when the
+// run starts, not when the script is read.
+if (typeof window !== 'undefined') {
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function () {
+    if (typeof IDBFS === 'undefined') return;
     var dir = '/data';
     FS.mkdir(dir);
     FS.mount(IDBFS, {}, dir);
