@@ -27,4 +27,13 @@ function(hexspin_web_page)
     COMMAND ${HEXSPIN_NODE} --no-experimental-fetch $<TARGET_FILE:hexspin_page_icons> ${icon_dir}
     DEPENDS hexspin_page_icons COMMENT "page: the home-screen icons")
   add_custom_target(hexspin_page ALL DEPENDS ${outputs} ${icons})
+
+  # SDL's browser audio wakes its context with the first gesture (autoResumeAudioContext) and
+  # calls the game's mixer back through dynCall: both must be in the page's script.
+  # Named in a file: a dollar sign does not survive the build's quoting.
+  target_link_options(hexspin PRIVATE
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/src/app/page_library_funcs.json")
+  set_property(TARGET hexspin APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/page_library_funcs.json)
+  # The page asks the game through ccall (page_hook.web.cpp).
+  target_link_options(hexspin PRIVATE "-sEXPORTED_RUNTIME_METHODS=[ccall]")
 endfunction()

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "app/online_setup.h"
+#include "app/page_hook.h"
 #include "app/script_runner.h"
 #include "app/window_loop.h"
 #include "app/window_place.h"
@@ -164,6 +165,7 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
   };
 
   if (window && options.script.empty()) {
+    answerThePage(engine);
     const int code = runWindow(engine, *window, options.fps, firstPresent, [&] { trace.firstTapAnswered(log); });
     if (!savePlace(windowPlaceFile(), window->place())) log.write("window: its place could not be remembered");
     // The window goes first, so it is gone while the rest shuts down.

@@ -2,6 +2,8 @@
 // own art: icon-192.png, icon-512.png and icon-maskable-512.png.
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -36,5 +38,7 @@ int main(int argc, char** argv) {
   const bool ok = write(art::appIcon(192, false), dir + "/icon-192.png") &&
                   write(art::appIcon(512, false), dir + "/icon-512.png") &&
                   write(art::appIcon(512, true), dir + "/icon-maskable-512.png");
-  return ok ? 0 : 1;
+  // Ends here: threads of the game's worker pool (which the art may have started) are not waited for.
+  std::fflush(nullptr);
+  std::_Exit(ok ? 0 : 1);
 }

@@ -65,19 +65,27 @@
     window.addEventListener(type, wakeSound, { capture: true, passive: true });
   });
 
-  // The online services' addresses, when a services.json stands beside the page.
+  // The online services' addresses, when a services.json stands beside the page; else the services
+  // are the page's own origin, whose server gives the page the key its game sends them.
   function readServices() {
-    return fetch('services.json', { cache: 'no-cache' }).then(function (response) {
-      if (!response.ok) return null;
-      return response.text();
-    }).catch(function () { return null; });
+    var text = function (name) {
+      return fetch(name, { cache: 'no-store' }).then(function (response) {
+        return response.ok ? response.text() : null;
+      }).catch(function () { return null; });
+    };
+    return text('services.json').then(function (settings) {
+      if (settings !== null) return { settings: settings, key: null };
+      return text('services-key').then(function (key) { return { settings: null, key: key }; });
+    });
   }
 
-  function start(servicesText) {
+  function start(services) {
+    var servicesText = services.settings;
     var params = new URLSearchParams(location.search);
     var Module = {
       canvas: canvas,
       arguments: gameArguments(params),
+      servicesKey: services.key === null ? undefined : services.key.trim(),
       print: function (text) { console.log(text); },
       printErr: function (text) { console.error(text); },
       preRun: [function () {
@@ -89,8 +97,16 @@
       onRuntimeInitialized: function () {
         started = true;
         timing.main = performance.now();
+        // main() runs next and draws the first picture in the first frame of its loop: the page
+        // takes its note away once two paints have passed.
+        requestAnimationFrame(function () { requestAnimationFrame(window.Module.hexspinShown); });
       },
-      // The game's window calls this once its first picture is on the canvas.
+      // One reading line of the game's script language (print …, expect …), answered from the
+      // game as it stands: what it would print, then "ok" or "fail: …".
+      hexspinAsk: function (line) {
+        return window.Module.ccall('hexspin_ask', 'string', ['string'], [String(line)]);
+      },
+      // Once the game's first picture is on the canvas.
       hexspinShown: function () {
         if (timing.firstFrame !== null) return;
         timing.firstFrame = performance.now();
