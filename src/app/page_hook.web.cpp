@@ -1,12 +1,13 @@
 // The page asks through Module.hexspinAsk(line) (page.js), which calls hexspin_ask: one reading
 // line of the script language, answered with what the script would print and "ok" or "fail: …".
+#include "app/page_hook.h"
+
 #include <emscripten.h>
 
 #include <sstream>
 #include <string>
 #include <string_view>
 
-#include "app/page_hook.h"
 #include "app/script_runner.h"
 
 namespace app {

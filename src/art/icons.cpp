@@ -160,8 +160,7 @@ engine::Pixmap appIcon(int side, bool fullBleed) {
       const float ga = g[3] / 255.0f, oa = o[3] / 255.0f;
       const float a = ga + oa * (1 - ga);
       if (a <= 0) continue;
-      for (int c = 0; c < 3; ++c)
-        o[c] = static_cast<std::uint8_t>(std::lround((g[c] * ga + o[c] * oa * (1 - ga)) / a));
+      for (int c = 0; c < 3; ++c) o[c] = static_cast<std::uint8_t>(std::lround((g[c] * ga + o[c] * oa * (1 - ga)) / a));
       o[3] = static_cast<std::uint8_t>(std::lround(a * 255));
     }
   }

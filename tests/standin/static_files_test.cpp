@@ -95,8 +95,8 @@ TEST(StandinStaticFiles, ThePathsThatClimbOutOfTheFolderReachNothing) {
   standin::Server server(serving(folder.page));
   ASSERT_TRUE(server.start()) << server.error();
   auto client = clientOf(server);
-  for (const char* path : {"/../secret.txt", "/%2e%2e/secret.txt", "/icons/../../secret.txt", "/icons/%2E%2E/%2E%2E/secret.txt",
-                           "/..%2fsecret.txt", "//../secret.txt"}) {
+  for (const char* path : {"/../secret.txt", "/%2e%2e/secret.txt", "/icons/../../secret.txt",
+                           "/icons/%2E%2E/%2E%2E/secret.txt", "/..%2fsecret.txt", "//../secret.txt"}) {
     auto res = client.Get(path);
     ASSERT_TRUE(res) << path;
     EXPECT_NE(res->status, 200) << path;
@@ -126,7 +126,9 @@ TEST(StandinStaticFiles, ThePageLoadsWithoutTheKeyAndOnlyItsOwnOriginIsGivenTheK
     const char* site;
     int status;
     const char* body;
-  } asks[] = {{"same-origin", 200, "the-game-alone"}, {"cross-site", 403, nullptr}, {"same-site", 403, nullptr},
+  } asks[] = {{"same-origin", 200, "the-game-alone"},
+              {"cross-site", 403, nullptr},
+              {"same-site", 403, nullptr},
               {nullptr, 403, nullptr}};
   for (const auto& a : asks) {
     httplib::Headers headers;

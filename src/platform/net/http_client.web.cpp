@@ -7,14 +7,14 @@
 // promise; the queue hands it to the sequence that waits in the next frame. The browser follows
 // redirects by itself (to http and https only, at most 20): the desktop's limit of 3 cannot be set
 // here, nor a connect time apart from the whole request's.
+#include "platform/net/http_client.h"
+
 #include <emscripten.h>
 
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
-
-#include "platform/net/http_client.h"
 
 namespace net {
 

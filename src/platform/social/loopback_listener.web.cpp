@@ -3,13 +3,13 @@
 // signin.html beside the game's page, which hands its query to the game's page by postMessage
 // (same origin only) and closes. The first answer whose `state` matches is taken, once; one with
 // another state is turned away and the wait goes on, as on the desktop.
+#include "platform/social/loopback_listener.h"
+
 #include <emscripten.h>
 
 #include <cstdlib>
 #include <map>
 #include <string>
-
-#include "platform/social/loopback_listener.h"
 
 namespace httplib {
 class Server {};
