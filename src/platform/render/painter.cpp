@@ -136,7 +136,12 @@ void Painter::releaseSurfaceImages() {
 
 void Painter::setTarget(SDL_Surface* target) {
 #ifdef HEXSPIN_PIXMAN
-  if (target == target_ && output_) return;
+  // A window's surface made again after a resize may come back at the same address: the pixels
+  // and the size tell.
+  if (target == target_ && output_ && target && pixman_image_get_data(output_) == target->pixels &&
+      pixman_image_get_width(output_) == target->w && pixman_image_get_height(output_) == target->h &&
+      pixman_image_get_stride(output_) == target->pitch)
+    return;
   const bool sameSize = target && target_ && target->w == target_->w && target->h == target_->h;
   const bool sameFormat = target && target_ && target->format->format == target_->format->format;
   if (output_) pixman_image_unref(output_);
