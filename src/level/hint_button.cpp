@@ -64,9 +64,10 @@ std::optional<board::Move> HintButton::hint() {
 }
 
 void HintButton::replanFrom(const board::KindLayout& layout) {
+  if (!wanted_ || wanted_ != layout) wantedGoal_ = goal_;  // a new layout is one of the pattern now
   wanted_ = layout;
-  // Taken up when the running search answers, or when this pattern's tables and plan come.
-  if (!tables_ || !planned_ || replanning_ || tablesGoal_ != goal_) return;
+  // Taken up when the running search answers, or when that pattern's tables and plan come.
+  if (!tables_ || !planned_ || replanning_ || tablesGoal_ != wantedGoal_) return;
   const board::KindLayout from = *wanted_;
   wanted_.reset();
   replanning_ = true;
@@ -77,7 +78,7 @@ void HintButton::replanFrom(const board::KindLayout& layout) {
         if (!stop->load()) promise.set(std::move(plan));
       },
       engine::Lane::Long, stop_);
-  replanned_ = start(awaitReplan(std::move(future), from, goal_));
+  replanned_ = start(awaitReplan(std::move(future), from, wantedGoal_));
 }
 
 engine::Sequence HintButton::awaitReplan(engine::Future<std::vector<board::Move>> plan, board::KindLayout from,

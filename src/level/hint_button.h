@@ -71,6 +71,7 @@ class HintButton : public engine::Component {
   engine::SequenceHandle building_;
   Tables tables_;                            // the worker's, once handed over
   board::KindLayout tablesGoal_{};           // the goal they were built for
+  board::KindLayout wantedGoal_{};           // the goal of the layout to search from
   bool planned_ = false;                     // the set-up plan has come
   bool replanning_ = false;                  // a plan from elsewhere is being searched
   std::optional<board::KindLayout> wanted_;  // the layout to search from next

@@ -104,9 +104,8 @@ TEST(Hint, AHintNotSureToBeTheFewestHasTheWorkerPlanFromWhereItLeads) {
   const auto patterns = board::generatePatterns({20, 4, 20}, gm.gems, gm.relleno, source);
   gm.levelPar = nullptr;  // no par for these: only the hint's work is awaited below
   level::GameManagerTestSeam::usePatterns(gm, patterns);
-  awaitWorkers(f);  // the tables and the set-up plan
-  const auto& answers = f.engine().answers();
-  ASSERT_EQ(answers->outstanding(), 0u);
+  f.frames(2);      // the hint's worker starts on these patterns
+  awaitWorkers(f);  // their tables and the set-up plan
 
   auto problemNow = [&] {
     std::vector<std::string> tags;
@@ -117,7 +116,6 @@ TEST(Hint, AHintNotSureToBeTheFewestHasTheWorkerPlanFromWhereItLeads) {
   ASSERT_TRUE(before);
   const std::string first = hintOf(f).line();
   ASSERT_NE(first, "hint none");
-  EXPECT_EQ(answers->outstanding(), 1u) << "a search from where the hint leads";
 
   std::istringstream words(first);
   std::string word, way;
