@@ -1,6 +1,9 @@
 // Game services over HTTP against the stand-in: the sign-in and its banner, the leaderboard button,
 // the leaderboard and achievements screens, and a service that cannot be reached.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "platform/temp_dir.h"
 #include "services/google_play_game.h"
@@ -147,13 +150,61 @@ int signInFailures(leveltest::LevelFlow& f) {
   return n;
 }
 
+// A port of 127.0.0.1 that takes connections into its backlog and never answers them, until
+// drop(): then every connection waiting there is reset and the port refuses. So a sign-in sent to
+// it fails exactly when the test says, never in the frame that sent it. listen() opens it again.
+class HeldPort {
+ public:
+  HeldPort() { listen(); }
+  ~HeldPort() { drop(); }
+  HeldPort(const HeldPort&) = delete;
+  HeldPort& operator=(const HeldPort&) = delete;
+
+  bool listen() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd_ < 0) return false;
+    const int on = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port_);
+    socklen_t size = sizeof a;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 16) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) != 0) {
+      drop();
+      return false;
+    }
+    port_ = ntohs(a.sin_port);
+    return true;
+  }
+  void drop() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  bool listening() const { return fd_ >= 0; }
+  std::string root() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int fd_ = -1;
+  std::uint16_t port_ = 0;
+};
+
 TEST(OnlineGames, AnUnreachableServiceIsAnnouncedOnceARunAndTheButtonAlwaysAnswers) {
-  const std::string root = unreachableRoot();
-  ASSERT_FALSE(root.empty());
-  Online o(root, 2);
+  HeldPort held;
+  ASSERT_TRUE(held.listening());
+  Online o(held.root(), 20);
   auto& f = o.flow();
+  // Each sign-in waits at the held port until the test drops it; the port then listens again for
+  // the next one.
+  const auto failNow = [&](int failures) {
+    held.drop();
+    const bool failed = o.pump([&] { return signInFailures(f) == failures; });
+    held.listen();
+    return failed;
+  };
   f.launch();
-  ASSERT_TRUE(o.pump([&] { return signInFailures(f) == 1; }));
+  ASSERT_TRUE(failNow(1));
   f.frame();
   EXPECT_EQ(textOf(f, "gamesBanner"), gameservices::HttpGamesPlatform::kUnavailable);
   f.run(3);
@@ -163,7 +214,7 @@ TEST(OnlineGames, AnUnreachableServiceIsAnnouncedOnceARunAndTheButtonAlwaysAnswe
   for (int load = 2; load <= 3; ++load) {
     f.engine().loadScene("Menu");
     f.frame();
-    ASSERT_TRUE(o.pump([&] { return signInFailures(f) == load; })) << "load " << load;
+    ASSERT_TRUE(failNow(load)) << "load " << load;
     f.frame();
     EXPECT_FALSE(f.shown("gamesBanner")) << "load " << load;
   }
@@ -174,7 +225,7 @@ TEST(OnlineGames, AnUnreachableServiceIsAnnouncedOnceARunAndTheButtonAlwaysAnswe
     ASSERT_TRUE(f.tap("topLoader"));
     EXPECT_EQ(textOf(f, "gamesBanner"), gameservices::HttpGamesPlatform::kSigningIn) << "tap " << tap;
     EXPECT_FALSE(f.shown("gamesScreen"));
-    ASSERT_TRUE(o.pump([&] { return signInFailures(f) == before + 1; }));
+    ASSERT_TRUE(failNow(before + 1));
     f.frame();
     EXPECT_EQ(textOf(f, "gamesBanner"), gameservices::HttpGamesPlatform::kUnavailable) << "tap " << tap;
     f.run(3);
@@ -183,7 +234,7 @@ TEST(OnlineGames, AnUnreachableServiceIsAnnouncedOnceARunAndTheButtonAlwaysAnswe
   f.engine().loadScene("Menu");
   f.frame();
   const int before = signInFailures(f);
-  ASSERT_TRUE(o.pump([&] { return signInFailures(f) == before + 1; }));
+  ASSERT_TRUE(failNow(before + 1));
   f.frame();
   EXPECT_FALSE(f.shown("gamesBanner"));
 }
