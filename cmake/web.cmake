@@ -18,6 +18,9 @@ set(CMAKE_CXX_LINKER_LAUNCHER env "NODE_PATH=${node_path}")
 
 # Threads in every object (the libraries were compiled so too).
 add_compile_options(-pthread)
+# libc++ 13 has its coroutines in <experimental/coroutine> only (platform/engine/coroutine.h), which
+# LLVM 14 says it will drop; nothing else is meant by the warning.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-pthread)
 
 # A library of the prefix under the name the desktop's finds give it. Its headers are searched

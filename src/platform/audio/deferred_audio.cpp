@@ -24,13 +24,6 @@ void DeferredAudio::attach(std::unique_ptr<engine::AudioBackend> real, const eng
   takeReady();
 }
 
-void DeferredAudio::openInBackground(Opener open, const engine::SoundBank& sounds, Log& log, engine::WorkerPool& pool) {
-  if (real_ || opening_.valid()) return;
-  sounds_ = &sounds;
-  log_ = &log;
-  opening_ = engine::Claimable<Opened>::post(pool, std::move(open));
-}
-
 void DeferredAudio::takeReady() {
   if (!real_ || !sounds_) return;
   std::erase_if(noted_, [this](engine::ClipId c) {
@@ -92,15 +85,18 @@ void DeferredAudio::setVolume(int voice, float volume) {
   if (real_) real_->setVolume(voice, volume);
 }
 
+void DeferredAudio::settle(const Opened& opened) {
+  if (opened) {
+    real_ = *opened;
+  } else {
+    log_->write("audio: no sound device (" + opened.error() + "); playing silently");
+    real_ = std::make_shared<engine::RecordingAudio>();
+  }
+}
+
 void DeferredAudio::update(double dt) {
   if (!real_ && opening_.valid() && opening_.ready()) {
-    const Opened& opened = opening_.get();
-    if (opened) {
-      real_ = *opened;
-    } else {
-      log_->write("audio: no sound device (" + opened.error() + "); playing silently");
-      real_ = std::make_shared<engine::RecordingAudio>();
-    }
+    settle(opening_.get());
     opening_ = {};
   }
   takeReady();

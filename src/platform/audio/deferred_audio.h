@@ -29,7 +29,8 @@ class DeferredAudio final : public engine::AudioBackend {
   // Attaches the device now; the clips come from `sounds`.
   void attach(std::unique_ptr<engine::AudioBackend> real, const engine::SoundBank& sounds);
   // Opens the device with `open` on the pool; the first update() after it has answered attaches
-  // it, or, if it did not open, says so on the log and plays silently.
+  // it, or, if it did not open, says so on the log and plays silently. A browser's sound can be
+  // opened only on the page's own thread, so there it opens at once, on the calling main loop.
   void openInBackground(Opener open, const engine::SoundBank& sounds, Log& log,
                         engine::WorkerPool& pool = engine::workers());
   bool attached() const { return real_ != nullptr; }
@@ -66,6 +67,8 @@ class DeferredAudio final : public engine::AudioBackend {
   const engine::SoundBank* sounds_ = nullptr;
   std::shared_ptr<engine::AudioBackend> real_;
   engine::Claimable<Opened> opening_;
+  // Takes in what the device's opening gave: the device, or silence and a log line.
+  void settle(const Opened& opened);
   Log* log_ = nullptr;
   std::vector<engine::ClipId> noted_;  // named, not yet in the device
   std::vector<bool> inDevice_;

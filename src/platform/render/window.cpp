@@ -16,10 +16,12 @@ namespace platform {
 
 namespace {
 
+#if defined(__linux__)
 bool envSet(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
+#endif
 
 // The reference 720x1280 when the desktop has room for it, else scaled down to fit.
 void chooseSize(int& w, int& h) {
