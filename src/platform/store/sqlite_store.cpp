@@ -551,10 +551,13 @@ UpdateOutcome SqliteStore::update(const Change& change) {
     if (landedAfterAll(batch)) {
       log_.write("store: the commit of \"" + batch.writes().back().key + "\" in " + path_ +
                  " reported a failure, but the file holds it: it counts as stored");
+      keepCommitted(path_);
       return UpdateOutcome::Stored;
     }
     return UpdateOutcome::Failed;
   }
+  // Whatever the front end does for the file to outlast the program (the page's copy in IndexedDB).
+  keepCommitted(path_);
   return UpdateOutcome::Stored;
 }
 
@@ -572,7 +575,6 @@ bool SqliteStore::landedAfterAll(const WriteBatch& batch) {
       if (kindOf(key) != StoredKind::Text || getText(key, "") != std::get<std::string>(write->value)) return false;
     }
   }
-  keepCommitted(path_);
   return true;
 }
 
