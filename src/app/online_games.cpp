@@ -5,28 +5,35 @@
 
 namespace app {
 
-void OnlineGames::WebTransport::send(platform::HttpCall call, std::function<void(platform::HttpReply)> done) {
+void OnlineGames::WebTransport::send(platform::HttpCall call, std::function<void(net::HttpResult)> done) {
   online::WebRequest request;
   request.method = call.method;
   request.url = std::move(call.url);
   request.headers = std::move(call.headers);
   request.body = std::move(call.body);
   if (!request.body.empty()) request.contentType = "application/json";
-  web_.send(std::move(request), [done = std::move(done)](online::WebAnswer answer) {
-    done(platform::HttpReply{answer.status, std::move(answer.body), std::move(answer.error)});
-  });
+  web_.send(std::move(request), std::move(done));
 }
 
-OnlineGames::OnlineGames(engine::Engine& engine, platform::Log& log, online::Web& web)
-    : log_(log), web_(web), gamesEndpoint_(web_), adsEndpoint_(web_) {
-  auto queue = engine.answers();
-  // Weakly: work waiting in the queue holds this poster, which must not keep the queue alive.
-  platform::MainLoopPost post = [weak = std::weak_ptr<engine::AnswerQueue>(queue)](std::function<void()> work) {
+namespace {
+
+// Weakly: work waiting in the queue holds this poster, which must not keep the queue alive.
+platform::MainLoopPost postTo(const std::shared_ptr<engine::AnswerQueue>& queue) {
+  return [weak = std::weak_ptr<engine::AnswerQueue>(queue)](std::function<void()> work) {
     if (auto q = weak.lock()) q->post(std::move(work));
   };
+}
+
+}  // namespace
+
+OnlineGames::OnlineGames(engine::Engine& engine, platform::Log& log, online::Web& web)
+    : log_(log),
+      web_(web),
+      gamesEndpoint_(web_, postTo(engine.answers())),
+      adsEndpoint_(web_, postTo(engine.answers())) {
+  const platform::MainLoopPost post = postTo(engine.answers());
   games_ = std::make_unique<gameservices::HttpGamesPlatform>(
-      engine, log, gamesEndpoint_, post,
-      gameservices::HttpGamesSettings{"", services::GPGSIds::leaderboard_leaderboard});
+      engine, log, gamesEndpoint_, post, gameservices::HttpGamesSettings{services::GPGSIds::leaderboard_leaderboard});
   ads_ = std::make_unique<ads::HttpAdsNetwork>(engine, log, adsEndpoint_, post, ads::HttpAdsSettings{});
   gameservices::install(games_.get());
   ads::install(ads_.get());

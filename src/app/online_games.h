@@ -15,9 +15,9 @@
 #include "platform/engine/engine.h"
 #include "platform/gameservices/http_games_platform.h"
 #include "platform/log.h"
+#include "platform/online/service_endpoint.h"
 #include "platform/online/services_settings.h"
 #include "platform/online/web.h"
-#include "platform/service_endpoint.h"
 
 namespace app {
 
@@ -38,7 +38,7 @@ class OnlineGames {
   class WebTransport final : public platform::HttpTransport {
    public:
     explicit WebTransport(online::Web& web) : web_(web) {}
-    void send(platform::HttpCall call, std::function<void(platform::HttpReply)> done) override;
+    void send(platform::HttpCall call, std::function<void(net::HttpResult)> done) override;
 
    private:
     online::Web& web_;

@@ -26,10 +26,10 @@ class FakeWeb final : public online::Web {
  public:
   struct Pending {
     online::WebRequest request;
-    std::function<void(online::WebAnswer)> done;
+    std::function<void(net::HttpResult)> done;
     std::function<void(net::PictureResult)> image;
   };
-  void send(online::WebRequest request, std::function<void(online::WebAnswer)> done) override {
+  void send(online::WebRequest request, std::function<void(net::HttpResult)> done) override {
     pending.push_back({std::move(request), std::move(done), nullptr});
   }
   void image(const std::string& url, std::function<void(net::PictureResult)> done) override {

@@ -11,6 +11,7 @@
 #include "platform/ads/http_ads.h"
 #include "platform/ads/video_player.h"
 #include "platform/gameservices/http_games_platform.h"
+#include "platform/online/service_endpoint.h"
 #include "services/thread_transport.h"
 #include "services/top_loader.h"
 #include "standin/server.h"
@@ -55,23 +56,27 @@ class Online {
 
  private:
   void open(const std::string& baseUrl, double adTimeout) {
-    auto queue = flow_.engine().answers();
-    // Weakly: work waiting in the queue holds this poster, which must not keep the queue alive.
-    platform::MainLoopPost post = [weak = std::weak_ptr<engine::AnswerQueue>(queue)](std::function<void()> work) {
-      if (auto q = weak.lock()) q->post(std::move(work));
-    };
-    games_ = std::make_unique<gameservices::HttpGamesPlatform>(
-        flow_.engine(), flow_.log(), http_, post, gameservices::HttpGamesSettings{baseUrl, "hxs-lb-points-0001"});
-    ads_ = std::make_unique<ads::HttpAdsNetwork>(flow_.engine(), flow_.log(), http_, post,
-                                                 ads::HttpAdsSettings{baseUrl, adTimeout});
+    endpoint_.configure(baseUrl);
+    games_ = std::make_unique<gameservices::HttpGamesPlatform>(flow_.engine(), flow_.log(), endpoint_, post(),
+                                                               gameservices::HttpGamesSettings{"hxs-lb-points-0001"});
+    ads_ = std::make_unique<ads::HttpAdsNetwork>(flow_.engine(), flow_.log(), endpoint_, post(),
+                                                 ads::HttpAdsSettings{adTimeout});
     gameservices::install(games_.get());
     ads::install(ads_.get());
     services::topLoader::platform = nullptr;
   }
 
+  // Weakly: work waiting in the queue holds this poster, which must not keep the queue alive.
+  platform::MainLoopPost post() {
+    return [weak = std::weak_ptr<engine::AnswerQueue>(flow_.engine().answers())](std::function<void()> work) {
+      if (auto q = weak.lock()) q->post(std::move(work));
+    };
+  }
+
   standin::Server server_;
-  ThreadTransport http_;
   leveltest::LevelFlow flow_;
+  ThreadTransport http_{flow_.engine().answers()};
+  platform::ServiceEndpoint endpoint_{http_, post()};
   std::unique_ptr<gameservices::HttpGamesPlatform> games_;
   std::unique_ptr<ads::HttpAdsNetwork> ads_;
 };

@@ -1,23 +1,32 @@
-// An HTTP transport for tests: each call on a thread of its own (cpp-httplib), joined at the end.
+// An HTTP transport for tests: each call on a thread of its own (cpp-httplib), joined at the end,
+// its answer handed to the main loop through the engine's answer queue, as the game's web client does.
 #pragma once
 
 #include <httplib.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/service_link.h"
+#include "platform/engine/answers.h"
+#include "platform/online/service_link.h"
 
 namespace servicestest {
 
 class ThreadTransport final : public platform::HttpTransport {
  public:
+  // Answers that come once the queue has gone are dropped.
+  explicit ThreadTransport(const std::shared_ptr<engine::AnswerQueue>& answers) : answers_(answers) {}
   ~ThreadTransport() override { join(); }
-  void send(platform::HttpCall call, std::function<void(platform::HttpReply)> done) override {
+  void send(platform::HttpCall call, std::function<void(net::HttpResult)> done) override {
     std::lock_guard lock(mutex_);
-    threads_.emplace_back([call = std::move(call), done = std::move(done)] { done(perform(call)); });
+    threads_.emplace_back([answers = answers_, call = std::move(call), done = std::move(done)]() mutable {
+      auto reply = perform(call);
+      if (auto queue = answers.lock())
+        queue->post([done = std::move(done), reply = std::move(reply)]() mutable { done(std::move(reply)); });
+    });
   }
   void join() {
     std::vector<std::thread> threads;
@@ -29,10 +38,10 @@ class ThreadTransport final : public platform::HttpTransport {
   }
 
  private:
-  static platform::HttpReply perform(const platform::HttpCall& call) {
+  static net::HttpResult perform(const platform::HttpCall& call) {
     // http://127.0.0.1:PORT/path
     const std::string prefix = "http://127.0.0.1:";
-    platform::HttpReply reply;
+    net::HttpResult reply;
     if (call.url.rfind(prefix, 0) != 0) {
       reply.error = "only loopback in tests";
       return reply;
@@ -55,6 +64,7 @@ class ThreadTransport final : public platform::HttpTransport {
     reply.body = res->body;
     return reply;
   }
+  std::weak_ptr<engine::AnswerQueue> answers_;
   std::mutex mutex_;
   std::vector<std::thread> threads_;
 };

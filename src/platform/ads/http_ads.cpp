@@ -58,39 +58,37 @@ class HttpRewardedAd final : public RewardedAd {
     }
     core_->state = AdState::Loading;
     std::weak_ptr<AdCore> weak = core_;
-    platform::HttpCall call{"GET", n.settings.baseUrl + "/ads/rewarded/" + core_->unit, "", {}};
+    platform::HttpCall call{"GET", "/ads/rewarded/" + core_->unit, "", {}};
     platform::Log* log = &n.log;
     ++underWay;
     // A transport without timeouts of its own may answer later than the load may take.
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                std::chrono::duration<double>(n.settings.loadTimeoutSeconds));
-    n.http.send(std::move(call), [weak, post = n.post, log, deadline](platform::HttpReply reply) {
+    n.http.send(std::move(call), [weak, log, deadline](net::HttpResult reply) {
+      --underWay;
       if (std::chrono::steady_clock::now() > deadline && reply.status != 0) reply = {0, {}, "timed out"};
-      post([weak, log, reply = std::move(reply)] {
-        --underWay;
-        auto core = weak.lock();
-        if (!core) return;  // the ad went while it loaded
-        if (reply.status == 204) {
-          log->write("ads: no video for " + core->unit);
-          core->state = AdState::NoFill;
-          return;
-        }
-        if (!reply.ok()) {
-          log->write("ads: the video for " + core->unit + " failed to load: " +
-                     (!reply.error.empty() ? reply.error : "HTTP " + std::to_string(reply.status)));
-          core->state = AdState::Failed;
-          return;
-        }
-        auto ad = parseHouseAd(reply.body);
-        if (!ad) {
-          log->write("ads: the video for " + core->unit + " is unreadable: " + ad.error());
-          core->state = AdState::Failed;
-          return;
-        }
-        core->ad = std::move(ad).value();
-        core->state = AdState::Loaded;
-      });
+      auto core = weak.lock();
+      if (!core) return;  // the ad went while it loaded
+      if (reply.status == 204) {
+        log->write("ads: no video for " + core->unit);
+        core->state = AdState::NoFill;
+        return;
+      }
+      if (!reply.ok()) {
+        log->write("ads: the video for " + core->unit +
+                   " failed to load: " + (!reply.error.empty() ? reply.error : "HTTP " + std::to_string(reply.status)));
+        core->state = AdState::Failed;
+        return;
+      }
+      auto ad = parseHouseAd(reply.body);
+      if (!ad) {
+        log->write("ads: the video for " + core->unit + " is unreadable: " + ad.error());
+        core->state = AdState::Failed;
+        return;
+      }
+      core->ad = std::move(ad).value();
+      core->state = AdState::Loaded;
     });
   }
 

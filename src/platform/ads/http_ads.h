@@ -8,12 +8,12 @@
 #include "platform/ads/rewarded_ads.h"
 #include "platform/engine/engine.h"
 #include "platform/log.h"
-#include "platform/service_link.h"
+#include "platform/online/service_link.h"
 
 namespace ads {
 
+// The transport sends each load's path (/ads/...) to the network's address.
 struct HttpAdsSettings {
-  std::string baseUrl;             // the routes live under /ads/
   double loadTimeoutSeconds = 10;  // a slower answer counts as a failed load
 };
 

@@ -26,7 +26,7 @@ engine::Future<ChildRead> RestDatabase::readChild(const std::string& node, const
   request.url = *root_ + "/" + node + "/" + key + ".json";
   request.headers.emplace_back("Authorization", "Bearer " + token);
   auto box = std::make_shared<engine::Promise<ChildRead>>(std::move(promise));
-  web_.send(std::move(request), [box](online::WebAnswer answer) {
+  web_.send(std::move(request), [box](net::HttpResult answer) {
     ChildRead read;
     if (!answer.ok()) {
       read.error = answer.error.empty() ? "status " + std::to_string(answer.status) : answer.error;

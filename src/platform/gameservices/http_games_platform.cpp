@@ -1,5 +1,5 @@
-// The game-services platform over HTTP. Answers come back on the transport's thread and are handed
-// to the main loop, where they touch nothing once the platform has gone.
+// The game-services platform over HTTP. Answers come back on the main loop, where they touch nothing
+// once the platform has gone.
 #include "platform/gameservices/http_games_platform.h"
 
 #include <cctype>
@@ -43,18 +43,15 @@ struct HttpGamesPlatform::Core {
 
   // Sends a call; `then` runs on the main loop with the reply unless the platform has gone.
   void send(const std::shared_ptr<Core>& self, platform::HttpCall call,
-            std::function<void(Core&, const platform::HttpReply&)> then) {
-    call.url = settings.baseUrl + call.url;
+            std::function<void(Core&, const net::HttpResult&)> then) {
     if (signedIn) call.headers.emplace_back("Authorization", "Bearer " + player.token);
     ++inFlight;
     std::weak_ptr<Core> weak = self;
-    http.send(std::move(call), [weak, post = post, then = std::move(then)](platform::HttpReply reply) {
-      post([weak, then, reply = std::move(reply)] {
-        if (auto core = weak.lock()) {
-          --core->inFlight;
-          then(*core, reply);
-        }
-      });
+    http.send(std::move(call), [weak, then = std::move(then)](const net::HttpResult& reply) {
+      if (auto core = weak.lock()) {
+        --core->inFlight;
+        then(*core, reply);
+      }
     });
   }
 
@@ -75,7 +72,7 @@ struct HttpGamesPlatform::Core {
     return true;
   }
 
-  static std::string why(const platform::HttpReply& r) {
+  static std::string why(const net::HttpResult& r) {
     return !r.error.empty() ? r.error : "HTTP " + std::to_string(r.status);
   }
 };
@@ -112,7 +109,7 @@ void HttpGamesPlatform::Authenticate(Done done) {
   c.signingIn = true;
   c.note("signing in");
   platform::HttpCall call{"POST", "/games/signin", "{}", {}};
-  c.send(core_, std::move(call), [](Core& core, const platform::HttpReply& reply) {
+  c.send(core_, std::move(call), [](Core& core, const net::HttpResult& reply) {
     core.signingIn = false;
     bool success = false;
     if (reply.ok()) {
@@ -146,7 +143,7 @@ void HttpGamesPlatform::ReportProgress(const std::string& achievementId, double 
   if (!c.signedIn || !Core::plainId(achievementId)) return c.later(core_, std::move(done), false);
   platform::HttpCall call{
       "POST", "/games/achievements/" + achievementId + "/progress", nlohmann::json{{"percent", progress}}.dump(), {}};
-  c.send(core_, std::move(call), [done = std::move(done)](Core& core, const platform::HttpReply& reply) {
+  c.send(core_, std::move(call), [done = std::move(done)](Core& core, const net::HttpResult& reply) {
     core.note("progress " + std::string(reply.ok() ? "reported" : "not reported: " + Core::why(reply)));
     if (done) done(reply.ok());
   });
@@ -157,7 +154,7 @@ void HttpGamesPlatform::IncrementAchievement(const std::string& achievementId, s
   if (!c.signedIn || !Core::plainId(achievementId)) return c.later(core_, std::move(done), false);
   platform::HttpCall call{
       "POST", "/games/achievements/" + achievementId + "/increment", nlohmann::json{{"steps", steps}}.dump(), {}};
-  c.send(core_, std::move(call), [done = std::move(done)](Core& core, const platform::HttpReply& reply) {
+  c.send(core_, std::move(call), [done = std::move(done)](Core& core, const net::HttpResult& reply) {
     core.note("increment " + std::string(reply.ok() ? "reported" : "not reported: " + Core::why(reply)));
     if (done) done(reply.ok());
   });
@@ -168,7 +165,7 @@ void HttpGamesPlatform::ReportScore(std::int64_t score, const std::string& leade
   if (!c.signedIn || !Core::plainId(leaderboardId)) return c.later(core_, std::move(done), false);
   platform::HttpCall call{
       "POST", "/games/leaderboards/" + leaderboardId + "/scores", nlohmann::json{{"score", score}}.dump(), {}};
-  c.send(core_, std::move(call), [done = std::move(done)](Core& core, const platform::HttpReply& reply) {
+  c.send(core_, std::move(call), [done = std::move(done)](Core& core, const net::HttpResult& reply) {
     core.note("score " + std::string(reply.ok() ? "posted" : "not posted: " + Core::why(reply)));
     if (done) done(reply.ok());
   });
@@ -178,7 +175,7 @@ void HttpGamesPlatform::ShowAchievementsUI() {
   Core& c = *core_;
   c.screens.openAchievements("Loading\u2026");
   if (!c.signedIn) return c.screens.showMessage("Sign in to the game services to see your achievements.");
-  c.send(core_, {"GET", "/games/achievements", "", {}}, [](Core& core, const platform::HttpReply& reply) {
+  c.send(core_, {"GET", "/games/achievements", "", {}}, [](Core& core, const net::HttpResult& reply) {
     auto rows = reply.ok() ? parseAchievements(reply.body)
                            : platform::Result<std::vector<AchievementRow>>(platform::Error{Core::why(reply)});
     if (!rows) {
@@ -194,7 +191,7 @@ void HttpGamesPlatform::ShowLeaderboardUI() {
   c.screens.openLeaderboard("Loading\u2026");
   if (!c.signedIn) return c.screens.showMessage("Sign in to the game services to see the leaderboard.");
   c.send(core_, {"GET", "/games/leaderboards/" + c.settings.leaderboardId + "/scores", "", {}},
-         [](Core& core, const platform::HttpReply& reply) {
+         [](Core& core, const net::HttpResult& reply) {
            auto board = reply.ok() ? parseLeaderboard(reply.body)
                                    : platform::Result<Leaderboard>(platform::Error{Core::why(reply)});
            if (!board) {

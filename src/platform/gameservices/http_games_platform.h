@@ -10,12 +10,12 @@
 #include "platform/gameservices/games_platform.h"
 #include "platform/gameservices/games_screens.h"
 #include "platform/log.h"
-#include "platform/service_link.h"
+#include "platform/online/service_link.h"
 
 namespace gameservices {
 
+// The transport sends each call's path (/games/...) to the service's address.
 struct HttpGamesSettings {
-  std::string baseUrl;        // e.g. http://127.0.0.1:8765 ; the routes live under /games/
   std::string leaderboardId;  // the game's leaderboard, the one its screen shows
 };
 

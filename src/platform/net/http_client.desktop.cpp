@@ -202,23 +202,7 @@ void HttpClient::Worker::finish(Transfer& t, HttpResult result) const {
     return;
   }
   if (!t.picture) return;
-  PictureResult p;
-  p.status = result.status;
-  p.decoder = decoder;
-  if (!result.ok()) {
-    p.error = std::move(result.error);
-  } else if (!decoder) {
-    p.error = "no picture decoder";
-  } else {
-    auto decoded = decoder->decode(result.body);
-    if (decoded) {
-      p.picture = std::move(decoded).value();
-      p.encoded = std::make_shared<const std::string>(std::move(result.body));
-    } else {
-      p.error = decoded.error();
-    }
-  }
-  t.picture->set(std::move(p));
+  t.picture->set(pictureFrom(std::move(result), decoder));
   t.picture.reset();
 }
 
@@ -309,7 +293,7 @@ void HttpClient::Worker::run() {
 
 HttpClient::HttpClient(std::shared_ptr<engine::AnswerQueue> answers, const engine::ImageDecoder* decoder,
                        HttpSettings settings)
-    : settings_(settings), worker_(std::make_unique<Worker>()) {
+    : worker_(std::make_unique<Worker>()) {
   worker_->answers = std::move(answers);
   worker_->decoder = decoder;
   worker_->settings = settings;

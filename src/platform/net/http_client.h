@@ -20,6 +20,7 @@
 #include "platform/engine/image_decoder.h"
 #include "platform/engine/images.h"
 #include "platform/engine/pixmap.h"
+#include "platform/net/http_result.h"
 
 namespace net {
 
@@ -60,15 +61,6 @@ struct HttpRequest {
   }
 };
 
-struct HttpResult {
-  int status = 0;  // the final answer's status; 0 when none came
-  std::string body;
-  // Empty exactly when an answer with a 2xx status came in full. Otherwise why not, fit for a
-  // log line: no address in it carries a query.
-  std::string error;
-  bool ok() const { return error.empty(); }
-};
-
 // A downloaded picture: decoded RGBA, or none (and why).
 struct PictureResult {
   std::optional<engine::Pixmap> picture;
@@ -104,13 +96,14 @@ class HttpClient {
   // no picture.
   engine::Future<PictureResult> fetchPicture(std::string url);
 
-  const HttpSettings& settings() const { return settings_; }
-
  private:
   struct Worker;
-  HttpSettings settings_;
   std::unique_ptr<Worker> worker_;
 };
+
+// A downloaded picture from the download's answer: decoded with `decoder` when the answer is a
+// success, else none with the answer's error. Either client's worker makes it.
+PictureResult pictureFrom(HttpResult answer, const engine::ImageDecoder* decoder);
 
 // Puts a downloaded picture into the image bank under a new name (it is decoded again from the
 // file if its pixels are needed after a renderer took them). An invalid id when there is none.

@@ -1,10 +1,28 @@
-// A downloaded picture into the image bank, on either front end's client.
+// A downloaded picture: decoded from its answer, and into the image bank, on either front end's client.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/net/http_client.h"
 
 namespace net {
+
+PictureResult pictureFrom(HttpResult answer, const engine::ImageDecoder* decoder) {
+  PictureResult p;
+  p.status = answer.status;
+  p.decoder = decoder;
+  if (!answer.ok()) {
+    p.error = answer.error.empty() ? "status " + std::to_string(answer.status) : std::move(answer.error);
+  } else if (!decoder) {
+    p.error = "no picture decoder";
+  } else if (auto decoded = decoder->decode(answer.body)) {
+    p.picture = std::move(decoded).value();
+    p.encoded = std::make_shared<const std::string>(std::move(answer.body));
+  } else {
+    p.error = decoded.error();
+  }
+  return p;
+}
 
 engine::ImageId addPicture(engine::ImageBank& bank, PictureResult&& result) {
   if (!result.picture) return {};

@@ -22,7 +22,7 @@ void KeyedWeb::configure(const std::vector<std::string>& addresses, std::string 
   key_ = std::move(key);
 }
 
-void KeyedWeb::send(WebRequest request, std::function<void(WebAnswer)> done) {
+void KeyedWeb::send(WebRequest request, std::function<void(net::HttpResult)> done) {
   if (!key_.empty() && std::find(origins_.begin(), origins_.end(), originOf(request.url)) != origins_.end()) {
     request.headers.emplace_back(kServiceKeyHeader, key_);
     request.followRedirects = false;

@@ -21,7 +21,7 @@ class KeyedWeb final : public Web {
   void configure(const std::vector<std::string>& addresses, std::string key);
 
   // A keyed request follows no redirect: the key is for the services alone, wherever they point.
-  void send(WebRequest request, std::function<void(WebAnswer)> done) override;
+  void send(WebRequest request, std::function<void(net::HttpResult)> done) override;
   // Pictures carry no key: they may be anywhere, and the stand-in's need none.
   void image(const std::string& url, std::function<void(net::PictureResult)> done) override {
     inner_->image(url, std::move(done));

@@ -7,9 +7,8 @@ namespace online {
 
 class NetWeb::Relay final : public engine::Component {
  public:
-  engine::Sequence pass(engine::Future<net::HttpResult> answer, std::function<void(WebAnswer)> done) {
-    net::HttpResult r = co_await answer;
-    done({r.status, std::move(r.body), std::move(r.error)});
+  engine::Sequence pass(engine::Future<net::HttpResult> answer, std::function<void(net::HttpResult)> done) {
+    done(co_await answer);
   }
   engine::Sequence passPicture(engine::Future<net::PictureResult> answer,
                                std::function<void(net::PictureResult)> done) {
@@ -34,7 +33,7 @@ NetWeb::Relay& NetWeb::relay() {
   return *relayObject_->get<Relay>();
 }
 
-void NetWeb::send(WebRequest request, std::function<void(WebAnswer)> done) {
+void NetWeb::send(WebRequest request, std::function<void(net::HttpResult)> done) {
   net::HttpRequest r = request.method == "POST" ? net::HttpRequest::post(request.url, request.body, request.contentType)
                                                 : net::HttpRequest::get(request.url);
   if (!request.followRedirects) r.followRedirects = false;

@@ -16,7 +16,7 @@ class NetWeb final : public Web {
   NetWeb(engine::Engine& engine, const engine::ImageDecoder* decoder, net::HttpSettings settings = {});
   ~NetWeb() override;
 
-  void send(WebRequest request, std::function<void(WebAnswer)> done) override;
+  void send(WebRequest request, std::function<void(net::HttpResult)> done) override;
   void image(const std::string& url, std::function<void(net::PictureResult)> done) override;
 
  private:

@@ -25,20 +25,12 @@ struct WebRequest {
   bool followRedirects = true;
 };
 
-// A transport error leaves `error` set and `status` 0; any answer from the server carries its status.
-struct WebAnswer {
-  int status = 0;
-  std::string body;
-  std::string error;
-  bool ok() const { return error.empty() && status >= 200 && status < 300; }
-};
-
 class Web {
  public:
   virtual ~Web() = default;
-  // Sends the request off the main loop; `done` runs on the main loop with the answer (a JSON
-  // body is capped at net::kJsonBodyCap).
-  virtual void send(WebRequest request, std::function<void(WebAnswer)> done) = 0;
+  // Sends the request off the main loop; `done` runs on the main loop with the answer, never
+  // before send returns (a JSON body is capped at net::kJsonBodyCap).
+  virtual void send(WebRequest request, std::function<void(net::HttpResult)> done) = 0;
   // Downloads and decodes a picture (capped at net::kImageBodyCap); `done` runs on the main loop
   // and gets no picture when the download failed, the status was an error, or the bytes are none.
   virtual void image(const std::string& url, std::function<void(net::PictureResult)> done) = 0;

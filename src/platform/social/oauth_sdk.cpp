@@ -143,7 +143,7 @@ void OAuthSdk::arrived(std::uint64_t id, LoopbackListener::Query query) {
                                    {"redirect_uri", login_->listener.redirectUri()},
                                    {"code_verifier", login_->verifier}});
   const std::weak_ptr<bool> alive = alive_;
-  web_.send(std::move(request), [this, id, alive](online::WebAnswer answer) {
+  web_.send(std::move(request), [this, id, alive](net::HttpResult answer) {
     if (auto a = alive.lock(); !a || !*a) return;
     if (!login_ || login_->id != id) return;
     if (!answer.ok()) {
@@ -189,7 +189,7 @@ engine::Future<GraphResult> OAuthSdk::api(const std::string& query, HttpMethod m
   }
   auto [promise, future] = engine::makeAnswer<GraphResult>(answers_);
   auto box = std::make_shared<engine::Promise<GraphResult>>(std::move(promise));
-  web_.send(std::move(request), [box](online::WebAnswer answer) {
+  web_.send(std::move(request), [box](net::HttpResult answer) {
     GraphResult result;
     const auto json = nlohmann::json::parse(answer.body, nullptr, false);
     if (!answer.ok()) {

@@ -1,10 +1,10 @@
 // ServiceEndpoint: the calls held until the address is known, then sent in order.
-#include "platform/service_endpoint.h"
+#include "platform/online/service_endpoint.h"
 
 namespace platform {
 
 void ServiceEndpoint::configure(const std::string& baseUrl) {
-  std::vector<std::pair<HttpCall, std::function<void(HttpReply)>>> held;
+  std::vector<Waiting> held;
   {
     std::lock_guard lock(mutex_);
     state_ = State::On;
@@ -16,17 +16,21 @@ void ServiceEndpoint::configure(const std::string& baseUrl) {
 }
 
 void ServiceEndpoint::unavailable(const std::string& reason) {
-  std::vector<std::pair<HttpCall, std::function<void(HttpReply)>>> held;
+  std::vector<Waiting> held;
   {
     std::lock_guard lock(mutex_);
     state_ = State::Off;
     reason_ = reason;
     held.swap(waiting_);
   }
-  for (auto& [call, done] : held) done(HttpReply{0, {}, reason});
+  for (auto& [call, done] : held) fail(std::move(done), reason);
 }
 
-void ServiceEndpoint::send(HttpCall call, std::function<void(HttpReply)> done) {
+void ServiceEndpoint::fail(std::function<void(net::HttpResult)> done, const std::string& reason) {
+  post_([done = std::move(done), reason] { done(net::HttpResult{0, {}, reason}); });
+}
+
+void ServiceEndpoint::send(HttpCall call, std::function<void(net::HttpResult)> done) {
   std::unique_lock lock(mutex_);
   switch (state_) {
     case State::Waiting:
@@ -35,7 +39,7 @@ void ServiceEndpoint::send(HttpCall call, std::function<void(HttpReply)> done) {
     case State::Off: {
       const std::string reason = reason_;
       lock.unlock();
-      done(HttpReply{0, {}, reason});
+      fail(std::move(done), reason);
       return;
     }
     case State::On:
