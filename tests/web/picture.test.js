@@ -44,14 +44,9 @@ function blackCells() {
   return { width: w, height: h, inside, bars };
 }
 
-// Known and not yet done: the window's painter draws the page at its CSS pixels, so above ratio 1
-// the game fills only the canvas's top-left. These run and report, as to-dos, until it draws at
-// the device's pixels.
-const notYetSharp = 'the page is drawn at CSS pixels: above ratio 1 the game fills only the top-left';
-
 for (const ratio of [1, 2, 3]) {
   test(`at ratio ${ratio} the game fills its canvas at the device's pixels and takes a touch where it lands`,
-    { timeout: 120000, todo: ratio > 1 ? notYetSharp : false }, async () => {
+    { timeout: 120000 }, async () => {
       const context = await browser.newContext(h.phone(ratio));
       const page = await context.newPage();
       const seen = h.watch(page);
@@ -73,7 +68,7 @@ for (const ratio of [1, 2, 3]) {
 }
 
 test('a mouse plays as a finger does, and the picture follows a turn of the phone',
-  { timeout: 120000, todo: notYetSharp }, async () => {
+  { timeout: 120000 }, async () => {
   const context = await browser.newContext(h.phone(2, { isMobile: false, hasTouch: false }));
   const page = await context.newPage();
   await page.goto(`${server.url}?sw=0`);

@@ -290,7 +290,9 @@ std::vector<PixelRect> Painter::paintChanges(const engine::DrawList& list) {
       still_.forget();
       plan.cached = false;
     } else if (plan.remake || stillFresh_) {
-      // The baked items onto black, as they would be drawn onto the cleared output.
+      // The baked items onto black, as they would be drawn onto the cleared output (which may
+      // itself be a picture the renderer draws into, the browser's).
+      SDL_Texture* output = renderer_ ? SDL_GetRenderTarget(renderer_) : nullptr;
       if (renderer_) {
         SDL_SetRenderTarget(renderer_, still);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -304,7 +306,7 @@ std::vector<PixelRect> Painter::paintChanges(const engine::DrawList& list) {
         if (plan.baked[i]) drawItem(list[i], box);
       clipTo(nullptr);
       if (renderer_)
-        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetRenderTarget(renderer_, output);
       else
         drawOnto(output_);
       stillFresh_ = false;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/render/painter.h"
+#include "platform/render/window_output.h"
 
 namespace platform {
 
@@ -53,7 +54,8 @@ void useUtf8Characters() {
 struct Window::Impl {
   Log* log = nullptr;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  SDL_Renderer* renderer = nullptr;      // the output's when it has one
+  std::unique_ptr<WindowOutput> output;  // SDL's software renderer: where its picture goes
   std::unique_ptr<Painter> painter;
   engine::DrawList last;
   std::vector<SDL_Event> pending;
@@ -104,21 +106,28 @@ struct Window::Impl {
       return;
     }
     if (regions.empty()) return;
-    if (renderer) SDL_RenderFlush(renderer);
-    std::vector<SDL_Rect> rects;
-    rects.reserve(regions.size());
-    for (const PixelRect& r : regions) rects.push_back({r.x, r.y, r.w, r.h});
-    if (SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) == 0) return;
+    std::string error;
+    if (output) {
+      if (output->send(regions, error)) return;
+    } else {
+      std::vector<SDL_Rect> rects;
+      rects.reserve(regions.size());
+      for (const PixelRect& r : regions) rects.push_back({r.x, r.y, r.w, r.h});
+      if (SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) == 0) return;
+      error = SDL_GetError();
+    }
     // The surface went (a resize between the drawing and the send): draw it all next time.
-    if (!surfaceFailureLogged)
-      log->write(std::string("render: the window's surface could not be updated (") + SDL_GetError() + ")");
+    if (!surfaceFailureLogged) log->write("render: the window's surface could not be updated (" + error + ")");
     surfaceFailureLogged = true;
     outputLost();
   }
 
   ~Impl() {
     painter.reset();
-    if (renderer) SDL_DestroyRenderer(renderer);
+    if (output)
+      output.reset();
+    else if (renderer)
+      SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -288,15 +297,15 @@ Result<std::unique_ptr<Window>> Window::open(engine::ImageBank& images, Log& log
     log.write(std::string("render: the window has no surface to draw on (") + SDL_GetError() +
               "), drawing with the graphics driver");
   } else if (drawing == Drawing::Software) {
-    // The window's surface as plain memory the display server copies from (shared memory on X11),
-    // not a texture of a graphics driver started for the purpose.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-    if (impl->renderer) {
+    // SDL's software renderer on the window's output: its own surface on the desktop, a picture at
+    // the canvas's pixels in a browser; not a texture of a graphics driver started for the purpose.
+    std::string error;
+    impl->output = WindowOutput::open(impl->window, error);
+    if (impl->output) {
+      impl->renderer = impl->output->renderer();
       impl->onSurface = true;
     } else {
-      log.write(std::string("render: the window has no surface to draw on (") + SDL_GetError() +
-                "), drawing with the graphics driver");
+      log.write("render: the window has no surface to draw on (" + error + "), drawing with the graphics driver");
     }
   }
   if (!impl->renderer) {
@@ -310,11 +319,10 @@ Result<std::unique_ptr<Window>> Window::open(engine::ImageBank& images, Log& log
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(impl->renderer, &info) == 0) impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
-  if (impl->onSurface) {
-    // The picture of still items in the surface's own format (copied as it is), image textures
-    // with their colours where the surface has them and an alpha channel.
-    const SDL_Surface* surface = SDL_GetWindowSurface(impl->window);
-    const Uint32 format = surface ? surface->format->format : Uint32{SDL_PIXELFORMAT_RGB888};
+  if (impl->output) {
+    // The picture of still items in the output's own format (copied as it is), image textures
+    // with their colours where the output has them and an alpha channel.
+    const Uint32 format = impl->output->format();
     const bool bgr = format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888;
     impl->painter = std::make_unique<Painter>(
         impl->renderer, images, log, format, bgr ? Uint32{SDL_PIXELFORMAT_ABGR8888} : Uint32{SDL_PIXELFORMAT_ARGB8888});
@@ -333,7 +341,10 @@ void Window::draw(const engine::DrawList& list) {
     impl_->present(impl_->painter->paintChanges(list));
     return;
   }
-  if (impl_->onSurface) {
+  if (impl_->output) {
+    // An output that took a new size (a turned phone, a resized page) shows nothing of the last
+    // frame: this one is drawn whole.
+    if (impl_->output->follow()) impl_->painter->outputLost();
     impl_->present(impl_->painter->paintChanges(list));
     return;
   }
