@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/pattern_match.h"
+#include "board/rings.h"
 
 namespace board {
 

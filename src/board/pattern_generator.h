@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "board/cells.h"
 #include "board/chobi.h"
 #include "board/level.h"
-#include "board/rings.h"
 
 namespace board {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "board/cells.h"
 #include "board/chobi.h"
-#include "board/rings.h"
 
 namespace board {
 

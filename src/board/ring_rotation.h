@@ -1,7 +1,7 @@
 // Turning a ring one step: the order in which its pieces travel, and the layout afterwards.
 #pragma once
 
-#include "board/rings.h"
+#include "board/cells.h"
 
 namespace board {
 

@@ -1,18 +1,12 @@
 // The board's 19 cells in rows of 3, 4, 5, 4, 3, the seven inner cells and the ring around each.
+// What only needs the board's size and the shape of a ring includes board/cells.h instead.
 #pragma once
 
 #include <array>
 
+#include "board/cells.h"
+
 namespace board {
-
-inline constexpr int kCells = 19;
-inline constexpr int kRows = 5;
-inline constexpr int kRingSize = 6;
-inline constexpr int kInnerCount = 7;
-
-// The six cells around an inner cell: upper-right, upper-left, left, lower-left, lower-right,
-// right; that is anticlockwise on screen, starting at the upper-right neighbour.
-using Ring = std::array<int, kRingSize>;
 
 struct RingEntry {
   int centre;
@@ -32,8 +26,6 @@ inline constexpr std::array<RingEntry, kInnerCount> kRings{{
     {13, {9, 8, 12, 16, 17, 14}},
     {14, {10, 9, 13, 17, 18, 15}},
 }};
-
-constexpr bool isCell(int cell) { return cell >= 0 && cell < kCells; }
 
 // Row 0 is the top row; cells outside the board give -1.
 constexpr int rowOf(int cell) {

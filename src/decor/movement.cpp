@@ -1,7 +1,7 @@
 // movement: one turn of the ring by one place, stepped at a fixed average rate.
 #include "decor/movement.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 
 namespace decor {
 

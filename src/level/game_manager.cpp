@@ -14,7 +14,8 @@
 #include "level/getting_point.h"
 #include "level/progress.h"
 #include "platform/clock.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/random.h"
+#include "platform/engine/world.h"
 #include "profile/keys.h"
 #include "profile/lives.h"
 #include "theme/planet_theme.h"
@@ -44,7 +45,7 @@ void GameManager::onStart() {
 }
 
 engine::Sequence GameManager::initialLoad() {
-  engine::Engine& e = engine();
+  engine::World& e = engine();
   platform::KeyValueStore& store = e.store();
 
   show(loadingScreen, true);

@@ -10,7 +10,9 @@
 #include "board/tutorial_steps.h"
 #include "level/engine_random_source.h"
 #include "level/npc_rotate.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
+#include "platform/log.h"
+#include "platform/store/store.h"
 #include "profile/keys.h"
 
 namespace level {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "board/cells.h"
 #include "board/chobi.h"
 #include "board/level.h"
-#include "board/rings.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/images.h"

@@ -3,7 +3,7 @@
 
 #include "level/game_manager.h"
 #include "level/progress_bar.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 
 namespace level {
 

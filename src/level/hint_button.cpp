@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "board/rings.h"
+#include "board/cells.h"
 #include "level/rotate_direction.h"
-#include "platform/engine/engine.h"
 #include "platform/engine/workers.h"
+#include "platform/engine/world.h"
 
 namespace level {
 

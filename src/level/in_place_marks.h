@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "board/rings.h"
+#include "board/cells.h"
 #include "level/game_manager_board.h"
 #include "platform/engine/component.h"
 

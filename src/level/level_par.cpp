@@ -8,8 +8,8 @@
 #include "board/solver.h"
 #include "level/game_manager.h"
 #include "platform/engine/answers.h"
-#include "platform/engine/engine.h"
 #include "platform/engine/workers.h"
+#include "platform/engine/world.h"
 #include "profile/keys.h"
 #include "profile/par_marks.h"
 

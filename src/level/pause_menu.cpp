@@ -2,7 +2,7 @@
 #include "level/pause_menu.h"
 
 #include "level/game_manager.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 #include "profile/keys.h"
 
 namespace level {

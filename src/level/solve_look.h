@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "board/rings.h"
+#include "board/cells.h"
 #include "level/game_manager_board.h"
 #include "platform/engine/component.h"
 

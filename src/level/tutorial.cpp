@@ -12,7 +12,7 @@
 #include "level/rotate_direction.h"
 #include "level/tutorial_layout.h"
 #include "platform/engine/animator.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 #include "profile/keys.h"
 
 namespace level {

@@ -1,7 +1,7 @@
 // backLogin: back to "Menu".
 #include "menus/back_login.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 
 namespace menus {
 

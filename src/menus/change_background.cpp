@@ -3,7 +3,9 @@
 
 #include <cstddef>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/store/store.h"
 #include "profile/keys.h"
 
 namespace menus {

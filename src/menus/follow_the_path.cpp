@@ -3,7 +3,9 @@
 
 #include <string>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
+#include "platform/log.h"
+#include "platform/store/store.h"
 #include "profile/keys.h"
 
 namespace menus {

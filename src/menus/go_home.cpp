@@ -2,7 +2,7 @@
 #include "menus/go_home.h"
 
 #include "menus/click.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 
 namespace menus {
 

@@ -2,7 +2,9 @@
 #include "menus/intro_script.h"
 
 #include "platform/engine/animator.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
+#include "platform/log.h"
+#include "platform/store/store.h"
 #include "profile/keys.h"
 
 namespace menus {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 #include "profile/lives.h"
 #include "profile/record_store.h"
 

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "platform/decimal_text.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
+#include "platform/log.h"
 
 namespace menus {
 namespace {

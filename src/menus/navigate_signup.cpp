@@ -1,7 +1,7 @@
 // NavigateSignup: load the sign-in screen.
 #include "menus/navigate_signup.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 
 namespace menus {
 

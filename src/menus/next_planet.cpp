@@ -2,7 +2,8 @@
 #include "menus/next_planet.h"
 
 #include "menus/click.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
+#include "platform/log.h"
 #include "profile/keys.h"
 #include "profile/record_store.h"
 

@@ -1,7 +1,9 @@
 // PlanetChangeBG: planets up to and including the current one are shown as reached.
 #include "menus/planet_change_bg.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/store/store.h"
 #include "profile/keys.h"
 
 namespace menus {

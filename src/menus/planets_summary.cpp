@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 #include "profile/record_store.h"
 #include "theme/planet_theme.h"
 

@@ -2,8 +2,9 @@
 #include "menus/play_script.h"
 
 #include "menus/click.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 #include "platform/guid.h"
+#include "platform/log.h"
 #include "profile/keys.h"
 #include "profile/record_store.h"
 #include "profile/user.h"

@@ -3,8 +3,10 @@
 
 #include "menus/click.h"
 #include "menus/start_level.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/tap_feedback.h"
+#include "platform/engine/world.h"
+#include "platform/store/store.h"
 #include "profile/keys.h"
 
 namespace menus {
@@ -17,7 +19,7 @@ void RetryLevel::onCreate() {
 
 void RetryLevel::onTap() {
   playClick(audio);
-  engine::Engine& e = engine();
+  engine::World& e = engine();
   switch (startLevel(e, level_)) {
     case LevelStart::Started:
       break;

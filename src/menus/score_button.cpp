@@ -1,7 +1,7 @@
 // scoreButton: load "Menu".
 #include "menus/score_button.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 
 namespace menus {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/log.h"
 #include "profile/keys.h"
 #include "profile/lives.h"
 #include "profile/record_store.h"
@@ -14,7 +15,7 @@ namespace {
 bool outOfLivesRequested = false;
 }  // namespace
 
-LevelStart startLevel(engine::Engine& e, std::int32_t level) {
+LevelStart startLevel(engine::World& e, std::int32_t level) {
   // Decided on the record as it is stored now, inside the write lock: a life regained or spent by
   // another copy of the game meanwhile counts, and nothing else of the record is written back.
   LevelStart found = LevelStart::NoRecord;
@@ -50,7 +51,7 @@ LevelStart startLevel(engine::Engine& e, std::int32_t level) {
   return found;
 }
 
-void openMapOutOfLives(engine::Engine& e) {
+void openMapOutOfLives(engine::World& e) {
   outOfLivesRequested = true;
   e.loadScene("SelectLevel");
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 
 namespace menus {
 
@@ -15,11 +15,11 @@ enum class LevelStart {
   NotSaved,  // nothing changed: the store refused the writes
 };
 
-LevelStart startLevel(engine::Engine& e, std::int32_t level);
+LevelStart startLevel(engine::World& e, std::int32_t level);
 
 // A way to the map that opens it with its out-of-lives panel shown (the lose panel's Retry with no
 // life left); the map takes the request when it is built.
-void openMapOutOfLives(engine::Engine& e);
+void openMapOutOfLives(engine::World& e);
 bool takeOutOfLivesRequest();
 
 }  // namespace menus

@@ -1,7 +1,8 @@
 // EarnLife: the hourly regain of lives from "lastLifeUsed", one life a step, and its countdown.
 #include "profile/earn_life.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
+#include "platform/log.h"
 #include "profile/keys.h"
 #include "profile/lives.h"
 #include "profile/record_store.h"
@@ -9,7 +10,7 @@
 namespace profile {
 
 void EarnLife::onCreate() {
-  engine::Engine& e = engine();
+  engine::World& e = engine();
   LoadedUser loaded = loadUser(e.store());
   if (!loaded.ok()) {
     // Without a record there is nothing to count for, and an unreadable one must not be
@@ -86,7 +87,7 @@ bool EarnLife::regainOne(platform::LocalTime now) {
 }
 
 void EarnLife::UpdateDate() {
-  engine::Engine& e = engine();
+  engine::World& e = engine();
   LoadedUser loaded = loadUser(e.store());
   if (!loaded.ok()) return;
   user = std::move(loaded.user);

@@ -19,9 +19,8 @@
 namespace scenes::decor {
 namespace {
 
-engine::GameObject& text(engine::Engine& e, const std::string& name, engine::GameObject* parent,
-                         const std::string& line, engine::Vec3 at, float size, engine::Layer layer, int order,
-                         float wrap = 0) {
+engine::GameObject& text(engine::World& e, const std::string& name, engine::GameObject* parent, const std::string& line,
+                         engine::Vec3 at, float size, engine::Layer layer, int order, float wrap = 0) {
   engine::GameObject& o = ui::label(e, name, parent, line, at, size, layer, order);
   o.label->wrapWidth = wrap;
   return o;
@@ -33,7 +32,7 @@ constexpr float kBlinkSeconds = 0.18f;
 constexpr float kPageMargin = 0.25f;
 
 // The page's title near its top edge.
-void pageTitle(engine::Engine& e, const std::string& name, engine::GameObject& page, const std::string& title,
+void pageTitle(engine::World& e, const std::string& name, engine::GameObject& page, const std::string& title,
                float height, engine::Layer layer, int order) {
   text(e, name, &page, title, {0, height / 2 - 0.42f, 0}, 0.38f, layer, order + 2).label->bold = true;
 }
@@ -41,7 +40,7 @@ void pageTitle(engine::Engine& e, const std::string& name, engine::GameObject& p
 // The middle of the room between the title and the bottom edge, whatever the page's height.
 constexpr float kBodyY = -0.33f;
 
-void howToPlayPage(engine::Engine& e, engine::GameObject& page, float height, engine::Layer layer, int order) {
+void howToPlayPage(engine::World& e, engine::GameObject& page, float height, engine::Layer layer, int order) {
   pageTitle(e, "pagerHowTitle", page, "How to play", height, layer, order);
   // A little higher than the other pages' bodies: two lines of keys go below.
   const float y = kBodyY + 0.2f;
@@ -72,7 +71,7 @@ void howToPlayPage(engine::Engine& e, engine::GameObject& page, float height, en
   keys.label->color = engine::rgb(0xAEB9E0);
 }
 
-void planetsPage(engine::Engine& e, engine::GameObject& page, float height, engine::Layer layer, int order) {
+void planetsPage(engine::World& e, engine::GameObject& page, float height, engine::Layer layer, int order) {
   pageTitle(e, "pagerPlanetsTitle", page, "Planets reached", height, layer, order);
   auto& summary = page.add<menus::PlanetsSummary>();
 
@@ -91,7 +90,7 @@ void planetsPage(engine::Engine& e, engine::GameObject& page, float height, engi
   summary.text = &text(e, "pagerPlanetsText", &page, "", {0, rowTop - 1.42f, 0}, 0.24f, layer, order + 2);
 }
 
-void creditsPage(engine::Engine& e, engine::GameObject& page, float height, engine::Layer layer, int order) {
+void creditsPage(engine::World& e, engine::GameObject& page, float height, engine::Layer layer, int order) {
   pageTitle(e, "pagerCreditsTitle", page, "Credits", height, layer, order);
   const float y = kBodyY;
   text(e, "pagerCreditsText", &page, "Made by the hexspin team\nArt and sound made in code\nFonts: DejaVu",
@@ -107,7 +106,7 @@ void creditsPage(engine::Engine& e, engine::GameObject& page, float height, engi
 
 }  // namespace
 
-profile::EarnLife& addLivesCountdown(engine::Engine& e, engine::GameObject* parent, engine::Vec3 at, float textSize,
+profile::EarnLife& addLivesCountdown(engine::World& e, engine::GameObject* parent, engine::Vec3 at, float textSize,
                                      engine::Layer layer, int order) {
   engine::GameObject& holder = e.create(kEarnLife, parent);
   holder.position = at;
@@ -117,7 +116,7 @@ profile::EarnLife& addLivesCountdown(engine::Engine& e, engine::GameObject* pare
   return earn;
 }
 
-engine::GameObject& addMenuPager(engine::Engine& e, engine::Vec3 at, float height, engine::Layer layer, int order) {
+engine::GameObject& addMenuPager(engine::World& e, engine::Vec3 at, float height, engine::Layer layer, int order) {
   const float pageWidth = engine::kWorldWidth;
 
   // The scroll view over the strip: made first, so the strip is at its first page before the
@@ -141,7 +140,7 @@ engine::GameObject& addMenuPager(engine::Engine& e, engine::Vec3 at, float heigh
   // The default rate takes seconds to arrive; the menu wants a glide of about half a second.
   swiper.easing = 8.0f;
 
-  using PageFn = void (*)(engine::Engine&, engine::GameObject&, float, engine::Layer, int);
+  using PageFn = void (*)(engine::World&, engine::GameObject&, float, engine::Layer, int);
   const PageFn fill[kPagerPages] = {howToPlayPage, planetsPage, creditsPage};
   for (int k = 0; k < kPagerPages; ++k) {
     engine::GameObject& page =
@@ -162,7 +161,7 @@ engine::GameObject& addMenuPager(engine::Engine& e, engine::Vec3 at, float heigh
   return strip;
 }
 
-engine::GameObject& addBlinkingGuide(engine::Engine& e, engine::GameObject* parent, engine::Vec3 at, float units,
+engine::GameObject& addBlinkingGuide(engine::World& e, engine::GameObject* parent, engine::Vec3 at, float units,
                                      engine::Layer layer, int order, const std::string& name) {
   const auto open = ui::image(e, art::images::alienOfSize(units, false));
   const auto shut = ui::image(e, art::images::alienOfSize(units, true));
@@ -187,7 +186,7 @@ engine::GameObject& addBlinkingGuide(engine::Engine& e, engine::GameObject* pare
   return guide;
 }
 
-engine::GameObject& addTurningRing(engine::Engine& e, engine::GameObject* parent, engine::Vec3 at, float radius,
+engine::GameObject& addTurningRing(engine::World& e, engine::GameObject* parent, engine::Vec3 at, float radius,
                                    float pieceUnits, engine::Layer layer, int order, const std::string& name) {
   engine::GameObject& ring = e.create(name, parent);
   ring.position = at;

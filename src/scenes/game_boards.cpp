@@ -15,6 +15,7 @@
 #include "platform/engine/animator.h"
 #include "platform/engine/sound_source.h"
 #include "platform/engine/tap_feedback.h"
+#include "platform/store/store.h"
 #include "profile/keys.h"
 #include "scenes/ui_kit.h"
 
@@ -76,7 +77,7 @@ engine::Animator& addArrowMotion(GameObject& arrow, bool clockwise) {
   return anim;
 }
 
-void buildKinds(engine::Engine& e, level::GameManagerBoard& gm) {
+void buildKinds(engine::World& e, level::GameManagerBoard& gm) {
   gm.gems.clear();
   gm.relleno.clear();
   gm.looks.clear();
@@ -91,7 +92,7 @@ void buildKinds(engine::Engine& e, level::GameManagerBoard& gm) {
 }
 
 // Cell sockets under the pieces of a board; inner cells carry the ring mark.
-void buildCells(engine::Engine& e, GameObject& group, const std::string& prefix) {
+void buildCells(engine::World& e, GameObject& group, const std::string& prefix) {
   const auto inner = ui::image(e, art::images::cell(true));
   const auto outer = ui::image(e, art::images::cell(false));
   for (int k = 0; k < board::kCells; ++k)
@@ -99,7 +100,7 @@ void buildCells(engine::Engine& e, GameObject& group, const std::string& prefix)
                kCellOrder);
 }
 
-void buildPlayingBoard(engine::Engine& e, level::GameManagerBoard& gm, int planet) {
+void buildPlayingBoard(engine::World& e, level::GameManagerBoard& gm, int planet) {
   GameObject& group = e.create("NPCsObject");
   group.position = {0, kPlayBoardY, 0};
   gm.NPCsObject = &group;
@@ -160,7 +161,7 @@ void buildPlayingBoard(engine::Engine& e, level::GameManagerBoard& gm, int plane
   }
 }
 
-void buildTargetBoard(engine::Engine& e, level::GameManagerBoard& gm, int planet) {
+void buildTargetBoard(engine::World& e, level::GameManagerBoard& gm, int planet) {
   GameObject& group = e.create("PatternObject");
   group.position = {0, kTargetBoardY, 0};
   group.scale = {kTargetScale, kTargetScale, 1};
@@ -181,7 +182,7 @@ void buildTargetBoard(engine::Engine& e, level::GameManagerBoard& gm, int planet
   }
 }
 
-GameObject& buildArrow(engine::Engine& e, level::GameManagerBoard& gm, const std::string& name, bool clockwise) {
+GameObject& buildArrow(engine::World& e, level::GameManagerBoard& gm, const std::string& name, bool clockwise) {
   const auto on = ui::image(e, art::images::directionArrow(clockwise, true));
   const auto off = ui::image(e, art::images::directionArrow(clockwise, false));
   const bool selected = clockwise == gm.isRotatingToRight;
@@ -198,7 +199,7 @@ GameObject& buildArrow(engine::Engine& e, level::GameManagerBoard& gm, const std
   return arrow;
 }
 
-void buildMovesPanel(engine::Engine& e, level::GameManagerBoard& gm) {
+void buildMovesPanel(engine::World& e, level::GameManagerBoard& gm) {
   GameObject& panel = ui::panel(e, "movesPanel", nullptr, {kMovesPanelX, kTargetBoardY, 0}, kMovesPanelWidth,
                                 kMovesPanelHeight, "UI", -5, false);
   gm.movesPanel = &panel;
@@ -212,7 +213,7 @@ void buildMovesPanel(engine::Engine& e, level::GameManagerBoard& gm) {
 
 }  // namespace
 
-void buildBoards(engine::Engine& e, level::GameManagerBoard& gm) {
+void buildBoards(engine::World& e, level::GameManagerBoard& gm) {
   const int planet = e.store().get(profile::keys::kCurrentPlanetPattern);
   if (!gm.background)
     gm.background = &ui::backdrop(e, "background", ui::image(e, art::images::planetBackground(planet)));

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "level/game_manager_board.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 
 namespace scenes::game {
 
@@ -30,6 +30,6 @@ inline constexpr const char* kGemTags[] = {"circle",   "triangle", "square", "di
 // counter, fills gems and relleno and the ring-turn sound, sets every board field of `gm`, and
 // adds the script printers "board" and "pattern". The scene's planet theme is taken from the
 // stored "currentPlanetPattern". Objects are named as docs/scenes.md lists them.
-void buildBoards(engine::Engine& e, level::GameManagerBoard& gm);
+void buildBoards(engine::World& e, level::GameManagerBoard& gm);
 
 }  // namespace scenes::game

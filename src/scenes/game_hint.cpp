@@ -15,7 +15,7 @@ constexpr float kHintX = 2.0f;          // the move counter sits at -2
 constexpr float kHintDiameter = 0.95f;  // a touch target of at least 0.75
 }  // namespace
 
-void buildHint(engine::Engine& e, level::GameManagerBoard& gm) {
+void buildHint(engine::World& e, level::GameManagerBoard& gm) {
   engine::GameObject& holder = e.create("hint");
   auto& hint = holder.add<level::HintButton>();
   hint.gameManager = &gm;

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "level/game_manager_board.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 
 namespace scenes::game {
 
 // Built after the boards and arrows (it places its glows by them).
-void buildHint(engine::Engine& e, level::GameManagerBoard& gm);
+void buildHint(engine::World& e, level::GameManagerBoard& gm);
 
 }  // namespace scenes::game

@@ -38,7 +38,7 @@ constexpr float kSmallSize = 0.24f;
 constexpr float kButtonHeight = 0.9f;
 // Centre of the modal panels: low enough to leave the move counter and the bar uncovered.
 constexpr float kModalY = -0.75f;
-GameObject& text(engine::Engine& e, const std::string& name, GameObject* parent, const std::string& s, Vec3 at,
+GameObject& text(engine::World& e, const std::string& name, GameObject* parent, const std::string& s, Vec3 at,
                  float size, bool bold = false, float wrap = 0) {
   GameObject& o = ui::label(e, name, parent, s, at, size);
   o.label->bold = bold;
@@ -53,7 +53,7 @@ struct Modal {
   GameObject& root;
   GameObject& body;
 };
-Modal modal(engine::Engine& e, const std::string& name, float height, const std::string& title, int order) {
+Modal modal(engine::World& e, const std::string& name, float height, const std::string& title, int order) {
   GameObject& root = ui::shade(e, name, nullptr, kModalShade, "UI", order);
   GameObject& body = ui::panel(e, name + "Panel", &root, {0, kModalY, 0}, kPanelWidth, height, "UI", order + 1);
   text(e, name + "Title", &body, title, {0, height / 2 - 0.55f, 0}, kTitleSize, true).label->order = order + 5;
@@ -62,14 +62,14 @@ Modal modal(engine::Engine& e, const std::string& name, float height, const std:
   return {root, body};
 }
 
-GameObject& leaveButton(engine::Engine& e, const std::string& name, GameObject* parent, const std::string& caption,
+GameObject& leaveButton(engine::World& e, const std::string& name, GameObject* parent, const std::string& caption,
                         Vec3 at, float width, art::ButtonStyle style, int order) {
   GameObject& b = ui::button(e, name, parent, caption, at, width, kButtonHeight, style, "UI", order);
   b.add<menus::GoHome>().audio = &ui::clickSource(e);
   return b;
 }
 
-void buildTheme(engine::Engine& e, level::GameManager& gm) {
+void buildTheme(engine::World& e, level::GameManager& gm) {
   // One entry per theme: changeTheme takes the entry of the planet's theme.
   for (int t = 0; t < theme::kPlanetThemes; ++t) {
     gm.backgroundsList.push_back(ui::image(e, art::images::planetBackground(t)));
@@ -78,7 +78,7 @@ void buildTheme(engine::Engine& e, level::GameManager& gm) {
   if (!gm.background) gm.background = &ui::backdrop(e, "background", gm.backgroundsList[0]);
 }
 
-void buildHud(engine::Engine& e, level::GameManager& gm, GameObject& pausePanel) {
+void buildHud(engine::World& e, level::GameManager& gm, GameObject& pausePanel) {
   GameObject& hud = e.create("hud");
 
   // The corners keep the art's margin of 0.3 units from the edges.
@@ -101,7 +101,7 @@ void buildHud(engine::Engine& e, level::GameManager& gm, GameObject& pausePanel)
   gm.lifeText = &lifes;
 }
 
-void buildProgressBar(engine::Engine& e, level::GameManager& gm) {
+void buildProgressBar(engine::World& e, level::GameManager& gm) {
   const auto track = ui::image(e, art::images::barTrack());
   const auto fillImg = ui::image(e, art::images::barFill());
   GameObject& bar = ui::sprite(e, "progressBar", nullptr, track, {0, kBarY, 0}, "UI", 0);
@@ -122,7 +122,7 @@ void buildProgressBar(engine::Engine& e, level::GameManager& gm) {
   gm.progressBar = &slider;
 }
 
-void buildFlyingPoint(engine::Engine& e, level::GameManager& gm) {
+void buildFlyingPoint(engine::World& e, level::GameManager& gm) {
   GameObject& point = ui::sprite(e, "scoreAnimation", nullptr, ui::image(e, art::images::spark()), {0, 0, 0}, "UI", 40);
   point.contactArea = engine::Vec2{0.12f, 0.12f};
   point.add<engine::SoundSource>(ui::clip(e, "point", art::pointSound), 0.8f);
@@ -132,7 +132,7 @@ void buildFlyingPoint(engine::Engine& e, level::GameManager& gm) {
   gm.scoreAnimation = &point;
 }
 
-GameObject& buildPauseMenu(engine::Engine& e, level::GameManager& gm) {
+GameObject& buildPauseMenu(engine::World& e, level::GameManager& gm) {
   auto [root, body] = modal(e, "pausePanel", 4.4f, "Paused", 60);
   GameObject& keep =
       ui::button(e, "Keep", &body, "Resume", {0, 0.75f, 0}, 3.2f, kButtonHeight, art::ButtonStyle::Primary, "UI", 70);
@@ -159,7 +159,7 @@ GameObject& buildPauseMenu(engine::Engine& e, level::GameManager& gm) {
   return root;
 }
 
-void buildOffer(engine::Engine& e, level::GameManager& gm) {
+void buildOffer(engine::World& e, level::GameManager& gm) {
   auto [root, body] = modal(e, "WinMovesObject", 4.6f, "Out of moves", 60);
   text(e, "offerText", &body, "Watch a short video\nfor 5 more moves?", {0, 0.8f, 0}, kTextSize, false, 4.0f)
       .label->order = 70;
@@ -173,7 +173,7 @@ void buildOffer(engine::Engine& e, level::GameManager& gm) {
   gm.WinMovesObject = &root;
 }
 
-void buildLose(engine::Engine& e, level::GameManager& gm) {
+void buildLose(engine::World& e, level::GameManager& gm) {
   auto [root, body] = modal(e, "LoseGameObject", 4.6f, "Level lost", 60);
   ui::sprite(e, "loseAlien", &body, ui::image(e, art::images::loseAlien()), {0, 0.55f, 0}, "UI", 70);
   text(e, "loseText", &body, "You ran out of moves.", {0, -0.45f, 0}, kTextSize).label->order = 70;
@@ -188,7 +188,7 @@ void buildLose(engine::Engine& e, level::GameManager& gm) {
   gm.LoseGameObject = &root;
 }
 
-void buildEnd(engine::Engine& e, level::GameManager& gm) {
+void buildEnd(engine::World& e, level::GameManager& gm) {
   auto [root, body] = modal(e, "ENDGameObject", 5.9f, "Level complete!", 60);
   const auto unlit = ui::image(e, art::images::endStar(false));
   const auto lit = ui::image(e, art::images::endStar(true));
@@ -243,7 +243,7 @@ void buildEnd(engine::Engine& e, level::GameManager& gm) {
   gm.ENDGameObject = &root;
 }
 
-void buildProblem(engine::Engine& e, level::GameManager& gm) {
+void buildProblem(engine::World& e, level::GameManager& gm) {
   auto [root, body] = modal(e, "problemPanel", 4.6f, "Can't play", 80);
   GameObject& message = text(e, "problemText", &body, "", {0, 0.35f, 0}, kTextSize, false, 4.0f);
   message.label->order = 90;
@@ -275,7 +275,7 @@ class LoadingMotion : public engine::Component {
   float t_ = 0;
 };
 
-void buildLoading(engine::Engine& e, level::GameManager& gm) {
+void buildLoading(engine::World& e, level::GameManager& gm) {
   GameObject& overlay = ui::shade(e, "loadingScreen", nullptr, 0x0B1020FF, "Overlay", 0);
   // The planet and level about to be played, as the map left them in the store.
   const int planet = e.store().get(profile::keys::kCurrentPlanetPattern);
@@ -305,14 +305,14 @@ void buildLoading(engine::Engine& e, level::GameManager& gm) {
   gm.loadingScreen = &overlay;
 }
 
-void buildMusic(engine::Engine& e, level::GameManager& gm) {
+void buildMusic(engine::World& e, level::GameManager& gm) {
   GameObject& music = e.create("audioSourceBackground");
   gm.audioSourceBackground = &music.add<engine::SoundSource>(ui::clip(e, "music", art::musicLoop), 0.35f, true);
 }
 
 }  // namespace
 
-void buildLevelUi(engine::Engine& e, level::GameManager& gm) {
+void buildLevelUi(engine::World& e, level::GameManager& gm) {
   buildTheme(e, gm);
   GameObject& pause = buildPauseMenu(e, gm);
   buildHud(e, gm, pause);

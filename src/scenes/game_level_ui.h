@@ -3,7 +3,7 @@
 #pragma once
 
 #include "level/game_manager.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 
 namespace scenes {
 
@@ -16,6 +16,6 @@ inline constexpr float kPanelWidth = 4.9f;  // the outcome and pause panels
 
 // Builds every level-play object and sets the GameManager's references to them. Called by the
 // game scene's builder after the boards have been built and wired.
-void buildLevelUi(engine::Engine& e, level::GameManager& gm);
+void buildLevelUi(engine::World& e, level::GameManager& gm);
 
 }  // namespace scenes

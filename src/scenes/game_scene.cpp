@@ -4,7 +4,7 @@
 // first, then the level-play objects (theme, labels, bar, flying point, panels, pause menu,
 // music, overlay), then the tutorial overlay, which aims its pointers at what both have placed.
 #include "level/game_manager.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 #include "scenes/game_boards.h"
 #include "scenes/game_hint.h"
 #include "scenes/game_level_ui.h"
@@ -14,7 +14,7 @@
 
 namespace scenes {
 
-void buildGame(engine::Engine& e) {
+void buildGame(engine::World& e) {
   auto& gm = e.create("GameManager").add<level::GameManager>();
   game::buildBoards(e, gm);
   buildLevelUi(e, gm);

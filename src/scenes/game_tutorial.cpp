@@ -93,7 +93,7 @@ class PieceGhosts : public engine::Component {
   }
 };
 
-GameObject& pointer(engine::Engine& e, const std::string& name, GameObject* parent, Vec3 at, float rotation) {
+GameObject& pointer(engine::World& e, const std::string& name, GameObject* parent, Vec3 at, float rotation) {
   const auto img = ui::image(e, art::images::tutorialPointer());
   GameObject& o = ui::sprite(e, name, parent, img, at, kHighlight, kPointerOrder);
   o.rotation = rotation;
@@ -103,7 +103,7 @@ GameObject& pointer(engine::Engine& e, const std::string& name, GameObject* pare
 
 // A dark silhouette over an interface object that the shade's layer cannot reach (the counters
 // are drawn above it): the same image, tinted to the shade's colour.
-GameObject* cover(engine::Engine& e, GameObject& root, GameObject* of) {
+GameObject* cover(engine::World& e, GameObject& root, GameObject* of) {
   if (of == nullptr || !of->sprite) return nullptr;
   GameObject& c = e.create(of->name + "Shade", &root);
   c.position = of->worldPosition();
@@ -148,7 +148,7 @@ level::TutorialLayout tutorialPlaces(engine::ImageId tallPanel) {
   return l;
 }
 
-void buildTutorial(engine::Engine& e, level::GameManager& gm) {
+void buildTutorial(engine::World& e, level::GameManager& gm) {
   GameObject& root = e.create("tutorial");
   const auto tall = ui::image(e, art::images::tutorialTallPanel());
   auto& places = root.add<level::TutorialLayout>();

@@ -4,7 +4,7 @@
 
 #include "level/game_manager.h"
 #include "level/tutorial_layout.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 
 namespace scenes::game {
 
@@ -21,6 +21,6 @@ level::TutorialLayout tutorialPlaces(engine::ImageId tallPanel = {});
 // and the panel, text, character and pointers on "tutorial1", and sets the tutorial's fields of
 // `gm`. Called by the game scene's builder after the boards and the level objects are wired, so
 // the pointers can be aimed at the target board and the progress bar.
-void buildTutorial(engine::Engine& e, level::GameManager& gm);
+void buildTutorial(engine::World& e, level::GameManager& gm);
 
 }  // namespace scenes::game

@@ -46,7 +46,7 @@ engine::Animator& appearAfter(engine::GameObject& o, float delay, float length,
   return anim;
 }
 
-void addTwinkle(engine::Engine& e, int k, engine::Vec3 at, float units, float period) {
+void addTwinkle(engine::World& e, int k, engine::Vec3 at, float units, float period) {
   auto& star = ui::sprite(e, "twinkle" + std::to_string(k), nullptr, ui::image(e, art::images::twinkle()), at,
                           "Background", -40);
   star.sprite->size = {units, units};
@@ -62,7 +62,7 @@ void addTwinkle(engine::Engine& e, int k, engine::Vec3 at, float units, float pe
 
 }  // namespace
 
-void buildIntro(engine::Engine& e) {
+void buildIntro(engine::World& e) {
   ui::backdrop(e, "background", ui::image(e, art::images::space()));
   addTwinkle(e, 0, {-1.9f, 3.1f, 0}, 0.5f, 1.9f);
   addTwinkle(e, 1, {1.7f, 2.2f, 0}, 0.4f, 2.6f);

@@ -7,6 +7,7 @@
 
 #include "level/pause_menu.h"
 #include "menus/menu_swiper.h"
+#include "platform/engine/engine.h"
 #include "profile/keys.h"
 #include "profile/record_store.h"
 #include "scenes/scenes.h"

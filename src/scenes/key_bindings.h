@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/fwd.h"
 
 namespace scenes {
 

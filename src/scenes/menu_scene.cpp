@@ -28,7 +28,7 @@ class BannerAtBottom : public engine::Component {
 
 }  // namespace
 
-void buildMenu(engine::Engine& e) {
+void buildMenu(engine::World& e) {
   auto& click = ui::clickSource(e);
   ui::backdrop(e, "background", ui::image(e, art::images::space()));
 

@@ -7,6 +7,7 @@
 #include "menus/go_home.h"
 #include "menus/planet_change_bg.h"
 #include "menus/score_button.h"
+#include "platform/store/store.h"
 #include "profile/keys.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
@@ -48,7 +49,7 @@ class EngineOff : public engine::Component {
 
 }  // namespace
 
-void buildProgress(engine::Engine& e) {
+void buildProgress(engine::World& e) {
   const int planet = e.store().get(profile::keys::kCurrentPlanetPattern);
   const int laidOut = std::clamp(planet, 0, kLayoutLimit);
   const int first = laidOut <= 0 ? 0 : ((laidOut - 1) / (kStopsPerMap - 1)) * (kStopsPerMap - 1);

@@ -1,6 +1,7 @@
 // Registers the six scenes by name.
 #include "scenes/scenes.h"
 
+#include "platform/engine/engine.h"
 #include "scenes/key_bindings.h"
 #include "scenes/screen_title.h"
 #include "scenes/ui_kit.h"
@@ -9,7 +10,7 @@ namespace scenes {
 
 void registerAll(engine::Engine& engine) {
   // Each screen names itself in the window's title once it is built.
-  auto titled = [](const char* name, void (*build)(engine::Engine&)) {
+  auto titled = [](const char* name, void (*build)(engine::World&)) {
     return [name, build](engine::Engine& e) {
       build(e);
       // A change of screen fades in; the first screen of a run is there at once.

@@ -1,7 +1,8 @@
 // The six scenes of the game, registered by name on an engine.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/fwd.h"
+#include "platform/engine/world.h"
 
 namespace scenes {
 
@@ -17,11 +18,11 @@ inline constexpr const char* kLaunch = kMenu;
 void registerAll(engine::Engine& engine);
 
 // One builder per scene, each in its own file.
-void buildIntro(engine::Engine& engine);
-void buildMenu(engine::Engine& engine);
-void buildSignUp(engine::Engine& engine);
-void buildSelectLevel(engine::Engine& engine);
-void buildGame(engine::Engine& engine);
-void buildProgress(engine::Engine& engine);
+void buildIntro(engine::World& engine);
+void buildMenu(engine::World& engine);
+void buildSignUp(engine::World& engine);
+void buildSelectLevel(engine::World& engine);
+void buildGame(engine::World& engine);
+void buildProgress(engine::World& engine);
 
 }  // namespace scenes

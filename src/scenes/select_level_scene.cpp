@@ -37,7 +37,7 @@ engine::Vec3 levelPlace(int level) {
   return {(level - 7 - 1) * dx, rowY[2], 0};
 }
 
-menus::ManageLevelView& addLevelButton(engine::Engine& e, int level, engine::GameObject* moreLifes,
+menus::ManageLevelView& addLevelButton(engine::World& e, int level, engine::GameObject* moreLifes,
                                        engine::GameObject* problem) {
   const std::string k = std::to_string(level);
   const auto locked = ui::image(e, art::images::levelBadge(true));
@@ -87,7 +87,7 @@ menus::ManageLevelView& addLevelButton(engine::Engine& e, int level, engine::Gam
 }
 
 // The out-of-lives panel: what happened, when lives come back, the lives video, a close.
-engine::GameObject& addMoreLifes(engine::Engine& e) {
+engine::GameObject& addMoreLifes(engine::World& e) {
   // Dark enough that the level buttons do not show through; the lives and the countdown lie above.
   auto& shade = ui::shade(e, "moreLifes", nullptr, 0x050812E8, "Overlay", 0);
   auto& panel = ui::panel(e, "moreLifesPanel", &shade, {0, 0.2f, 0}, 4.8f, 5.8f, "Overlay", 1);
@@ -120,7 +120,7 @@ engine::GameObject& addMoreLifes(engine::Engine& e) {
 }
 
 // Shown instead of a map that cannot be trusted; the stored record is left exactly as it is.
-engine::GameObject& addRecordProblem(engine::Engine& e) {
+engine::GameObject& addRecordProblem(engine::World& e) {
   auto& shade = ui::shade(e, "recordProblem", nullptr, 0x050812B0, "Overlay", 10);
   auto& panel = ui::panel(e, "recordProblemPanel", &shade, {0, 0.2f, 0}, 4.9f, 4.2f, "Overlay", 11);
   auto& title =
@@ -142,7 +142,7 @@ engine::GameObject& addRecordProblem(engine::Engine& e) {
 
 }  // namespace
 
-void buildSelectLevel(engine::Engine& e) {
+void buildSelectLevel(engine::World& e) {
   auto& click = ui::clickSource(e);
   auto& store = e.store();
   const int planet = store.get(profile::keys::kCurrentPlanetPattern);

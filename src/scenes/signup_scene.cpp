@@ -8,7 +8,7 @@
 
 namespace scenes {
 
-void buildSignUp(engine::Engine& e) {
+void buildSignUp(engine::World& e) {
   ui::backdrop(e, "background", ui::image(e, art::images::space()));
 
   auto& back = ui::iconButton(e, "backLogin", nullptr, art::Icon::Back, {-2.2f, 4.3f, 0}, 0.9f);

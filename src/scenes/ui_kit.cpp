@@ -3,18 +3,21 @@
 
 #include <algorithm>
 
+#include "platform/engine/draw_list.h"
+#include "platform/engine/game_object.h"
+
 namespace scenes::ui {
 
 // The catalogue's images never change within one version of the art, so they are kept across runs.
-engine::ImageId image(engine::Engine& e, const art::Recipe& recipe) {
+engine::ImageId image(engine::World& e, const art::Recipe& recipe) {
   return e.images().get(recipe.name, recipe.draw, engine::ImageBank::Keep::AcrossRuns);
 }
 
-engine::ClipId clip(engine::Engine& e, const std::string& name, const std::function<engine::Pcm()>& make) {
+engine::ClipId clip(engine::World& e, const std::string& name, const std::function<engine::Pcm()>& make) {
   return e.clip(name, make);
 }
 
-engine::GameObject& sprite(engine::Engine& e, const std::string& name, engine::GameObject* parent, engine::ImageId img,
+engine::GameObject& sprite(engine::World& e, const std::string& name, engine::GameObject* parent, engine::ImageId img,
                            engine::Vec3 at, engine::Layer layer, int order) {
   engine::GameObject& o = e.create(name, parent);
   o.position = at;
@@ -25,7 +28,7 @@ engine::GameObject& sprite(engine::Engine& e, const std::string& name, engine::G
   return o;
 }
 
-engine::GameObject& label(engine::Engine& e, const std::string& name, engine::GameObject* parent,
+engine::GameObject& label(engine::World& e, const std::string& name, engine::GameObject* parent,
                           const std::string& text, engine::Vec3 at, float size, engine::Layer layer, int order) {
   engine::GameObject& o = e.create(name, parent);
   o.position = at;
@@ -38,7 +41,7 @@ engine::GameObject& label(engine::Engine& e, const std::string& name, engine::Ga
   return o;
 }
 
-engine::GameObject& button(engine::Engine& e, const std::string& name, engine::GameObject* parent,
+engine::GameObject& button(engine::World& e, const std::string& name, engine::GameObject* parent,
                            const std::string& caption, engine::Vec3 at, float width, float height,
                            art::ButtonStyle style, engine::Layer layer, int order) {
   const auto img = image(e, art::images::button(width, height, style));
@@ -57,7 +60,7 @@ engine::GameObject& button(engine::Engine& e, const std::string& name, engine::G
   return o;
 }
 
-engine::GameObject& iconButton(engine::Engine& e, const std::string& name, engine::GameObject* parent, art::Icon icon,
+engine::GameObject& iconButton(engine::World& e, const std::string& name, engine::GameObject* parent, art::Icon icon,
                                engine::Vec3 at, float diameter, art::ButtonStyle style, engine::Layer layer,
                                int order) {
   const auto bg = image(e, art::images::roundButton(diameter, style));
@@ -70,7 +73,7 @@ engine::GameObject& iconButton(engine::Engine& e, const std::string& name, engin
   return o;
 }
 
-engine::GameObject& panel(engine::Engine& e, const std::string& name, engine::GameObject* parent, engine::Vec3 at,
+engine::GameObject& panel(engine::World& e, const std::string& name, engine::GameObject* parent, engine::Vec3 at,
                           float width, float height, engine::Layer layer, int order, bool blocking) {
   const auto img = image(e, art::images::panel(width, height));
   engine::GameObject& o = sprite(e, name, parent, img, at, layer, order);
@@ -78,13 +81,13 @@ engine::GameObject& panel(engine::Engine& e, const std::string& name, engine::Ga
   return o;
 }
 
-engine::GameObject& backdrop(engine::Engine& e, const std::string& name, engine::ImageId img) {
+engine::GameObject& backdrop(engine::World& e, const std::string& name, engine::ImageId img) {
   engine::GameObject& o = sprite(e, name, nullptr, img, {0, 0, 0}, "Background", -100);
   o.sprite->size = {engine::kWorldWidth, engine::kWorldHeight};
   return o;
 }
 
-engine::GameObject& shade(engine::Engine& e, const std::string& name, engine::GameObject* parent, unsigned rgba,
+engine::GameObject& shade(engine::World& e, const std::string& name, engine::GameObject* parent, unsigned rgba,
                           engine::Layer layer, int order, bool blocking) {
   const auto img = image(e, art::images::solid(rgba));
   engine::GameObject& o = sprite(e, name, parent, img, {0, 0, 0}, layer, order);
@@ -95,7 +98,7 @@ engine::GameObject& shade(engine::Engine& e, const std::string& name, engine::Ga
   return o;
 }
 
-engine::SoundSource& clickSource(engine::Engine& e) {
+engine::SoundSource& clickSource(engine::World& e) {
   if (engine::GameObject* existing = e.find("clickSound"))
     if (auto* s = existing->get<engine::SoundSource>()) return *s;
   engine::GameObject& o = e.create("clickSound");
@@ -123,7 +126,7 @@ class HintLine : public engine::Component {
 };
 }  // namespace
 
-void showHintLine(engine::Engine& e, const std::string& text) {
+void showHintLine(engine::World& e, const std::string& text) {
   engine::GameObject* o = e.find("hintLine");
   if (!o || o->removed()) {
     constexpr float kWidth = 3.6f, kHeight = 0.7f;
@@ -175,7 +178,7 @@ class SceneFade : public engine::Component {
 };
 }  // namespace
 
-void addSceneFade(engine::Engine& e) {
+void addSceneFade(engine::World& e) {
   engine::GameObject& cover = shade(e, "sceneFade", nullptr, 0x05081200 | 0xFF, "Overlay", 30000, false);
   cover.add<SceneFade>();
 }

@@ -6,46 +6,47 @@
 
 #include "art/art.h"
 #include "art/catalogue.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/layer.h"
 #include "platform/engine/sound_source.h"
+#include "platform/engine/world.h"
 
 namespace scenes::ui {
 
 // The catalogue's image, kept under its name for the whole run.
-engine::ImageId image(engine::Engine& e, const art::Recipe& recipe);
-engine::ClipId clip(engine::Engine& e, const std::string& name, const std::function<engine::Pcm()>& make);
+engine::ImageId image(engine::World& e, const art::Recipe& recipe);
+engine::ClipId clip(engine::World& e, const std::string& name, const std::function<engine::Pcm()>& make);
 
 // An object showing an image at a position (world units), on a layer.
-engine::GameObject& sprite(engine::Engine& e, const std::string& name, engine::GameObject* parent, engine::ImageId img,
+engine::GameObject& sprite(engine::World& e, const std::string& name, engine::GameObject* parent, engine::ImageId img,
                            engine::Vec3 at, engine::Layer layer = "Default", int order = 0);
 
 // A text label. Sizes follow the art guide: titles 0.5, buttons and panels 0.3, small 0.22 at least.
-engine::GameObject& label(engine::Engine& e, const std::string& name, engine::GameObject* parent,
+engine::GameObject& label(engine::World& e, const std::string& name, engine::GameObject* parent,
                           const std::string& text, engine::Vec3 at, float size = 0.3f, engine::Layer layer = "UI",
                           int order = 10);
 
 // A rounded button with a caption; tappable over its whole image. Shrinks a moment when pressed.
-engine::GameObject& button(engine::Engine& e, const std::string& name, engine::GameObject* parent,
+engine::GameObject& button(engine::World& e, const std::string& name, engine::GameObject* parent,
                            const std::string& caption, engine::Vec3 at, float width, float height,
                            art::ButtonStyle style = art::ButtonStyle::Primary, engine::Layer layer = "UI",
                            int order = 0);
 // A round button with a white icon.
-engine::GameObject& iconButton(engine::Engine& e, const std::string& name, engine::GameObject* parent, art::Icon icon,
+engine::GameObject& iconButton(engine::World& e, const std::string& name, engine::GameObject* parent, art::Icon icon,
                                engine::Vec3 at, float diameter = 0.9f,
                                art::ButtonStyle style = art::ButtonStyle::Secondary, engine::Layer layer = "UI",
                                int order = 0);
 // A dark translucent panel; with `blocking` it also swallows taps meant for what lies beneath.
-engine::GameObject& panel(engine::Engine& e, const std::string& name, engine::GameObject* parent, engine::Vec3 at,
+engine::GameObject& panel(engine::World& e, const std::string& name, engine::GameObject* parent, engine::Vec3 at,
                           float width, float height, engine::Layer layer = "UI", int order = -10, bool blocking = true);
 // A full-screen image on the "Background" layer.
-engine::GameObject& backdrop(engine::Engine& e, const std::string& name, engine::ImageId img);
+engine::GameObject& backdrop(engine::World& e, const std::string& name, engine::ImageId img);
 // A full-screen shade of one colour that swallows taps (loading overlays, fades).
-engine::GameObject& shade(engine::Engine& e, const std::string& name, engine::GameObject* parent, unsigned rgba,
+engine::GameObject& shade(engine::World& e, const std::string& name, engine::GameObject* parent, unsigned rgba,
                           engine::Layer layer, int order = 0, bool blocking = true);
 
 // A one-line note near the bottom of the screen for a moment ("Music off"), above everything; a
 // new line replaces the one showing. It takes no taps.
-void showHintLine(engine::Engine& e, const std::string& text);
+void showHintLine(engine::World& e, const std::string& text);
 inline constexpr double kHintLineSeconds = 1.6;
 
 // A panel's entrance: each time its root shows, the root fades in and its body rises into place
@@ -72,7 +73,7 @@ void easeIn(engine::GameObject& root, engine::GameObject& body);
 
 // The scene's own entrance: a dark cover over everything that fades away over kEaseSeconds
 // after a load ("sceneFade", takes no taps, then hidden).
-void addSceneFade(engine::Engine& e);
+void addSceneFade(engine::World& e);
 
 // Shows its object's sprite only while another object's label says something (a backing panel).
 class ShownWithText : public engine::Component {
@@ -82,7 +83,7 @@ class ShownWithText : public engine::Component {
 };
 
 // The click sound source, shared by the buttons of a scene.
-engine::SoundSource& clickSource(engine::Engine& e);
+engine::SoundSource& clickSource(engine::World& e);
 
 // Press feedback on a button: scales to 95 % for a tenth of a second.
 class PressFeedback : public engine::Cloneable<PressFeedback> {

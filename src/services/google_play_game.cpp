@@ -1,7 +1,8 @@
 // GooglePlayGame: registration, sign-in at creation, and the static operations.
 #include "services/google_play_game.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
 #include "platform/gameservices/games_platform.h"
 #include "services/games_outbox.h"
 

@@ -1,7 +1,7 @@
 // LevelScores: the won level's posts, worked out from the record before and after the win.
 #include "services/level_scores.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 #include "profile/keys.h"
 #include "profile/record_store.h"
 #include "services/games_outbox.h"

@@ -1,7 +1,7 @@
 // topLoader: activation on the first frame, sign-in and the leaderboards screen on a tap.
 #include "services/top_loader.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 
 namespace services {
 

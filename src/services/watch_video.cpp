@@ -1,7 +1,7 @@
 // WatchVideo: the lives video, from its load to the refilled lives.
 #include "services/watch_video.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 #include "profile/keys.h"
 #include "profile/record_store.h"
 #include "services/video_button.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 #include "platform/online/web.h"
 
 namespace signin {

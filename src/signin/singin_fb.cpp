@@ -3,8 +3,9 @@
 #include "signin/singin_fb.h"
 
 #include "platform/cloud/cloud_database.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 #include "platform/guid.h"
+#include "platform/log.h"
 #include "profile/keys.h"
 #include "profile/record_store.h"
 #include "signin/load_profile.h"

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "board/pattern_match.h"
+#include "board/rings.h"
 #include "seeded_source.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "board/pattern_generator.h"
 #include "board/pattern_match.h"
 #include "board/ring_rotation.h"
+#include "board/rings.h"
 #include "seeded_source.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/rings.h"
 #include "engine/engine_fixture.h"
 #include "level/game_manager_board.h"
 #include "level/npc_rotate.h"

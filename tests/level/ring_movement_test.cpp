@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "board/ring_rotation.h"
+#include "board/rings.h"
 #include "board_fixture.h"
 
 namespace {

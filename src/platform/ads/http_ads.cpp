@@ -8,6 +8,7 @@
 
 #include "platform/ads/ad_core.h"
 #include "platform/ads/video_player.h"
+#include "platform/engine/engine.h"
 
 namespace ads {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/ads/rewarded_ads.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/fwd.h"
 #include "platform/log.h"
 #include "platform/online/service_link.h"
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/engine/engine.h"
 #include "platform/overlay_paint.h"
 
 namespace ads {
@@ -27,14 +28,14 @@ class CloseTap : public engine::Component {
   VideoPlayer* player_;  // on the player's own child, so it never outlives the player
 };
 
-engine::ImageId panel(engine::Engine& e, const char* name, float w, float h, float r, std::uint32_t fill,
+engine::ImageId panel(engine::World& e, const char* name, float w, float h, float r, std::uint32_t fill,
                       std::uint32_t border) {
   char key[96];
   std::snprintf(key, sizeof key, "ad-%s-%.2f-%.2f-%08x", name, w, h, fill);
   return e.images().get(key, [=] { return platform::roundedPanel(w, h, r, fill, border); });
 }
 
-GameObject& sprite(engine::Engine& e, const std::string& name, GameObject* parent, engine::ImageId img, engine::Vec3 at,
+GameObject& sprite(engine::World& e, const std::string& name, GameObject* parent, engine::ImageId img, engine::Vec3 at,
                    int order) {
   GameObject& o = e.create(name, parent);
   o.position = at;
@@ -45,7 +46,7 @@ GameObject& sprite(engine::Engine& e, const std::string& name, GameObject* paren
   return o;
 }
 
-GameObject& text(engine::Engine& e, const std::string& name, GameObject* parent, const std::string& s, engine::Vec3 at,
+GameObject& text(engine::World& e, const std::string& name, GameObject* parent, const std::string& s, engine::Vec3 at,
                  float size, int order, bool bold = false) {
   GameObject& o = e.create(name, parent);
   o.position = at;
@@ -76,7 +77,7 @@ VideoPlayer* VideoPlayer::current(engine::Engine& engine) {
 }
 
 void VideoPlayer::build() {
-  engine::Engine& e = engine();
+  engine::World& e = engine();
   GameObject& root = object();
   const HouseAd& ad = core_->ad;
   root.sprite.emplace();

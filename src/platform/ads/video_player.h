@@ -7,7 +7,7 @@
 
 #include "platform/ads/ad_core.h"
 #include "platform/engine/component.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/fwd.h"
 
 namespace ads {
 

@@ -10,6 +10,7 @@ namespace engine {
 
 class Engine;
 class GameObject;
+class World;
 
 // Press and current pointer position of a drag, in screen pixels of the 720x1280 reference
 // screen (origin top-left, y down), whatever the window's real size.
@@ -36,7 +37,8 @@ class Component {
   virtual void onContact(GameObject& /*other*/) {}
 
   GameObject& object() const { return *object_; }
-  Engine& engine() const;
+  // The engine as the game sees it (world.h).
+  World& engine() const;
   // Starts a sequence: it runs now up to its first wait. It belongs to the component it is a
   // member of (this one, if it is no component's member) and ends when that component's object
   // is removed, or when the handle stops it.

@@ -1,4 +1,6 @@
 // The engine: one scene of objects, the frame loop, time, random, input, contacts and sequences.
+// The game's components and scene builders see it as a World (world.h); this is the whole of it,
+// for whoever runs it (the app's loops, tests, benchmarks).
 //
 // Frame order: input (taps, drags) -> answers from other threads (the answer queue is drained
 // here, and the sequences awaiting them resume) -> onStart of new components -> onFrame ->
@@ -25,19 +27,11 @@
 #include "platform/engine/images.h"
 #include "platform/engine/random.h"
 #include "platform/engine/sequence.h"
+#include "platform/engine/world.h"
 #include "platform/log.h"
 #include "platform/store/store.h"
 
 namespace engine {
-
-struct Time {
-  float deltaTime = 0;  // scaled seconds of this frame
-  float unscaledDeltaTime = 0;
-  float timeScale = 1;
-  double time = 0;      // scaled seconds since start
-  double realtime = 0;  // unscaled seconds since start
-  std::uint64_t frameCount = 0;
-};
 
 // The outside world the engine hands to components; none of it is owned here.
 struct Services {
@@ -50,7 +44,7 @@ struct Services {
 class Engine;
 using SceneBuilder = std::function<void(Engine&)>;
 
-class Engine {
+class Engine final : public World {
  public:
   Engine(Services services, std::uint64_t seed);
   Engine(const Engine&) = delete;
@@ -59,30 +53,22 @@ class Engine {
 
   // Scenes.
   void registerScene(const std::string& name, SceneBuilder builder);
-  bool hasScene(const std::string& name) const { return builders_.count(name) > 0; }
-  // Single-mode load at the end of the current frame: every object goes except those kept.
-  void loadScene(const std::string& name);
+  bool hasScene(const std::string& name) const override { return builders_.count(name) > 0; }
+  void loadScene(const std::string& name) override;
   // Loads at once (launch, tests); never from a frame call or a sequence, whose component it
   // would destroy under it.
   void loadSceneNow(const std::string& name);
-  const std::string& sceneName() const { return sceneName_; }
-  // What the screen shows, for the window's title; a scene's builder sets it (a load resets it
-  // to the app's name).
-  void setTitle(std::string title) { title_ = std::move(title); }
+  const std::string& sceneName() const override { return sceneName_; }
+  void setTitle(std::string title) override { title_ = std::move(title); }
   const std::string& title() const { return title_; }
   static constexpr const char* kAppName = "hexspin";
 
-  // Objects of the current scene.
-  GameObject& create(std::string name, GameObject* parent = nullptr);
-  // A copy of a template object with its children and components, placed at a world position.
-  GameObject& spawn(const GameObject& original, Vec3 worldPosition, GameObject* parent = nullptr);
-  // Spawned objects are live at once: a shown copy's onCreate and onShow run before spawn returns,
-  // its onStart in the next frame's start phase.
-  // Removed at the end of the frame, with its children and sequences.
-  void remove(GameObject& object);
-  // By name, shown objects first.
-  GameObject* find(const std::string& name) const;
-  std::vector<GameObject*> objects() const;
+  // Objects of the current scene (world.h says what each does).
+  GameObject& create(std::string name, GameObject* parent = nullptr) override;
+  GameObject& spawn(const GameObject& original, Vec3 worldPosition, GameObject* parent = nullptr) override;
+  void remove(GameObject& object) override;
+  GameObject* find(const std::string& name) const override;
+  std::vector<GameObject*> objects() const override;
 
   // One frame of dt seconds (unscaled).
   void frame(float dt);
@@ -102,38 +88,33 @@ class Engine {
   void tapAt(Vec2 at);
   // The topmost shown object with a tap area at a screen point.
   GameObject* hitTest(Vec2 at, bool draggableOnly = false) const;
-  Vec2 screenCenter(const GameObject& object) const;
+  Vec2 screenCenter(const GameObject& object) const override;
 
-  // Sequences. Component::start is the way in: it names the starter, which owns a sequence that
-  // is no component's member.
-  SequenceHandle startSequence(Component& starter, Sequence sequence);
+  SequenceHandle startSequence(Component& starter, Sequence sequence) override;
   // Real seconds until the earliest waiting sequence is due (nullopt: none waits on a clock that
   // moves; game-time waits do not move while the time scale is 0).
   std::optional<double> nextDueIn() const;
   int runningSequences() const { return static_cast<int>(roots_.size()); }
 
-  // Where other threads hand work and answers to the main loop (see answers.h); drained in the
-  // answers phase of each frame. Producers keep the pointer, so it may outlive the engine.
-  const std::shared_ptr<AnswerQueue>& answers() const { return answers_; }
+  const std::shared_ptr<AnswerQueue>& answers() const override { return answers_; }
 
   // What the frame shows, and whether it differs from the list last taken.
   DrawList drawList() const;
   bool takeDrawList(DrawList& out);
 
-  Time& time() { return time_; }
-  const Time& time() const { return time_; }
-  Random& random() { return random_; }
-  ImageBank& images() { return images_; }
-  SoundBank& sounds() { return sounds_; }
-  ClipId clip(const std::string& name, const std::function<Pcm()>& make);
-  platform::KeyValueStore& store() const { return *services_.store; }
-  platform::Clock& clock() const { return *services_.clock; }
-  platform::Log& log() const { return *services_.log; }
-  AudioBackend& audio() const { return *services_.audio; }
+  Time& time() override { return time_; }
+  const Time& time() const override { return time_; }
+  Random& random() override { return random_; }
+  ImageBank& images() override { return images_; }
+  SoundBank& sounds() override { return sounds_; }
+  ClipId clip(const std::string& name, const std::function<Pcm()>& make) override;
+  platform::KeyValueStore& store() const override { return *services_.store; }
+  platform::Clock& clock() const override { return *services_.clock; }
+  platform::Log& log() const override { return *services_.log; }
+  AudioBackend& audio() const override { return *services_.audio; }
 
-  // Scene-specific script commands ("print board"): name -> printer of one line.
-  using Printer = std::function<std::string()>;
-  void addPrinter(const std::string& what, Printer printer) { printers_[what] = std::move(printer); }
+  // The printers scenes add ("print board").
+  void addPrinter(const std::string& what, Printer printer) override { printers_[what] = std::move(printer); }
   const Printer* printer(const std::string& what) const;
 
  private:

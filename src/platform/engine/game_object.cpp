@@ -8,7 +8,7 @@
 
 namespace engine {
 
-Engine& Component::engine() const { return object_->engine(); }
+World& Component::engine() const { return object_->engine(); }
 
 SequenceHandle Component::start(Sequence sequence) {
   return object_->engine().startSequence(*this, std::move(sequence));
@@ -18,6 +18,8 @@ GameObject::GameObject(Engine& engine, std::string n, std::uint64_t serial)
     : name(std::move(n)), engine_(&engine), serial_(serial) {}
 
 GameObject::~GameObject() = default;
+
+World& GameObject::engine() const { return *engine_; }
 
 void GameObject::setParent(GameObject* parent) {
   if (parent_ == parent) return;

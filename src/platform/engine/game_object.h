@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
-#include "platform/engine/images.h"
+#include "platform/engine/ids.h"
 #include "platform/engine/layer.h"
 #include "platform/engine/math.h"
 
@@ -73,7 +73,7 @@ class GameObject {
   // everything else at once: no taps, no frames, not shown.
   float fadeOutSeconds = 0;
 
-  Engine& engine() const { return *engine_; }
+  World& engine() const;
   std::uint64_t serial() const { return serial_; }
 
   GameObject* parent() const { return parent_; }

@@ -10,22 +10,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/ids.h"
 #include "platform/engine/pixmap.h"
 #include "platform/engine/workers.h"
 
 namespace engine {
-
-struct ImageId {
-  int id = -1;
-  bool valid() const { return id >= 0; }
-  friend bool operator==(const ImageId&, const ImageId&) = default;
-};
-
-struct ClipId {
-  int id = -1;
-  bool valid() const { return id >= 0; }
-  friend bool operator==(const ClipId&, const ClipId&) = default;
-};
 
 // Where pictures drawn by an earlier run are kept (ImageCache keeps them in files): read back
 // instead of drawn again. Both calls may come from any thread.

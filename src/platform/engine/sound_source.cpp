@@ -1,7 +1,8 @@
 // Sound sources play through the engine's sound device.
 #include "platform/engine/sound_source.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/world.h"
 
 namespace engine {
 

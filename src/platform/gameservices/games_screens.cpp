@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "platform/engine/engine.h"
 #include "platform/overlay_paint.h"
 
 namespace gameservices {

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/fwd.h"
+#include "platform/engine/ids.h"
+#include "platform/engine/math.h"
 
 namespace gameservices {
 

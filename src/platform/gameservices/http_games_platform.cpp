@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/engine/engine.h"
 #include "platform/gameservices/games_answers.h"
 
 namespace gameservices {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/fwd.h"
 #include "platform/gameservices/games_platform.h"
 #include "platform/gameservices/games_screens.h"
 #include "platform/log.h"

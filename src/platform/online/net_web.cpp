@@ -1,6 +1,7 @@
 // The relay: a kept object whose component awaits each answer in a sequence of its own.
 #include "platform/online/net_web.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
 namespace online {

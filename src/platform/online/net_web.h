@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/engine/component.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/fwd.h"
 #include "platform/net/http_client.h"
 #include "platform/online/web.h"
 
