@@ -176,7 +176,8 @@ int run(const Options& options, StartupTrace& trace, std::istream& in, std::ostr
   const double frameTime = 1.0 / options.fps;
   std::unique_ptr<ScriptHost> host;
   if (window)
-    host = std::make_unique<WindowHost>(engine, *window, manualClock, frameTime, firstPresent);
+    host = std::make_unique<WindowHost>(engine, *window, manualClock, frameTime, firstPresent,
+                                        options.unpaced ? WindowHost::Pace::Unpaced : WindowHost::Pace::RealTime);
   else
     host = std::make_unique<HeadlessHost>(engine, manualClock, frameTime, log, [&online] { online.afterFirstFrame(); });
 

@@ -34,6 +34,9 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
                  "How a window draws: software (on the window's own surface, only what changed; the default) "
                  "or gpu (the graphics driver, the whole window every frame)")
       ->check(CLI::IsMember({"software", "gpu"}));
+  cli.add_flag("--unpaced", o.unpaced,
+               "With --script in a window: show the script's frames as fast as they draw instead of at the pace "
+               "they would take in real time (the frames and pictures are the same)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

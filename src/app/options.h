@@ -17,6 +17,7 @@ struct Options {
   std::string script;                 // empty: none; "-": standard input
   int fps = 60;
   std::string renderer = "software";  // how a window draws: "software" or "gpu"
+  bool unpaced = false;               // a script in a window runs its frames without waiting for real time
   std::string services;               // empty: services.json in the user's config directory, if there is one
 };
 

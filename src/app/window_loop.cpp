@@ -90,8 +90,13 @@ WindowFrames::Outcome WindowFrames::frame() {
 }
 
 WindowHost::WindowHost(engine::Engine& engine, platform::Window& window, platform::ManualClock& clock, double frameTime,
-                       FirstPresent firstPresent)
-    : engine_(engine), window_(window), time_(clock), frameTime_(frameTime), firstPresent_(std::move(firstPresent)) {}
+                       FirstPresent firstPresent, Pace pace)
+    : engine_(engine),
+      window_(window),
+      time_(clock),
+      frameTime_(frameTime),
+      firstPresent_(std::move(firstPresent)),
+      pace_(pace) {}
 
 void WindowHost::step() {
   const Clock::time_point start = Clock::now();
@@ -99,6 +104,10 @@ void WindowHost::step() {
     closed_ = true;
     return;
   }
+  // Unpaced frames wait for real time only as headless ones do: while another thread owes the
+  // game an answer, each frame waits up to its own length for it.
+  auto& answers = *engine_.answers();
+  if (pace_ == Pace::Unpaced && answers.outstanding() > 0 && answers.empty()) answers.waitFor(frameTime_);
   time_.advance(frameTime_);
   engine_.frame(static_cast<float>(frameTime_));
   retitle(engine_, window_, title_);
@@ -108,6 +117,7 @@ void WindowHost::step() {
     if (!presented_ && firstPresent_) firstPresent_();
     presented_ = true;
   }
+  if (pace_ == Pace::Unpaced) return;
   const double left = frameTime_ - secondsSince(start);
   if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }

@@ -49,11 +49,14 @@ class WindowFrames {
   Clock::time_point last_;
 };
 
-// Script frames shown in the window at the pace they would take in real time.
+// Script frames shown in the window at the pace they would take in real time, or as fast as they
+// draw: the frames are simulated either way (a fixed frame time on the script's own clock), so
+// the pictures are the same.
 class WindowHost final : public ScriptHost {
  public:
+  enum class Pace { RealTime, Unpaced };
   WindowHost(engine::Engine& engine, platform::Window& window, platform::ManualClock& clock, double frameTime,
-             FirstPresent firstPresent);
+             FirstPresent firstPresent, Pace pace = Pace::RealTime);
 
   void step() override;
   double frameTime() const override { return frameTime_; }
@@ -67,6 +70,7 @@ class WindowHost final : public ScriptHost {
   SimulatedTime time_;
   double frameTime_;
   FirstPresent firstPresent_;
+  Pace pace_;
   engine::DrawList list_;
   bool closed_ = false;
   bool redraw_ = true;

@@ -35,8 +35,10 @@ Shots play(const TempDir& dir, const std::string& renderer) {
   const std::string script = dir.file(renderer + ".script");
   writeBytes(script, "wait 6\ntap backToHome\nwait 0.6\ntap Keep\nwait 0.8\ntap rotate9\nframes 6\nscreenshot " + mid +
                          "\nwait 0.8\ntap rotate5\nwait 1\nscreenshot " + after + "\n");
-  const auto run =
-      e2e::run({"--store", store, "--seed", "1", "--scene", "Game", "--renderer", renderer, "--script", script});
+  // Unpaced: the script's simulated frames are drawn one after another without waiting for the
+  // real time they stand for, so the run takes what drawing takes and not the script's 9 seconds.
+  const auto run = e2e::run(
+      {"--store", store, "--seed", "1", "--scene", "Game", "--renderer", renderer, "--unpaced", "--script", script});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   platform::SdlImageDecoder decoder;
   Shots shots;

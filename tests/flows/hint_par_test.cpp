@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "board/pattern_generator.h"
+#include "board/rings.h"
 #include "board/solver.h"
 #include "flows/level_flow.h"
 #include "flows/tutorial_fixture.h"

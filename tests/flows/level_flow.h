@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "board/cells.h"
 #include "board/level.h"
-#include "board/rings.h"
 #include "flows/flow_fixture.h"
 #include "flows/records.h"
 #include "level/game_manager.h"
@@ -98,11 +98,9 @@ class LevelFlow : public flowtest::Flow {
     level::GameManagerTestSeam::usePatterns(*gm_, list);
   }
 
-  // Turns a ring as a tap on its handler does, and runs until the movement has ended.
-  void turn(int centre) {
-    gm_->rotate(*board::ringOf(centre));
-    EXPECT_TRUE(runUntil([&] { return !gm_->isTranslating; }, 3));
-  }
+  // Turns a ring as a tap on its handler does, and runs until the movement has ended (in
+  // level_flow.cpp, so that the flows do not rebuild with the ring table).
+  void turn(int centre);
   void solve() { turn(kSolvingRing); }
   void spendMove() { turn(kIdleRing); }
   // Runs until the board takes taps again (the next pattern is set up).

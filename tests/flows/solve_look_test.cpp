@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "board/rings.h"
 #include "flows/level_flow.h"
 #include "level/game_manager_test_seam.h"
 #include "level/in_place_marks.h"

@@ -4,11 +4,11 @@
 // into a picture the size of the canvas's backing store (the page's size times its pixel ratio,
 // which SDL keeps the canvas at), so it is sharp at ratios 2 and 3, and each region drawn goes
 // onto the canvas by itself (putImageData): a frame costs what changed in it.
+#include "platform/render/window_output.h"
+
 #include <emscripten.h>
 
 #include <algorithm>
-
-#include "platform/render/window_output.h"
 
 namespace platform {
 
