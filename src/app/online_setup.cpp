@@ -3,13 +3,13 @@
 
 #include <filesystem>
 
-#include "app/online_games.h"
 #include "app/script_browser.h"
 #include "app/system_browser.h"
 #include "platform/engine/workers.h"
 #include "platform/online/net_web.h"
 #include "platform/online/services_settings.h"
 #include "platform/web_text/web_text.h"
+#include "services/gpgs_ids.h"
 
 namespace app {
 
@@ -32,9 +32,9 @@ OnlineSetup::OnlineSetup(const Options& options, engine::Engine& engine, platfor
     settings.emplace(platform::readServicesSettings(file));
     if (settings->ok()) limits.totalTimeout = settings->value().timeoutSeconds;
   }
-  services_ = std::make_unique<online::OnlineServices>(
-      engine.answers(), std::make_unique<online::NetWeb>(engine, &decoder_, limits), std::move(browser), log);
-  games_ = std::make_unique<OnlineGames>(engine, log, services_->web());
+  services_ =
+      std::make_unique<online::OnlineServices>(engine, std::make_unique<online::NetWeb>(engine, &decoder_, limits),
+                                               std::move(browser), log, services::GPGSIds::leaderboard_leaderboard);
   if (!settings) {
     standInDir_ = (std::filesystem::path(storeFile(options.store)).parent_path() / "services").string();
     if (standInDir_ == "services") standInDir_ = "./services";
@@ -43,15 +43,12 @@ OnlineSetup::OnlineSetup(const Options& options, engine::Engine& engine, platfor
   if (!settings->ok()) {
     log_.write("hexspin: " + settings->error() + "; going on without online services");
     services_->unavailable();
-    games_->unavailable();
     return;
   }
   services_->configure(settings->value());
-  games_->configure(settings->value());
 }
 
 OnlineSetup::~OnlineSetup() {
-  games_.reset();     // they speak through services_' web client
   services_.reset();  // the clients go before the server they talk to
   if (standIn_) standIn_->stop();
 }
@@ -64,7 +61,6 @@ std::optional<std::string> OnlineSetup::standInKey() {
   if (!key) {
     log_.write("hexspin: no random bytes for the stand-in's key; going on without online services");
     services_->unavailable();
-    games_->unavailable();
     return std::nullopt;
   }
   return key;
@@ -100,13 +96,11 @@ void OnlineSetup::useStandIn(std::unique_ptr<LocalServices> local, bool started)
     log_.write("hexspin: the stand-in services could not start (" + local->error() +
                "); going on without online services");
     services_->unavailable();
-    games_->unavailable();
     return;
   }
   standIn_ = std::move(local);
   const auto standIn = platform::ServicesSettings::standIn(standIn_->baseUrl(), standIn_->key());
   services_->configure(standIn);
-  games_->configure(standIn);
 }
 
 }  // namespace app

@@ -15,7 +15,6 @@
 namespace app {
 
 class ScriptBrowser;
-class OnlineGames;
 
 class OnlineSetup {
  public:
@@ -51,7 +50,6 @@ class OnlineSetup {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // a stand-in started later finds it gone
   bool starting_ = false;
   std::unique_ptr<online::OnlineServices> services_;
-  std::unique_ptr<OnlineGames> games_;  // the game services and the ads, over services_' web client
 };
 
 }  // namespace app

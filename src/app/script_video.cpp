@@ -68,9 +68,14 @@ std::string scriptVideo(engine::Engine& engine, ScriptHost& host, std::string_vi
 
 std::string scriptGames(engine::Engine& engine, ScriptHost& host, std::string_view args) {
   if (trim(args) != "ready") return "games takes ready";
-  auto* platform = dynamic_cast<gameservices::HttpGamesPlatform*>(gameservices::platformInstance());
-  if (platform == nullptr) return "";
-  if (!untilAnswered(engine, host, [platform] { return platform->inFlight() == 0; }))
+  // Weakly: the run's platform may go while the script waits.
+  const std::weak_ptr<gameservices::HttpGamesPlatform> platform =
+      std::dynamic_pointer_cast<gameservices::HttpGamesPlatform>(gameservices::platformInstance());
+  if (platform.expired()) return "";
+  if (!untilAnswered(engine, host, [platform] {
+        const auto p = platform.lock();
+        return p == nullptr || p->inFlight() == 0;
+      }))
     return "the game services are still answering after " + std::to_string(static_cast<int>(kLimit)) + " s";
   return "";
 }

@@ -24,32 +24,11 @@ extern char** environ;
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/web_text/web_text.h"
+
 namespace app {
 
 namespace {
-
-std::string escapeHtml(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 std::string home() {
   const char* h = std::getenv("HOME");
@@ -78,7 +57,7 @@ platform::Result<std::string> writeLaunchPage(const std::string& dir, const std:
   const std::string page =
       "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"referrer\" "
       "content=\"no-referrer\"><meta http-equiv=\"refresh\" content=\"0;url=" +
-      escapeHtml(url) + "\"><title>hexspin</title></head><body><p><a href=\"" + escapeHtml(url) +
+      web_text::htmlEscape(url) + "\"><title>hexspin</title></head><body><p><a href=\"" + web_text::htmlEscape(url) +
       "\">Continue to the sign-in</a></p></body></html>\n";
   // A new file each time, never one someone else left (or linked) there.
   ::unlink(file.c_str());

@@ -22,7 +22,7 @@ class BannerAtBottom : public engine::Component {
 
  private:
   static void place(bool bottom) {
-    if (auto* p = gameservices::platformInstance()) p->PlaceBannerAtBottom(bottom);
+    if (auto p = gameservices::platformInstance()) p->PlaceBannerAtBottom(bottom);
   }
 };
 

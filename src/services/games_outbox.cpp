@@ -69,19 +69,20 @@ std::string text(const Box& box) {
   return json{{"next", box.next}, {"posts", posts}}.dump();
 }
 
-// Posts on their way belong to the platform that took them: a platform installed anew (a new run
-// of the services, a test) has none of them in flight.
+// Posts on their way belong to the platform that took them: a platform made anew (a new run of
+// the services, a test) has none of them in flight. A weak handle, so a new platform at the
+// address of one that has gone is still new.
 struct Flight {
-  const gameservices::GamesPlatform* platform = nullptr;
+  std::weak_ptr<const gameservices::GamesPlatform> platform;
   std::set<std::uint64_t> serials;
 };
 Flight& flight() {
   static Flight f;
   return f;
 }
-std::set<std::uint64_t>& inFlightOn(const gameservices::GamesPlatform* p) {
+std::set<std::uint64_t>& inFlightOn(const std::shared_ptr<const gameservices::GamesPlatform>& p) {
   Flight& f = flight();
-  if (f.platform != p) {
+  if (f.platform.lock() != p) {
     f.platform = p;
     f.serials.clear();
   }
@@ -159,15 +160,16 @@ bool add(platform::KeyValueStore& store, const std::vector<GamesPost>& posts, pl
 }
 
 void send(platform::KeyValueStore& store) {
-  gameservices::GamesPlatform* p = gameservices::platformInstance();
+  const auto p = gameservices::platformInstance();
   if (p == nullptr || !p->IsAuthenticated()) return;
   auto& onWay = inFlightOn(p);
+  const std::weak_ptr<const gameservices::GamesPlatform> sender = p;
   for (const GamesPost& post : waiting(store)) {
     if (onWay.contains(post.serial)) continue;
     onWay.insert(post.serial);
     const std::uint64_t serial = post.serial;
-    auto done = [&store, p, serial](bool success) {
-      inFlightOn(p).erase(serial);
+    auto done = [&store, sender, serial](bool success) {
+      inFlightOn(sender.lock()).erase(serial);
       if (success) taken(store, serial);
     };
     if (post.kind == GamesPost::Kind::Score)

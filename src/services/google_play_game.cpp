@@ -25,7 +25,7 @@ void GooglePlayGame::onCreate() {
   else if (instance != this)
     engine().remove(object());
   object().keepOnLoad = true;
-  gameservices::GamesPlatform* p = gameservices::platformInstance();
+  const auto p = gameservices::platformInstance();
   if (p == nullptr) return;
   p->InitializeInstance(gameservices::ClientConfigurationBuilder().Build());
   // Once signed in, whatever was won while the services were away is sent.
@@ -36,31 +36,31 @@ void GooglePlayGame::onCreate() {
 }
 
 void GooglePlayGame::UnlockAchivment(const std::string& id) {
-  if (auto* p = gameservices::platformInstance()) p->ReportProgress(id, 100.0, ignore);
+  if (auto p = gameservices::platformInstance()) p->ReportProgress(id, 100.0, ignore);
 }
 
 void GooglePlayGame::IncrementAchivment(const std::string& id, std::int32_t stopToIncrement) {
-  if (auto* p = gameservices::platformInstance()) p->IncrementAchievement(id, stopToIncrement, ignore);
+  if (auto p = gameservices::platformInstance()) p->IncrementAchievement(id, stopToIncrement, ignore);
 }
 
 void GooglePlayGame::ShowAchivmentsUI() {
-  if (auto* p = gameservices::platformInstance()) p->ShowAchievementsUI();
+  if (auto p = gameservices::platformInstance()) p->ShowAchievementsUI();
 }
 
 void GooglePlayGame::AddScoreToLeaderboard(const std::string& leaderboardId, std::int64_t score) {
-  if (auto* p = gameservices::platformInstance()) p->ReportScore(score, leaderboardId, ignore);
+  if (auto p = gameservices::platformInstance()) p->ReportScore(score, leaderboardId, ignore);
 }
 
 void GooglePlayGame::AddScoreToLeaderboard(const std::string& leaderboardId, std::int64_t score,
                                            gameservices::Done done) {
-  if (auto* p = gameservices::platformInstance())
+  if (auto p = gameservices::platformInstance())
     p->ReportScore(score, leaderboardId, std::move(done));
   else if (done)
     done(false);
 }
 
 void GooglePlayGame::ReportAchivmentProgress(const std::string& id, double percent, gameservices::Done done) {
-  if (auto* p = gameservices::platformInstance())
+  if (auto p = gameservices::platformInstance())
     p->ReportProgress(id, percent, std::move(done));
   else if (done)
     done(false);
@@ -72,17 +72,17 @@ std::int64_t GooglePlayGame::timeScore(float time) {
 }
 
 void GooglePlayGame::AddTimeToLeaderboard(const std::string& leaderboardId, float time) {
-  auto* p = gameservices::platformInstance();
+  const auto p = gameservices::platformInstance();
   if (p == nullptr) return;
   p->ReportScore(timeScore(time), leaderboardId, [](bool success) {
     if (success) return;
     // The platform may have gone by the time a late answer comes.
-    if (auto* now = gameservices::platformInstance()) now->log().write("Error posting to leaderboard_playtime");
+    if (auto now = gameservices::platformInstance()) now->log().write("Error posting to leaderboard_playtime");
   });
 }
 
 void GooglePlayGame::ShowLeaderboardUI() {
-  if (auto* p = gameservices::platformInstance()) p->ShowLeaderboardUI();
+  if (auto p = gameservices::platformInstance()) p->ShowLeaderboardUI();
 }
 
 }  // namespace services

@@ -5,21 +5,23 @@
 
 namespace services {
 
-gameservices::GamesPlatform* topLoader::platform = nullptr;
+std::weak_ptr<gameservices::GamesPlatform> topLoader::platform;
 
 void topLoader::onStart() {
-  if (platform != nullptr) return;
-  gameservices::GamesPlatform* p = gameservices::platformInstance();
+  if (!platform.expired()) return;
+  const auto p = gameservices::platformInstance();
   if (p == nullptr) return;
   // Takes effect only when no GooglePlayGame has initialised the platform before.
   const auto config = gameservices::ClientConfigurationBuilder().RequestServerAuthCode(false).Build();
   p->DebugLogEnabled(true);
   p->InitializeInstance(config);
-  platform = &p->Activate();
+  // What activation returns lives as long as the platform it came from.
+  platform = std::shared_ptr<gameservices::GamesPlatform>(p, &p->Activate());
 }
 
 void topLoader::onTap() {
-  gameservices::GamesPlatform* p = platform != nullptr ? platform : gameservices::platformInstance();
+  auto p = platform.lock();
+  if (p == nullptr) p = gameservices::platformInstance();
   if (p == nullptr) {
     engine().log().write("Cannot show leaderboard : not authenticated");
     return;

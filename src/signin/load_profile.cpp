@@ -12,11 +12,11 @@ void LoadProfile::onStart() { start(showPicture()); }
 
 engine::Sequence LoadProfile::showPicture() {
   net::PictureResult picture;
-  online::Web* web = online::webInstance();
-  if (web != nullptr && !profileImage.empty()) {
+  if (auto web = online::webInstance(); web != nullptr && !profileImage.empty()) {
     auto [promise, future] = engine::makeAnswer<net::PictureResult>(engine().answers());
     auto box = std::make_shared<decltype(promise)>(std::move(promise));
     web->image(profileImage, [box](net::PictureResult result) { box->set(std::move(result)); });
+    web.reset();  // the wait holds no client: the run may end meanwhile
     picture = co_await future;
   }
   if (rawImage == nullptr || !rawImage->sprite) co_return;

@@ -36,12 +36,12 @@ const std::string* profileText(const nlohmann::json& profile, const char* key) {
 singinFB::~singinFB() {
   // The screen goes while the browser has the player: that login ends here, and the game runs again.
   if (loginsWaiting_ > 0) {
-    if (auto* sdk = social::instance()) sdk->cancelLogin();
+    if (auto sdk = social::instance()) sdk->cancelLogin();
   }
 }
 
 void singinFB::onCreate() {
-  social::Sdk* sdk = social::instance();
+  const auto sdk = social::instance();
   if (sdk != nullptr && sdk->isInitialized()) {
     sdk->activateApp();
     return;
@@ -57,7 +57,7 @@ void singinFB::onCreate() {
 
 engine::Sequence singinFB::initialise(engine::Future<bool> done) {
   co_await done;
-  social::Sdk* sdk = social::instance();
+  const auto sdk = social::instance();
   if (sdk != nullptr && sdk->isInitialized()) {
     sdk->activateApp();
   } else {
@@ -68,7 +68,7 @@ engine::Sequence singinFB::initialise(engine::Future<bool> done) {
 void singinFB::onTap() {
   // The browser has the player already: a second tap opens no second page; it calls the wait off.
   if (loginsWaiting_ > 0) {
-    if (auto* sdk = social::instance()) sdk->cancelLogin();
+    if (auto sdk = social::instance()) sdk->cancelLogin();
     return;
   }
   start(signIn());
@@ -102,7 +102,7 @@ void singinFB::say(const std::string& text) {
 
 engine::Sequence singinFB::signIn() {
   engine().log().write("AAA");
-  social::Sdk* sdk = social::instance();
+  auto sdk = social::instance();
   if (sdk == nullptr || !sdk->isInitialized()) {
     // The button still answers: the player learns why nothing else happens.
     say(kNotAvailable);
@@ -111,6 +111,7 @@ engine::Sequence singinFB::signIn() {
   }
   if (notice != nullptr) notice->setActive(false);
   auto login = sdk->logInWithReadPermissions({"public_profile", "email"});
+  sdk.reset();  // the wait holds no client: the run may end meanwhile
   ++loginsWaiting_;
   showWaiting(true);
   const social::LoginResult result = co_await login;
@@ -156,13 +157,14 @@ engine::Sequence singinFB::profileStep(engine::Future<social::GraphResult> answe
     co_return;
   }
   const nlohmann::json profile = result.dictionary;
-  cloud::Database* database = cloud::instance();
+  auto database = cloud::instance();
   if (database == nullptr) {
     say(kDidNotWork);
     co_return;
   }
   const std::string* id = profileText(profile, "id");
   auto read = database->readChild("users", id != nullptr ? *id : std::string());
+  database.reset();  // the wait holds no client
   const cloud::ChildRead child = co_await read;
   if (child.error) {
     say(kDidNotWork);  // nothing is stored

@@ -86,7 +86,7 @@ TEST(SoundBank, NamingAClipDoesNotWaitForItsSynthesis) {
   });
   EXPECT_EQ(bank.find("music"), music);
   go.set_value();
-  EXPECT_NEAR(bank.length(music), 0.5, 1e-3) << "asked for, the samples are waited for";
+  EXPECT_NEAR(bank.pcm(music).seconds(), 0.5, 1e-3) << "asked for, the samples are waited for";
   EXPECT_TRUE(bank.ready(music));
 }
 

@@ -201,7 +201,7 @@ TEST(AnswerKinds, TheSignInReadsEveryFieldOfItsAnswersByItsKind) {
     ASSERT_TRUE(f.web().answer("me?fields", 200, c.answer.dump()));
     f.frames(3);
     const std::string* id = onlinetest::textAt(c.answer, "id");
-    if (id == nullptr || !cloud::isPlainKey(*id)) {
+    if (id == nullptr || !online::isPlainId(*id)) {
       EXPECT_EQ(f.web().find("/cloud/"), nullptr) << "no cloud read without a plain id";
       EXPECT_EQ(f.store().getText("user", ""), local);
       continue;

@@ -95,17 +95,21 @@ class SignInFlow : public flowtest::Flow {
     auto b = std::make_unique<FakeBrowser>();
     web_ = w.get();
     browser_ = b.get();
-    online_ = std::make_unique<online::OnlineServices>(engine().answers(), std::move(w), std::move(b), log());
+    online_ = std::make_unique<online::OnlineServices>(engine(), std::move(w), std::move(b), log(), "board");
   }
-  ~SignInFlow() {
-    engine().loadSceneNow("Menu");  // the components go before the clients they use
-    online_.reset();
-  }
+  // The clients go first, the components after them with the engine: their lookups read none.
 
   FakeWeb& web() { return *web_; }
   FakeBrowser& browser() { return *browser_; }
   online::OnlineServices& online() { return *online_; }
-  void configure() { online_->configure(platform::ServicesSettings::standIn("http://svc.test")); }
+  // The social and cloud services; the game services and the ads are off (their calls are no
+  // business of these tests).
+  void configure() {
+    auto settings = platform::ServicesSettings::standIn("http://svc.test");
+    settings.games.reset();
+    settings.ads.reset();
+    online_->configure(settings);
+  }
   signin::singinFB& signIn() { return *find("singinFB")->get<signin::singinFB>(); }
   signin::LoadProfile& picture() { return *find("profilePic")->get<signin::LoadProfile>(); }
 

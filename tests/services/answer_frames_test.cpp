@@ -47,12 +47,12 @@ platform::MainLoopPost postTo(engine::Engine& e) {
 
 TEST(AnswerFrames, ASignInAnswerCountsInTheFrameItComesIn) {
   flowtest::Flow flow;
-  HandTransport http(flow.engine().answers());
+  auto http = std::make_shared<HandTransport>(flow.engine().answers());
   gameservices::HttpGamesPlatform games(flow.engine(), flow.log(), http, postTo(flow.engine()), {"board"});
   bool heard = false;
   games.Authenticate([&](bool success) { heard = success; });
-  ASSERT_EQ(http.paths, (std::vector<std::string>{"/games/signin"}));
-  http.answer({200, R"({"player_id":"p1","display_name":"Ada","token":"t0k"})", {}});
+  ASSERT_EQ(http->paths, (std::vector<std::string>{"/games/signin"}));
+  http->answer({200, R"({"player_id":"p1","display_name":"Ada","token":"t0k"})", {}});
   flow.frame();
   EXPECT_TRUE(games.IsAuthenticated());
   EXPECT_TRUE(heard);
@@ -61,13 +61,13 @@ TEST(AnswerFrames, ASignInAnswerCountsInTheFrameItComesIn) {
 
 TEST(AnswerFrames, AnAdIsLoadedInTheFrameItsAnswerComesIn) {
   flowtest::Flow flow;
-  HandTransport http(flow.engine().answers());
+  auto http = std::make_shared<HandTransport>(flow.engine().answers());
   ads::HttpAdsNetwork network(flow.engine(), flow.log(), http, postTo(flow.engine()), {});
   auto ad = network.CreateRewardedAd("unit-a");
   ad->LoadAd({});
-  ASSERT_EQ(http.paths, (std::vector<std::string>{"/ads/rewarded/unit-a"}));
+  ASSERT_EQ(http->paths, (std::vector<std::string>{"/ads/rewarded/unit-a"}));
   EXPECT_EQ(ads::loadsUnderWay(), 1);
-  http.answer({200, R"({"unit":"unit-a","title":"A","seconds":3})", {}});
+  http->answer({200, R"({"unit":"unit-a","title":"A","seconds":3})", {}});
   flow.frame();
   EXPECT_TRUE(ad->IsLoaded());
   EXPECT_EQ(ads::loadsUnderWay(), 0);

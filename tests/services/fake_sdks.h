@@ -1,5 +1,6 @@
 // Stand-ins for the two SDKs that the tests drive by hand: loads and sign-ins finish when a test
-// says, and a reward is raised from a thread of its own, as a network does.
+// says, and a reward is raised from a thread of its own, as a network does. Each is the run's
+// while it lasts (a test uses one at a time); once it has gone the lookups read none.
 #pragma once
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 #include "platform/ads/rewarded_ads.h"
 #include "platform/gameservices/games_platform.h"
 #include "platform/log.h"
-#include "services/top_loader.h"
+#include "platform/online/clients.h"
 
 namespace servicestest {
 
@@ -61,8 +62,8 @@ class FakeAd final : public ads::RewardedAd {
 
 class FakeAds final : public ads::AdsNetwork {
  public:
-  FakeAds() { ads::install(this); }
-  ~FakeAds() override { ads::install(nullptr); }
+  // The run's network while it lasts (the fake is the owner of the run's clients).
+  FakeAds() : clients_(alone(this)) { online::install(clients_); }
 
   void Initialize(std::function<void(const ads::InitializationStatus&)> done) override {
     ++initializations;
@@ -82,6 +83,14 @@ class FakeAds final : public ads::AdsNetwork {
 
   int initializations = 0;
   std::vector<FakeAd*> live;
+
+ private:
+  static std::shared_ptr<const online::Clients> alone(ads::AdsNetwork* self) {
+    online::Clients c;
+    c.ads = std::shared_ptr<ads::AdsNetwork>(self, [](ads::AdsNetwork*) {});
+    return std::make_shared<const online::Clients>(std::move(c));
+  }
+  std::shared_ptr<const online::Clients> clients_;
 };
 
 inline FakeAd::~FakeAd() {
@@ -92,14 +101,8 @@ inline FakeAd::~FakeAd() {
 
 class FakeGames final : public gameservices::GamesPlatform {
  public:
-  explicit FakeGames(platform::Log& log) : log_(log) {
-    gameservices::install(this);
-    services::topLoader::platform = nullptr;
-  }
-  ~FakeGames() override {
-    gameservices::install(nullptr);
-    services::topLoader::platform = nullptr;
-  }
+  // The run's platform while it lasts (the fake is the owner of the run's clients).
+  explicit FakeGames(platform::Log& log) : log_(log), clients_(alone(this)) { online::install(clients_); }
 
   void DebugLogEnabled(bool on) override { debugLog = on; }
   void InitializeInstance(const gameservices::ClientConfiguration& config) override {
@@ -164,7 +167,13 @@ class FakeGames final : public gameservices::GamesPlatform {
     else
       done(postsSucceed);
   }
+  static std::shared_ptr<const online::Clients> alone(gameservices::GamesPlatform* self) {
+    online::Clients c;
+    c.games = std::shared_ptr<gameservices::GamesPlatform>(self, [](gameservices::GamesPlatform*) {});
+    return std::make_shared<const online::Clients>(std::move(c));
+  }
   platform::Log& log_;
+  std::shared_ptr<const online::Clients> clients_;
 };
 
 }  // namespace servicestest

@@ -9,6 +9,7 @@
 #include "services/fake_sdks.h"
 #include "services/google_play_game.h"
 #include "services/gpgs_ids.h"
+#include "services/top_loader.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST(LeaderboardButton, TheFirstInitialisationWinsAndTheButtonActivatesOnce) {
   EXPECT_FALSE(m.games.configuration.requestServerAuthCode);
   EXPECT_TRUE(m.games.debugLog);
   EXPECT_TRUE(m.flow.log().contains("game services: already initialised; this configuration is ignored"));
-  ASSERT_EQ(services::topLoader::platform, &m.games);
+  ASSERT_EQ(services::topLoader::platform.lock().get(), &m.games);
 
   m.flow.engine().loadScene("Menu");
   m.flow.frames(2);
@@ -141,7 +142,6 @@ TEST(GameServiceIds, ThreeIdsOf18Characters) {
 
 TEST(NoPlatform, TheButtonAndTheObjectStillWork) {
   flowtest::Flow flow;
-  services::topLoader::platform = nullptr;
   flow.launch();
   flow.frame();
   ASSERT_TRUE(flow.tap("topLoader"));

@@ -11,9 +11,9 @@
 #include "platform/ads/http_ads.h"
 #include "platform/ads/video_player.h"
 #include "platform/gameservices/http_games_platform.h"
+#include "platform/online/clients.h"
 #include "platform/online/service_endpoint.h"
 #include "services/thread_transport.h"
-#include "services/top_loader.h"
 #include "standin/server.h"
 
 namespace servicestest {
@@ -26,17 +26,12 @@ class Online {
   }
   // Against another address (a port that never answers, or nothing at all).
   Online(const std::string& baseUrl, double adTimeout) : server_(standin::Options{}) { open(baseUrl, adTimeout); }
-  ~Online() {
-    ads::install(nullptr);
-    gameservices::install(nullptr);
-    services::topLoader::platform = nullptr;
-  }
 
   leveltest::LevelFlow& flow() { return flow_; }
   gameservices::HttpGamesPlatform& games() { return *games_; }
   ads::HttpAdsNetwork& network() { return *ads_; }
   standin::Server& server() { return server_; }
-  ThreadTransport& http() { return http_; }
+  ThreadTransport& http() { return *http_; }
 
   // Frames (and the answers they take in) until `done`, for at most `seconds` of real time.
   template <typename Pred>
@@ -56,14 +51,16 @@ class Online {
 
  private:
   void open(const std::string& baseUrl, double adTimeout) {
-    endpoint_.configure(baseUrl);
-    games_ = std::make_unique<gameservices::HttpGamesPlatform>(flow_.engine(), flow_.log(), endpoint_, post(),
+    endpoint_->configure(baseUrl);
+    games_ = std::make_shared<gameservices::HttpGamesPlatform>(flow_.engine(), flow_.log(), endpoint_, post(),
                                                                gameservices::HttpGamesSettings{"hxs-lb-points-0001"});
-    ads_ = std::make_unique<ads::HttpAdsNetwork>(flow_.engine(), flow_.log(), endpoint_, post(),
+    ads_ = std::make_shared<ads::HttpAdsNetwork>(flow_.engine(), flow_.log(), endpoint_, post(),
                                                  ads::HttpAdsSettings{adTimeout});
-    gameservices::install(games_.get());
-    ads::install(ads_.get());
-    services::topLoader::platform = nullptr;
+    online::Clients clients;
+    clients.games = games_;
+    clients.ads = ads_;
+    clients_ = std::make_shared<const online::Clients>(std::move(clients));
+    online::install(clients_);
   }
 
   // Weakly: work waiting in the queue holds this poster, which must not keep the queue alive.
@@ -75,10 +72,11 @@ class Online {
 
   standin::Server server_;
   leveltest::LevelFlow flow_;
-  ThreadTransport http_{flow_.engine().answers()};
-  platform::ServiceEndpoint endpoint_{http_, post()};
-  std::unique_ptr<gameservices::HttpGamesPlatform> games_;
-  std::unique_ptr<ads::HttpAdsNetwork> ads_;
+  std::shared_ptr<ThreadTransport> http_ = std::make_shared<ThreadTransport>(flow_.engine().answers());
+  std::shared_ptr<platform::ServiceEndpoint> endpoint_ = std::make_shared<platform::ServiceEndpoint>(http_, post());
+  std::shared_ptr<gameservices::HttpGamesPlatform> games_;
+  std::shared_ptr<ads::HttpAdsNetwork> ads_;
+  std::shared_ptr<const online::Clients> clients_;  // the run's, for the components
 };
 
 }  // namespace servicestest

@@ -30,22 +30,22 @@ struct MainLoop {
 };
 
 TEST(ServiceEndpoint, CallsWaitForTheAddressThenGoInOrder) {
-  Recorder inner;
+  auto inner = std::make_shared<Recorder>();
   MainLoop loop;
   platform::ServiceEndpoint endpoint(inner, loop.post());
   std::vector<int> answered;
   endpoint.send({"GET", "/games/signin", "", {}}, [&](net::HttpResult r) { answered.push_back(r.status); });
   endpoint.send({"GET", "/ads/rewarded/u", "", {}}, [&](net::HttpResult r) { answered.push_back(r.status); });
-  EXPECT_TRUE(inner.urls.empty());
+  EXPECT_TRUE(inner->urls.empty());
   EXPECT_TRUE(answered.empty());
   endpoint.configure("http://127.0.0.1:9/");
-  EXPECT_EQ(inner.urls,
+  EXPECT_EQ(inner->urls,
             (std::vector<std::string>{"http://127.0.0.1:9/games/signin", "http://127.0.0.1:9/ads/rewarded/u"}));
   EXPECT_EQ(answered, (std::vector<int>{200, 200}));
 }
 
 TEST(ServiceEndpoint, AServiceThatIsOffFailsWaitingAndLaterCalls) {
-  Recorder inner;
+  auto inner = std::make_shared<Recorder>();
   MainLoop loop;
   platform::ServiceEndpoint endpoint(inner, loop.post());
   std::vector<std::string> errors;
@@ -57,7 +57,7 @@ TEST(ServiceEndpoint, AServiceThatIsOffFailsWaitingAndLaterCalls) {
   // the main loop, as any answer does.
   EXPECT_TRUE(errors.empty());
   loop.run();
-  EXPECT_TRUE(inner.urls.empty());
+  EXPECT_TRUE(inner->urls.empty());
   EXPECT_EQ(errors, (std::vector<std::string>{"0 online services are off", "0 online services are off"}));
 }
 

@@ -1,6 +1,8 @@
 // HTML of the authorization page: one small card sized for a phone, no scripts, no outside files.
 #include "standin/auth_page.h"
 
+#include "platform/web_text/web_text.h"
+
 namespace standin {
 namespace {
 
@@ -36,8 +38,8 @@ input[type=text]{width:100%;font-size:17px;padding:12px 14px;border:2px solid #d
 std::string page(const std::string& title, const std::string& body) {
   return "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
-         escapeHtml(title) + "</title><style>" + kStyle + "</style></head><body><main class=\"card\">" + body +
-         "</main></body></html>";
+         web_text::htmlEscape(title) + "</title><style>" + kStyle + "</style></head><body><main class=\"card\">" +
+         body + "</main></body></html>";
 }
 
 std::string brand() {
@@ -47,47 +49,22 @@ std::string brand() {
 
 }  // namespace
 
-std::string escapeHtml(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::string authorizePage(const std::string& requestId, const std::vector<Account>& accounts,
                           const std::string& problem) {
-  const std::string request = "<input type=\"hidden\" name=\"request\" value=\"" + escapeHtml(requestId) + "\">";
+  const std::string request =
+      "<input type=\"hidden\" name=\"request\" value=\"" + web_text::htmlEscape(requestId) + "\">";
   std::string body = brand();
   body +=
       "<p class=\"ask\">hexspin would like your name, profile picture and e-mail address, to keep your stars "
       "and lives with your account.</p>";
-  if (!problem.empty()) body += "<p class=\"problem\">" + escapeHtml(problem) + "</p>";
+  if (!problem.empty()) body += "<p class=\"problem\">" + web_text::htmlEscape(problem) + "</p>";
   for (const auto& a : accounts) {
-    const std::string name = escapeHtml(a.firstName + " " + a.lastName);
+    const std::string name = web_text::htmlEscape(a.firstName + " " + a.lastName);
     body += "<form method=\"post\" action=\"/oauth/authorize\">" + request +
             "<input type=\"hidden\" name=\"action\" value=\"approve\"><input type=\"hidden\" name=\"account\" "
             "value=\"" +
-            escapeHtml(a.id) + "\"><button class=\"account\" type=\"submit\"><img alt=\"\" src=\"/pictures/" +
-            escapeHtml(a.id) + "/88.png\">Continue as " + name + "</button></form>";
+            web_text::htmlEscape(a.id) + "\"><button class=\"account\" type=\"submit\"><img alt=\"\" src=\"/pictures/" +
+            web_text::htmlEscape(a.id) + "/88.png\">Continue as " + name + "</button></form>";
   }
   if (!accounts.empty()) body += "<div class=\"or\">or a new account</div>";
   body += "<form method=\"post\" action=\"/oauth/authorize\">" + request +
@@ -105,8 +82,8 @@ std::string authorizePage(const std::string& requestId, const std::vector<Accoun
 }
 
 std::string messagePage(const std::string& title, const std::string& text) {
-  return page(title, brand() + "<p class=\"ask\"><b>" + escapeHtml(title) + "</b></p><p class=\"ask\">" +
-                         escapeHtml(text) + "</p>");
+  return page(title, brand() + "<p class=\"ask\"><b>" + web_text::htmlEscape(title) + "</b></p><p class=\"ask\">" +
+                         web_text::htmlEscape(text) + "</p>");
 }
 
 }  // namespace standin

@@ -14,7 +14,5 @@ std::string authorizePage(const std::string& requestId, const std::vector<Accoun
                           const std::string& problem);
 // A page with one title and one line of text (errors, "you can go back to the game").
 std::string messagePage(const std::string& title, const std::string& text);
-// Text made safe inside HTML.
-std::string escapeHtml(const std::string& text);
 
 }  // namespace standin

@@ -2,27 +2,28 @@
 #include "platform/ads/http_ads.h"
 
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <map>
 
 #include "platform/ads/ad_core.h"
 #include "platform/ads/video_player.h"
 #include "platform/engine/engine.h"
+#include "platform/online/web.h"
 
 namespace ads {
 
 struct HttpAdsNetwork::Core {
-  Core(engine::Engine& e, platform::Log& l, platform::HttpTransport& h, platform::MainLoopPost p, HttpAdsSettings s)
+  Core(engine::Engine& e, platform::Log& l, std::weak_ptr<platform::HttpTransport> h, platform::MainLoopPost p,
+       HttpAdsSettings s)
       : engine(e),
         log(l),
-        http(h),
+        http(std::move(h)),
         post(std::move(p)),
         settings(std::move(s)),
         rewards(std::make_shared<RewardThread>()) {}
   engine::Engine& engine;
   platform::Log& log;
-  platform::HttpTransport& http;
+  std::weak_ptr<platform::HttpTransport> http;
   platform::MainLoopPost post;
   HttpAdsSettings settings;
   std::shared_ptr<RewardThread> rewards;
@@ -33,13 +34,6 @@ struct HttpAdsNetwork::Core {
 namespace {
 
 std::atomic<int> underWay{0};
-
-bool plainUnit(const std::string& unit) {
-  if (unit.empty() || unit.size() > 64) return false;
-  for (unsigned char c : unit)
-    if (!std::isalnum(c) && c != '-' && c != '_' && c != '.') return false;
-  return true;
-}
 
 class HttpRewardedAd final : public RewardedAd {
  public:
@@ -52,7 +46,7 @@ class HttpRewardedAd final : public RewardedAd {
   void LoadAd(const AdRequest&) override {
     if (core_->state != AdState::Idle) return;  // one video per handle
     HttpAdsNetwork::Core& n = *network_;
-    if (!plainUnit(core_->unit)) {
+    if (!online::isPlainId(core_->unit)) {  // it goes into the path
       n.log.write("ads: the unit id \"" + core_->unit + "\" cannot be asked for");
       core_->state = AdState::Failed;
       return;
@@ -66,7 +60,7 @@ class HttpRewardedAd final : public RewardedAd {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                std::chrono::duration<double>(n.settings.loadTimeoutSeconds));
-    n.http.send(std::move(call), [weak, log, deadline](net::HttpResult reply) {
+    auto answered = [weak, log, deadline](net::HttpResult reply) {
       --underWay;
       if (std::chrono::steady_clock::now() > deadline && reply.status != 0) reply = {0, {}, "timed out"};
       auto core = weak.lock();
@@ -90,7 +84,11 @@ class HttpRewardedAd final : public RewardedAd {
       }
       core->ad = std::move(ad).value();
       core->state = AdState::Loaded;
-    });
+    };
+    if (auto transport = n.http.lock())
+      transport->send(std::move(call), std::move(answered));
+    else
+      n.post([answered = std::move(answered)] { answered(net::HttpResult{0, {}, "the ads have gone"}); });
   }
 
   bool IsLoaded() const override { return core_->state == AdState::Loaded; }
@@ -112,7 +110,7 @@ class HttpRewardedAd final : public RewardedAd {
 
 int loadsUnderWay() { return underWay.load(); }
 
-HttpAdsNetwork::HttpAdsNetwork(engine::Engine& engine, platform::Log& log, platform::HttpTransport& http,
+HttpAdsNetwork::HttpAdsNetwork(engine::Engine& engine, platform::Log& log, std::weak_ptr<platform::HttpTransport> http,
                                platform::MainLoopPost post, HttpAdsSettings settings)
     : core_(std::make_shared<Core>(engine, log, http, std::move(post), std::move(settings))) {}
 

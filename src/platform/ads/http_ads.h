@@ -22,8 +22,10 @@ int loadsUnderWay();
 
 class HttpAdsNetwork final : public AdsNetwork {
  public:
-  HttpAdsNetwork(engine::Engine& engine, platform::Log& log, platform::HttpTransport& http, platform::MainLoopPost post,
-                 HttpAdsSettings settings);
+  // Loads go through `http` while it lasts; once it has gone they fail. The ads made here keep
+  // what they need of the network, so they may outlive it.
+  HttpAdsNetwork(engine::Engine& engine, platform::Log& log, std::weak_ptr<platform::HttpTransport> http,
+                 platform::MainLoopPost post, HttpAdsSettings settings);
   ~HttpAdsNetwork() override;
 
   void Initialize(std::function<void(const InitializationStatus&)> done) override;

@@ -1,21 +1,13 @@
-// The one installed advertising network, and a component's video loaded from it.
+// A component's video, loaded from the run's advertising network.
 #include "platform/ads/rewarded_ads.h"
 
-#include <atomic>
 #include <utility>
 
 namespace ads {
 
-namespace {
-std::atomic<AdsNetwork*> installed{nullptr};
-}
-
-AdsNetwork* network() { return installed.load(); }
-void install(AdsNetwork* n) { installed.store(n); }
-
 void loadRewardedAd(std::unique_ptr<RewardedAd>& ad, const std::string& adUnitId, RewardHandler onReward,
                     platform::Log& log) {
-  AdsNetwork* n = network();
+  const auto n = network();
   if (n == nullptr) {
     log.write("ads: no advertising network");
     return;

@@ -56,10 +56,8 @@ class AdsNetwork {
   virtual std::unique_ptr<RewardedAd> CreateRewardedAd(const std::string& adUnitId) = 0;
 };
 
-// The process's advertising network, as a phone's SDK is one per app: installed at start-up (and
-// by tests), none until then. The caller keeps it alive while installed.
-AdsNetwork* network();
-void install(AdsNetwork* network);
+// The run's advertising network, as a phone's SDK is one per app (online::Clients), or none.
+std::shared_ptr<AdsNetwork> network();
 
 // A component's video: initialises the installed network, makes `ad` a new ad of the unit whose
 // reward calls `onReward`, and starts loading it. With no network installed it writes one line on

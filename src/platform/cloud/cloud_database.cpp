@@ -1,21 +1,13 @@
 // Reading one child over REST.
 #include "platform/cloud/cloud_database.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace cloud {
-
-bool isPlainKey(const std::string& key) {
-  return !key.empty() && key.size() <= 128 &&
-         std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; });
-}
 
 engine::Future<ChildRead> RestDatabase::readChild(const std::string& node, const std::string& key) {
   auto [promise, future] = engine::makeAnswer<ChildRead>(answers_);
   const std::string token = token_ ? token_() : std::string();
   // The key comes from the network: only plain keys go into an address.
-  if (!root_ || token.empty() || !isPlainKey(node) || !isPlainKey(key)) {
+  if (!root_ || token.empty() || !online::isPlainId(node) || !online::isPlainId(key)) {
     promise.set({!root_          ? "the cloud database is not available"
                  : token.empty() ? "not signed in"
                                  : "not a plain key",
@@ -26,7 +18,7 @@ engine::Future<ChildRead> RestDatabase::readChild(const std::string& node, const
   request.url = *root_ + "/" + node + "/" + key + ".json";
   request.headers.emplace_back("Authorization", "Bearer " + token);
   auto box = std::make_shared<engine::Promise<ChildRead>>(std::move(promise));
-  web_.send(std::move(request), [box](net::HttpResult answer) {
+  web_->send(std::move(request), [box](net::HttpResult answer) {
     ChildRead read;
     if (!answer.ok()) {
       read.error = answer.error.empty() ? "status " + std::to_string(answer.status) : answer.error;

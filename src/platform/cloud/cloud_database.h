@@ -1,7 +1,6 @@
 // The cloud database as the game uses it: read one child of a node, with the signed-in player's token.
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -30,8 +29,10 @@ class Database {
 // as JSON, null when there is none.
 class RestDatabase final : public Database {
  public:
-  RestDatabase(std::shared_ptr<engine::AnswerQueue> answers, online::Web& web, std::function<std::string()> token)
-      : answers_(std::move(answers)), web_(web), token_(std::move(token)) {}
+  // It keeps the web client it reads through; `token` gives the signed-in player's token.
+  RestDatabase(std::shared_ptr<engine::AnswerQueue> answers, std::shared_ptr<online::Web> web,
+               std::function<std::string()> token)
+      : answers_(std::move(answers)), web_(std::move(web)), token_(std::move(token)) {}
   // The REST root once known; nothing: the service is off and every read fails.
   void configure(std::optional<std::string> root) { root_ = std::move(root); }
 
@@ -39,24 +40,16 @@ class RestDatabase final : public Database {
 
  private:
   std::shared_ptr<engine::AnswerQueue> answers_;
-  online::Web& web_;
+  std::shared_ptr<online::Web> web_;
   std::function<std::string()> token_;
   std::optional<std::string> root_;
 };
-
-// A node or key that can go into the address as it is: letters, digits, '-' and '_'.
-bool isPlainKey(const std::string& key);
 
 }  // namespace cloud
 
 namespace cloud {
 
-// The process's cloud database client: installed at start-up (and by tests), none until then.
-inline std::atomic<Database*>& installedDatabase() {
-  static std::atomic<Database*> db{nullptr};
-  return db;
-}
-inline Database* instance() { return installedDatabase().load(); }
-inline void install(Database* db) { installedDatabase().store(db); }
+// The run's cloud database client (online::Clients), or none.
+std::shared_ptr<Database> instance();
 
 }  // namespace cloud

@@ -62,8 +62,11 @@ class ImageBank {
   // A picture made elsewhere (a download): held at once, and made again by `remake` if the pixels
   // are needed after takePixels. A new name each time: a name already known keeps its image.
   ImageId add(const std::string& name, Pixmap pixels, std::function<Pixmap()> remake);
-  // The image's pixels, drawn first if they are not held. The reference holds until the next
-  // call that draws an image (which may let these pixels go).
+  // The image's pixels, drawn first if they are not held. The reference holds only until the next
+  // call that can change what the bank holds: one that registers an image (get, add: the entries
+  // may move), draws one (pixmap, prepare, and width, height or opaque of one never drawn), takes
+  // in those drawn ahead (takeDrawnAhead, every frame) or lets pixels go (takePixels,
+  // setHeldLimit). Copy what must last longer.
   const Pixmap& pixmap(ImageId id) const;
   // The size in pixels (drawn first if never drawn), also while the pixels are handed over.
   int width(ImageId id) const { return sized(id).width; }
@@ -173,7 +176,6 @@ class SoundBank {
   // Whether the clip is synthesised (pcm() would not wait).
   bool ready(ClipId id) const { return entries_.at(id.id).pcm.ready(); }
   const std::string& name(ClipId id) const { return entries_.at(id.id).name; }
-  float length(ClipId id) const { return static_cast<float>(pcm(id).seconds()); }
   int count() const { return static_cast<int>(entries_.size()); }
 
  private:

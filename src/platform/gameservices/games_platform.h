@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/log.h"
@@ -66,9 +67,7 @@ class GamesPlatform {
   virtual platform::Log& log() = 0;
 };
 
-// The process's game-services platform, one per app as on a phone: installed at start-up (and by
-// tests), none until then. The caller keeps it alive while installed.
-GamesPlatform* platformInstance();
-void install(GamesPlatform* platform);
+// The run's game-services platform, one per app as on a phone (online::Clients), or none.
+std::shared_ptr<GamesPlatform> platformInstance();
 
 }  // namespace gameservices

@@ -2,12 +2,12 @@
 // once the platform has gone.
 #include "platform/gameservices/http_games_platform.h"
 
-#include <cctype>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/gameservices/games_answers.h"
+#include "platform/online/web.h"
 
 namespace gameservices {
 
@@ -16,11 +16,12 @@ constexpr std::size_t kBannerName = 24;  // characters of the player's name in "
 }  // namespace
 
 struct HttpGamesPlatform::Core {
-  Core(engine::Engine& e, platform::Log& l, platform::HttpTransport& h, platform::MainLoopPost p, HttpGamesSettings s)
-      : log(l), http(h), post(std::move(p)), settings(std::move(s)), screens(e) {}
+  Core(engine::Engine& e, platform::Log& l, std::weak_ptr<platform::HttpTransport> h, platform::MainLoopPost p,
+       HttpGamesSettings s)
+      : log(l), http(std::move(h)), post(std::move(p)), settings(std::move(s)), screens(e) {}
 
   platform::Log& log;
-  platform::HttpTransport& http;
+  std::weak_ptr<platform::HttpTransport> http;
   platform::MainLoopPost post;
   HttpGamesSettings settings;
   GamesScreens screens;
@@ -48,12 +49,16 @@ struct HttpGamesPlatform::Core {
     if (signedIn) call.headers.emplace_back("Authorization", "Bearer " + player.token);
     ++inFlight;
     std::weak_ptr<Core> weak = self;
-    http.send(std::move(call), [weak, then = std::move(then)](const net::HttpResult& reply) {
+    auto answered = [weak, then = std::move(then)](const net::HttpResult& reply) {
       if (auto core = weak.lock()) {
         --core->inFlight;
         then(*core, reply);
       }
-    });
+    };
+    if (auto transport = http.lock())
+      transport->send(std::move(call), std::move(answered));
+    else
+      post([answered = std::move(answered)] { answered(net::HttpResult{0, {}, "the game services have gone"}); });
   }
 
   // A callback that comes later, on the main loop, as the platform's always do.
@@ -65,21 +70,14 @@ struct HttpGamesPlatform::Core {
     });
   }
 
-  // Ids go into the path of a call: only plain ones.
-  static bool plainId(const std::string& id) {
-    if (id.empty() || id.size() > 64) return false;
-    for (unsigned char ch : id)
-      if (!std::isalnum(ch) && ch != '-' && ch != '_') return false;
-    return true;
-  }
-
   static std::string why(const net::HttpResult& r) {
     return !r.error.empty() ? r.error : "HTTP " + std::to_string(r.status);
   }
 };
 
-HttpGamesPlatform::HttpGamesPlatform(engine::Engine& engine, platform::Log& log, platform::HttpTransport& http,
-                                     platform::MainLoopPost post, HttpGamesSettings settings)
+HttpGamesPlatform::HttpGamesPlatform(engine::Engine& engine, platform::Log& log,
+                                     std::weak_ptr<platform::HttpTransport> http, platform::MainLoopPost post,
+                                     HttpGamesSettings settings)
     : core_(std::make_shared<Core>(engine, log, http, std::move(post), std::move(settings))) {
   // Each screen leads to the other; the screens belong to the platform and go with it.
   core_->screens.showAchievements = [this] { ShowAchievementsUI(); };
@@ -141,7 +139,7 @@ void HttpGamesPlatform::Authenticate(Done done) {
 
 void HttpGamesPlatform::ReportProgress(const std::string& achievementId, double progress, Done done) {
   Core& c = *core_;
-  if (!c.signedIn || !Core::plainId(achievementId)) return c.later(core_, std::move(done), false);
+  if (!c.signedIn || !online::isPlainId(achievementId)) return c.later(core_, std::move(done), false);
   platform::HttpCall call{
       "POST", "/games/achievements/" + achievementId + "/progress", nlohmann::json{{"percent", progress}}.dump(), {}};
   c.send(core_, std::move(call), [done = std::move(done)](Core& core, const net::HttpResult& reply) {
@@ -152,7 +150,7 @@ void HttpGamesPlatform::ReportProgress(const std::string& achievementId, double 
 
 void HttpGamesPlatform::IncrementAchievement(const std::string& achievementId, std::int32_t steps, Done done) {
   Core& c = *core_;
-  if (!c.signedIn || !Core::plainId(achievementId)) return c.later(core_, std::move(done), false);
+  if (!c.signedIn || !online::isPlainId(achievementId)) return c.later(core_, std::move(done), false);
   platform::HttpCall call{
       "POST", "/games/achievements/" + achievementId + "/increment", nlohmann::json{{"steps", steps}}.dump(), {}};
   c.send(core_, std::move(call), [done = std::move(done)](Core& core, const net::HttpResult& reply) {
@@ -163,7 +161,7 @@ void HttpGamesPlatform::IncrementAchievement(const std::string& achievementId, s
 
 void HttpGamesPlatform::ReportScore(std::int64_t score, const std::string& leaderboardId, Done done) {
   Core& c = *core_;
-  if (!c.signedIn || !Core::plainId(leaderboardId)) return c.later(core_, std::move(done), false);
+  if (!c.signedIn || !online::isPlainId(leaderboardId)) return c.later(core_, std::move(done), false);
   platform::HttpCall call{
       "POST", "/games/leaderboards/" + leaderboardId + "/scores", nlohmann::json{{"score", score}}.dump(), {}};
   c.send(core_, std::move(call), [done = std::move(done)](Core& core, const net::HttpResult& reply) {

@@ -21,7 +21,8 @@ struct HttpGamesSettings {
 
 class HttpGamesPlatform final : public GamesPlatform {
  public:
-  HttpGamesPlatform(engine::Engine& engine, platform::Log& log, platform::HttpTransport& http,
+  // Calls go through `http` while it lasts; once it has gone they fail.
+  HttpGamesPlatform(engine::Engine& engine, platform::Log& log, std::weak_ptr<platform::HttpTransport> http,
                     platform::MainLoopPost post, HttpGamesSettings settings);
   ~HttpGamesPlatform() override;
 

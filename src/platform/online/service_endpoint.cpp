@@ -45,7 +45,7 @@ void ServiceEndpoint::send(HttpCall call, std::function<void(net::HttpResult)> d
     case State::On:
       call.url = base_ + call.url;
       lock.unlock();
-      inner_.send(std::move(call), std::move(done));
+      inner_->send(std::move(call), std::move(done));
       return;
   }
 }

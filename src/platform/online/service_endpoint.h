@@ -14,8 +14,10 @@ namespace platform {
 
 class ServiceEndpoint final : public HttpTransport {
  public:
-  // The failures it makes itself reach the main loop through `post`, as every answer does.
-  ServiceEndpoint(HttpTransport& inner, MainLoopPost post) : inner_(inner), post_(std::move(post)) {}
+  // Calls go on through `inner`, which it keeps; the failures it makes itself reach the main loop
+  // through `post`, as every answer does.
+  ServiceEndpoint(std::shared_ptr<HttpTransport> inner, MainLoopPost post)
+      : inner_(std::move(inner)), post_(std::move(post)) {}
 
   // Calls name a path ("/games/signin"); it goes after this address.
   void configure(const std::string& baseUrl);
@@ -29,7 +31,7 @@ class ServiceEndpoint final : public HttpTransport {
   void fail(std::function<void(net::HttpResult)> done, const std::string& reason);
 
   enum class State { Waiting, On, Off };
-  HttpTransport& inner_;
+  std::shared_ptr<HttpTransport> inner_;
   MainLoopPost post_;
   std::mutex mutex_;
   State state_ = State::Waiting;

@@ -2,9 +2,9 @@
 // callback (the SDK layers chain requests outside any component; see net_web.h).
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,17 +40,15 @@ class Web {
 std::string formBody(const std::vector<std::pair<std::string, std::string>>& fields);
 // Percent-encoding of a query or form value.
 std::string urlEncode(const std::string& text);
+// Whether a text from elsewhere (an id, a key, an ad unit) may go into an address as one piece of
+// its path, as it is: 1 to 128 letters, digits, '-' and '_' (so no '/', no "..", nothing to encode).
+bool isPlainId(const std::string& text);
 
 }  // namespace online
 
 namespace online {
 
-// The process's web client: installed at start-up (and by tests), none until then.
-inline std::atomic<Web*>& installedWeb() {
-  static std::atomic<Web*> web{nullptr};
-  return web;
-}
-inline Web* webInstance() { return installedWeb().load(); }
-inline void installWeb(Web* web) { installedWeb().store(web); }
+// The run's web client (online::Clients), or none.
+std::shared_ptr<Web> webInstance();
 
 }  // namespace online

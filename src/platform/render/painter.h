@@ -205,9 +205,9 @@ class Painter {
   Uint32 pictureFormat_;
   Uint32 textureFormat_;
   bool stillCache_ = true;
-  bool stillFresh_ = false;
-  FrameStats stats_;    // the picture texture was just made and holds nothing yet
-  SDL_Rect picture_{};  // the letterbox of the list being painted
+  bool stillFresh_ = false;  // the picture texture was just made and holds nothing yet
+  FrameStats stats_;         // what the last list painted cost (lastFrame())
+  SDL_Rect picture_{};       // the letterbox of the list being painted
   bool uploadFailureLogged_ = false;
 };
 

@@ -36,8 +36,9 @@ struct OAuthSdk::Login {
   LoopbackListener listener;
 };
 
-OAuthSdk::OAuthSdk(std::shared_ptr<engine::AnswerQueue> answers, online::Web& web, Browser& browser, platform::Log& log)
-    : answers_(std::move(answers)), web_(web), browser_(browser), log_(log) {}
+OAuthSdk::OAuthSdk(std::shared_ptr<engine::AnswerQueue> answers, std::shared_ptr<online::Web> web,
+                   std::shared_ptr<Browser> browser, platform::Log& log)
+    : answers_(std::move(answers)), web_(std::move(web)), browser_(std::move(browser)), log_(log) {}
 
 OAuthSdk::~OAuthSdk() {
   *alive_ = false;
@@ -119,7 +120,7 @@ engine::Future<LoginResult> OAuthSdk::logInWithReadPermissions(const std::vector
       finishLogin({false, kNoBrowser});
     });
   };
-  if (!browser_.openWatched(url, std::move(failedLater))) {
+  if (!browser_->openWatched(url, std::move(failedLater))) {
     log_.write("social: no browser could be opened");
     finishLogin({false, kNoBrowser});
   }
@@ -143,7 +144,7 @@ void OAuthSdk::arrived(std::uint64_t id, LoopbackListener::Query query) {
                                    {"redirect_uri", login_->listener.redirectUri()},
                                    {"code_verifier", login_->verifier}});
   const std::weak_ptr<bool> alive = alive_;
-  web_.send(std::move(request), [this, id, alive](net::HttpResult answer) {
+  web_->send(std::move(request), [this, id, alive](net::HttpResult answer) {
     if (auto a = alive.lock(); !a || !*a) return;
     if (!login_ || login_->id != id) return;
     if (!answer.ok()) {
@@ -189,7 +190,7 @@ engine::Future<GraphResult> OAuthSdk::api(const std::string& query, HttpMethod m
   }
   auto [promise, future] = engine::makeAnswer<GraphResult>(answers_);
   auto box = std::make_shared<engine::Promise<GraphResult>>(std::move(promise));
-  web_.send(std::move(request), [box](net::HttpResult answer) {
+  web_->send(std::move(request), [box](net::HttpResult answer) {
     GraphResult result;
     const auto json = nlohmann::json::parse(answer.body, nullptr, false);
     if (!answer.ok()) {

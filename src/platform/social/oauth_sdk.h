@@ -17,7 +17,9 @@ namespace social {
 
 class OAuthSdk final : public Sdk {
  public:
-  OAuthSdk(std::shared_ptr<engine::AnswerQueue> answers, online::Web& web, Browser& browser, platform::Log& log);
+  // It keeps the web client and the browser it speaks through.
+  OAuthSdk(std::shared_ptr<engine::AnswerQueue> answers, std::shared_ptr<online::Web> web,
+           std::shared_ptr<Browser> browser, platform::Log& log);
   ~OAuthSdk() override;
 
   // The app's id and the social addresses once they are known (nothing: the service is off), and
@@ -47,8 +49,8 @@ class OAuthSdk final : public Sdk {
   void showGame(bool shown);
 
   std::shared_ptr<engine::AnswerQueue> answers_;
-  online::Web& web_;
-  Browser& browser_;
+  std::shared_ptr<online::Web> web_;
+  std::shared_ptr<Browser> browser_;
   platform::Log& log_;
   bool configured_ = false;
   bool usable_ = false;       // configured with addresses and an app id

@@ -4,9 +4,9 @@
 // component went is dropped with it.
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -58,13 +58,7 @@ class Sdk {
 
 namespace social {
 
-// The process's social SDK, one per app as on a phone: installed at start-up (and by tests), none
-// until then. The caller keeps it alive while installed.
-inline std::atomic<Sdk*>& installedSdk() {
-  static std::atomic<Sdk*> sdk{nullptr};
-  return sdk;
-}
-inline Sdk* instance() { return installedSdk().load(); }
-inline void install(Sdk* sdk) { installedSdk().store(sdk); }
+// The run's social SDK, one per app as on a phone (online::Clients), or none.
+std::shared_ptr<Sdk> instance();
 
 }  // namespace social

@@ -1,4 +1,4 @@
-// Web-safe text: percent-encoding, base64url and the sign-in page's ticket (random bytes, SHA-256 and
+// Web-safe text: percent-encoding, HTML escaping, base64url and the sign-in page's ticket (random bytes, SHA-256 and
 // HMAC are each front end's own).
 #include "platform/web_text/web_text.h"
 
@@ -19,6 +19,32 @@ std::string percentEncode(std::string_view text) {
       out += '%';
       out += hex[c >> 4];
       out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string htmlEscape(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;

@@ -1,4 +1,5 @@
-// Web-safe text shared by the game's sign-in and the stand-in: percent-encoding, base64url, tokens, S256.
+// Web-safe text shared by the game's sign-in and the stand-in: percent-encoding, HTML escaping,
+// base64url, tokens, S256.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,8 @@ namespace web_text {
 bool isUnreserved(unsigned char c);
 // Percent-encoding of a query or form value: every byte but the unreserved ones as %XX (upper-case hex).
 std::string percentEncode(std::string_view text);
+// Text made safe inside an HTML element or a quoted attribute: & < > " and ' as entities.
+std::string htmlEscape(std::string_view text);
 // base64url without padding.
 std::string base64url(const unsigned char* data, std::size_t size);
 // base64url without padding of `bytes` random bytes from the system's generator; none if it has none.
