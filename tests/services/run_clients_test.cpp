@@ -63,9 +63,8 @@ TEST(RunClients, ANewRunsButtonActivatesTheNewPlatformWithNothingClearedByHand) 
 TEST(RunClients, AnAdThatOutlivesItsNetworkAndTransportFailsItsLoad) {
   flowtest::Flow flow;
   auto transport = std::make_shared<platform::ServiceEndpoint>(
-      std::shared_ptr<platform::HttpTransport>(), [&flow](std::function<void()> work) {
-        flow.engine().answers()->post(std::move(work));
-      });
+      std::shared_ptr<platform::HttpTransport>(),
+      [&flow](std::function<void()> work) { flow.engine().answers()->post(std::move(work)); });
   auto network = std::make_unique<ads::HttpAdsNetwork>(
       flow.engine(), flow.log(), transport,
       [&flow](std::function<void()> work) { flow.engine().answers()->post(std::move(work)); }, ads::HttpAdsSettings{});

@@ -72,4 +72,37 @@ TEST(CloudUsers, OnlyThePlayersOwnChildIsReadAndOnlyWithTheirToken) {
   EXPECT_EQ(none->body, "null") << "no entry";
 }
 
+// Each service takes its own bearer tokens alone: the game services' sign-in opens neither the
+// graph nor the cloud, and the social token none of the game services' routes.
+TEST(BearerTokens, EachServiceTakesItsOwnAlone) {
+  standin::Server server({.port = 0, .usersFile = {}, .dataDir = {}});
+  ASSERT_TRUE(server.start()) << server.error();
+  const std::string social = tokenFor(server.port(), "Ada", "Lovelace");
+  ASSERT_FALSE(social.empty());
+  auto h = client(server.port());
+  auto signin = h.Post("/games/signin", "{}", "application/json");
+  ASSERT_TRUE(signin && signin->status == 200);
+  const std::string games = nlohmann::json::parse(signin->body).value("token", "");
+  ASSERT_FALSE(games.empty());
+  const std::string ada = standin::accountId("Ada", "Lovelace");
+  struct Case {
+    std::string path;
+    std::string token;
+    int status;
+  } cases[] = {
+      {"/graph/me?fields=id", social, 200},
+      {"/graph/me?fields=id", games, 401},
+      {"/cloud/users/" + ada + ".json", social, 200},
+      {"/cloud/users/" + ada + ".json", games, 401},
+      {"/games/achievements", games, 200},
+      {"/games/achievements", social, 401},
+  };
+  for (const auto& c : cases) {
+    const bool gamesToken = c.token == games;
+    auto res = h.Get(c.path, {{"Authorization", "Bearer " + c.token}});
+    ASSERT_TRUE(res) << c.path;
+    EXPECT_EQ(res->status, c.status) << c.path << (gamesToken ? " with the games token" : " with the social token");
+  }
+}
+
 }  // namespace

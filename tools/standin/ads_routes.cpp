@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "standin/crypto.h"
-#include "standin/server.h"
+#include "standin/routes.h"
 
 namespace standin {
 namespace {

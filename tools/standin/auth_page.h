@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "standin/server.h"
+#include "standin/routes.h"
 
 namespace standin {
 

@@ -14,7 +14,7 @@
 #include "standin/crypto.h"
 #include "standin/games_store.h"
 #include "standin/private_files.h"
-#include "standin/server.h"
+#include "standin/routes.h"
 
 namespace standin {
 namespace {
@@ -23,7 +23,8 @@ constexpr int kBoardRows = 25;
 constexpr auto kTokenLife = std::chrono::hours(12);
 
 struct Games {
-  explicit Games(const Options& options) : store(storeFile(options)), playerName(options.playerName) {}
+  Games(const Options& options, State& state)
+      : store(storeFile(options)), playerName(options.playerName), state(state) {}
   static std::string storeFile(const Options& options) {
     if (options.dataDir.empty()) return ":memory:";
     // The player's scores and achievements: 0600 in a 0700 folder (SQLite's journal follows the file).
@@ -34,8 +35,7 @@ struct Games {
   }
   GamesStore store;
   std::string playerName;
-  std::mutex mutex;
-  std::map<std::string, AccessToken> tokens;
+  State& state;  // the server's, with the tokens the sign-in gives
 };
 
 void json(httplib::Response& res, int status, const nlohmann::json& body) {
@@ -49,13 +49,10 @@ void failure(httplib::Response& res, int status, const std::string& message) {
 
 // The signed-in player of the request's bearer token, or "" (and the answer set).
 std::string player(Games& games, const httplib::Request& req, httplib::Response& res) {
-  const std::string header = req.get_header_value("Authorization");
-  const std::string prefix = "Bearer ";
   std::string id;
-  if (header.size() > prefix.size() && header.compare(0, prefix.size(), prefix) == 0) {
-    std::lock_guard lock(games.mutex);
-    const auto it = games.tokens.find(header.substr(prefix.size()));
-    if (it != games.tokens.end() && it->second.expires >= Clock::now()) id = it->second.accountId;
+  {
+    std::lock_guard lock(games.state.mutex);
+    id = games.state.bearerAccount(req, TokenOf::Games);
   }
   if (id.empty()) failure(res, 401, "not signed in");
   return id;
@@ -82,10 +79,10 @@ void signIn(Games& games, httplib::Response& res) {
   // The device has one platform account: the local player, named by the stand-in's setting.
   const std::string id = "g" + accountId(games.playerName, "");
   if (!games.store.ensurePlayer(id, games.playerName)) return failure(res, 503, "the player could not be kept");
-  const std::string token = randomToken();
+  std::string token;
   {
-    std::lock_guard lock(games.mutex);
-    games.tokens[token] = {id, Clock::now() + kTokenLife};
+    std::lock_guard lock(games.state.mutex);
+    token = games.state.giveToken(id, TokenOf::Games, kTokenLife);
   }
   json(res, 200, {{"player_id", id}, {"display_name", games.playerName}, {"token", token}});
 }
@@ -150,7 +147,7 @@ void readScores(Games& games, const httplib::Request& req, httplib::Response& re
 }  // namespace
 
 void addGamesRoutes(Server& server) {
-  auto games = std::make_shared<Games>(server.options());
+  auto games = std::make_shared<Games>(server.options(), server.state());
   auto& http = server.http();
   http.Post("/games/signin", [games](const httplib::Request&, httplib::Response& res) { signIn(*games, res); });
   http.Get("/games/achievements",

@@ -6,19 +6,22 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/web_text/loopback_server.h"
 #include "standin/crypto.h"
 #include "standin/private_files.h"
+#include "standin/routes.h"
 
 namespace standin {
 
-Server::Server(Options options) : options_(std::move(options)) {
+Server::Server(Options options)
+    : options_(std::move(options)), http_(std::make_unique<httplib::Server>()), state_(std::make_unique<State>()) {
   // Small answers on loopback: a short read timeout keeps a stuck client from holding a worker.
-  http_.set_read_timeout(5, 0);
-  http_.set_write_timeout(5, 0);
-  http_.set_payload_max_length(1 << 20);
+  http_->set_read_timeout(5, 0);
+  http_->set_write_timeout(5, 0);
+  http_->set_payload_max_length(1 << 20);
   // Everything but the browser's pages acts for the player: it wants the game's key. The pages
   // want a ticket made with it (social_routes.cpp), pictures a name only the graph tells.
-  http_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+  http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     if (options_.key.empty() || req.path == "/oauth/authorize" || req.path.rfind("/pictures/", 0) == 0 ||
         isPageRequest(options_, req))
       return httplib::Server::HandlerResponse::Unhandled;
@@ -49,12 +52,18 @@ bool Server::loadUsers() {
     error_ = options_.usersFile + " is not a JSON object of users";
     return false;
   }
-  std::lock_guard lock(state_.mutex);
-  state_.users = std::move(users);
+  std::lock_guard lock(state_->mutex);
+  state_->users = std::move(users);
   return true;
 }
 
-std::string State::bearerAccount(const httplib::Request& request) {
+std::string State::giveToken(const std::string& accountId, TokenOf service, Clock::duration life) {
+  const std::string token = randomToken(32);
+  tokens[token] = {accountId, service, Clock::now() + life};
+  return token;
+}
+
+std::string State::bearerAccount(const httplib::Request& request, TokenOf service) {
   const std::string header = request.get_header_value("Authorization");
   const std::string prefix = "Bearer ";
   if (header.size() <= prefix.size() || header.compare(0, prefix.size(), prefix) != 0) return {};
@@ -64,7 +73,7 @@ std::string State::bearerAccount(const httplib::Request& request) {
     tokens.erase(it);
     return {};
   }
-  return it->second.accountId;
+  return it->second.service == service ? it->second.accountId : std::string();
 }
 
 namespace {
@@ -88,7 +97,7 @@ bool Server::loadAccounts() {
     error_ = file + " is not a JSON list of accounts";
     return false;
   }
-  std::lock_guard lock(state_.mutex);
+  std::lock_guard lock(state_->mutex);
   for (const auto& a : list) {
     if (!a.is_object() || !a.contains("first_name") || !a.contains("last_name")) continue;
     const auto text = [&a](const char* key) {
@@ -96,7 +105,7 @@ bool Server::loadAccounts() {
     };
     Account account{text("id"), text("first_name"), text("last_name"), text("email"), randomToken(18)};
     if (account.id.empty()) account.id = accountId(account.firstName, account.lastName);
-    state_.accounts[account.id] = account;
+    state_->accounts[account.id] = account;
   }
   return true;
 }
@@ -104,7 +113,7 @@ bool Server::loadAccounts() {
 void Server::saveAccounts() {
   if (options_.dataDir.empty()) return;
   nlohmann::json list = nlohmann::json::array();
-  for (const auto& [id, a] : state_.accounts) {
+  for (const auto& [id, a] : state_->accounts) {
     list.push_back({{"id", id}, {"first_name", a.firstName}, {"last_name", a.lastName}, {"email", a.email}});
   }
   // A whole new file, then a rename: a failed write never leaves half a list behind. Names and
@@ -133,23 +142,19 @@ bool Server::start() {
     if (!addStaticFiles(*this, error_)) return false;
     staticAdded_ = true;
   }
-  const int port = options_.port == 0 ? http_.bind_to_any_port("127.0.0.1")
-                                      : (http_.bind_to_port("127.0.0.1", options_.port) ? options_.port : -1);
+  const int port = web_text::serveOnLoopback(*http_, options_.port, thread_);
   if (port <= 0) {
     error_ = "cannot listen on 127.0.0.1:" + std::to_string(options_.port);
     return false;
   }
   port_ = port;
-  thread_ = std::thread([this] { http_.listen_after_bind(); });
-  // stop() only reaches a server that runs: wait until it does (a few milliseconds at most).
-  for (int i = 0; i < 2000 && !http_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 
 void Server::stop() {
   std::lock_guard lock(lifecycle_);
   if (!thread_.joinable()) return;
-  http_.stop();
+  http_->stop();
   thread_.join();
 }
 

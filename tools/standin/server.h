@@ -1,18 +1,20 @@
 // The stand-in for the online services: one loopback HTTP server that the game can also run in-process.
 //
-// Each service adds its routes from its own file (add*Routes below); they share the state here.
+// Each service adds its routes from its own file (routes.h), over the state they share. This is the
+// interface of those who run it: no HTTP library shows through.
 #pragma once
 
-#include <httplib.h>
-
-#include <chrono>
-#include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+
+namespace httplib {
+class Server;
+}  // namespace httplib
 
 namespace standin {
 
@@ -34,52 +36,7 @@ struct Options {
 
 inline constexpr const char* kKeyHeader = "X-Hexspin-Key";
 
-using Clock = std::chrono::steady_clock;
-
-// A signed-in account of the social network.
-struct Account {
-  std::string id;
-  std::string firstName;
-  std::string lastName;
-  std::string email;    // empty: the player did not share one
-  std::string picture;  // the random name of the account's picture this run, known only from the graph
-};
-
-// An authorization page waiting for the player's answer.
-struct PendingAuthorization {
-  std::string redirectUri;
-  std::string state;
-  std::string challenge;
-  Clock::time_point expires;
-};
-
-// An authorization code, good for one exchange.
-struct Grant {
-  std::string accountId;
-  std::string redirectUri;
-  std::string challenge;
-  Clock::time_point expires;
-};
-
-struct AccessToken {
-  std::string accountId;
-  Clock::time_point expires;
-};
-
-// What the routes share. Every access holds `mutex`: httplib answers on a pool of threads.
-struct State {
-  std::mutex mutex;
-  nlohmann::json users = nlohmann::json::object();        // the cloud node "users": id -> record text
-  std::map<std::string, Account> accounts;                // by id
-  std::map<std::string, PendingAuthorization> pending;    // by the page's request id
-  std::map<std::string, Grant> codes;                     // by code
-  std::map<std::string, AccessToken> tokens;              // by token
-  std::map<std::string, Clock::time_point> spentTickets;  // sign-in page tickets used, until they expire
-
-  // The account whose bearer token authorises `request`; empty without one, or with an unknown or
-  // expired token. The caller holds `mutex`.
-  std::string bearerAccount(const httplib::Request& request);
-};
+struct State;
 
 class Server {
  public:
@@ -99,8 +56,9 @@ class Server {
   const std::string& error() const { return error_; }
   const Options& options() const { return options_; }
 
-  httplib::Server& http() { return http_; }
-  State& state() { return state_; }
+  // For the routes (routes.h).
+  httplib::Server& http() { return *http_; }
+  State& state() { return *state_; }
   // Writes the accounts to accounts.json in the data directory (nothing without one). The caller
   // holds the state's mutex.
   void saveAccounts();
@@ -112,8 +70,8 @@ class Server {
   bool loadAccounts();
 
   Options options_;
-  httplib::Server http_;
-  State state_;
+  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<State> state_;
   std::thread thread_;
   int port_ = 0;
   bool staticAdded_ = false;
@@ -123,18 +81,5 @@ class Server {
 
 // "UNIT=FAULT" of --ad-fault as a unit and its fault (nofill, fail or slow); nullopt otherwise.
 std::optional<std::pair<std::string, std::string>> parseAdFault(const std::string& item);
-
-// The routes of each service, one file each.
-void addSocialRoutes(Server& server);  // OAuth authorization and token, graph queries, pictures
-void addCloudRoutes(Server& server);   // the "users" node over REST
-void addGamesRoutes(Server& server);   // game services: local player, achievements, leaderboard
-void addAdsRoutes(Server& server);     // rewarded house ads, with faults by unit
-// The files of options().staticDir with the headers a page of the game needs. False (with why) when
-// the folder cannot be served.
-bool addStaticFiles(Server& server, std::string& error);
-// What the browser asks for the page itself, without the game's key: the web build's files (GET or
-// HEAD of a file in the folder) and the key the page's game needs (/services-key, asked by the
-// page's own origin alone).
-bool isPageRequest(const Options& options, const httplib::Request& req);
 
 }  // namespace standin

@@ -7,7 +7,7 @@
 #include "standin/auth_page.h"
 #include "standin/avatar.h"
 #include "standin/crypto.h"
-#include "standin/server.h"
+#include "standin/routes.h"
 
 namespace standin {
 namespace {
@@ -196,8 +196,7 @@ void token(Server& server, const httplib::Request& req, httplib::Response& res) 
   if (!isPkceText(verifier) || !sameSecret(s256(verifier), grant.challenge)) {
     return jsonError(res, 400, "invalid_grant", "code_verifier does not match");
   }
-  const std::string access = randomToken(32);
-  state.tokens[access] = {grant.accountId, Clock::now() + kTokenLife};
+  const std::string access = state.giveToken(grant.accountId, TokenOf::Social, kTokenLife);
   res.set_content(nlohmann::json{{"access_token", access},
                                  {"token_type", "bearer"},
                                  {"user_id", grant.accountId},
@@ -209,7 +208,7 @@ void token(Server& server, const httplib::Request& req, httplib::Response& res) 
 void me(Server& server, const httplib::Request& req, httplib::Response& res) {
   auto& state = server.state();
   std::lock_guard lock(state.mutex);
-  const std::string id = state.bearerAccount(req);
+  const std::string id = state.bearerAccount(req, TokenOf::Social);
   if (id.empty() || !state.accounts.count(id)) return graphError(res, 401, "A valid access token is required.");
   const Account& a = state.accounts.at(id);
   std::string fields = req.has_param("fields") ? req.get_param_value("fields") : "id,name";
@@ -238,7 +237,7 @@ int pictureSide(const std::string& type) {
 void picture(Server& server, const httplib::Request& req, httplib::Response& res) {
   auto& state = server.state();
   std::lock_guard lock(state.mutex);
-  const std::string id = state.bearerAccount(req);
+  const std::string id = state.bearerAccount(req, TokenOf::Social);
   if (id.empty()) return graphError(res, 401, "A valid access token is required.");
   const int side = pictureSide(req.get_param_value("type"));
   const auto account = state.accounts.find(id);

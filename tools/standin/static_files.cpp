@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "standin/server.h"
+#include "standin/routes.h"
 
 namespace standin {
 

@@ -18,7 +18,7 @@ Slot& slot() {
 
 // One client of the installed ones, sharing their lifetime while the caller holds it.
 template <typename T>
-std::shared_ptr<T> member(std::shared_ptr<T> Clients::* field) {
+std::shared_ptr<T> member(std::shared_ptr<T> Clients::*field) {
   const auto clients = installedClients();
   return clients ? (*clients).*field : nullptr;
 }

@@ -4,7 +4,8 @@
 #include <httplib.h>
 
 #include <atomic>
-#include <chrono>
+
+#include "platform/web_text/loopback_server.h"
 
 namespace social {
 namespace {
@@ -47,13 +48,11 @@ bool LoopbackListener::start(const std::string& state, std::function<void(Query)
     for (const auto& [k, v] : req.params) query.emplace(k, v);
     arrived(std::move(query));
   });
-  port_ = http_->bind_to_any_port("127.0.0.1");
+  port_ = web_text::serveOnLoopback(*http_, 0, thread_);
   if (port_ <= 0) {
     http_.reset();
     return false;
   }
-  thread_ = std::thread([server = http_.get()] { server->listen_after_bind(); });
-  for (int i = 0; i < 2000 && !http_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 
