@@ -1,5 +1,6 @@
 // One frame of the game scene while a ring is turning, headless (no drawing), and the same frame
 // with the draw list taken as the window loop takes it; in microseconds.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -12,6 +13,7 @@
 #include "platform/engine/draw_list.h"
 #include "platform/engine/engine.h"
 #include "platform/log.h"
+#include "platform/render/painter.h"
 #include "platform/store/store.h"
 #include "profile/record_store.h"
 #include "profile/user.h"
@@ -118,5 +120,31 @@ void GameFrameWithDrawList(benchmark::State& state) {
   state.counters["drawn"] = static_cast<double>(list.size());
 }
 BENCHMARK(GameFrameWithDrawList)->Unit(benchmark::kMicrosecond);
+
+// The same frame drawn as the window draws it: composited onto a surface of the window's own
+// format (X's 32-bit RGB), only the regions that changed.
+void GameFramePainted(benchmark::State& state) {
+  GameScene scene;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888);
+  platform::Painter painter(surface, scene.engine->images(), scene.log);
+  engine::DrawList list;
+  scene.engine->takeDrawList(list);
+  painter.paintChanges(list);
+  long long pixels = 0, frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    scene.keepTurning();
+    scene.clock.advance(kFrame);
+    state.ResumeTiming();
+    scene.engine->frame(kFrame);
+    scene.engine->takeDrawList(list);
+    painter.paintChanges(list);
+    pixels += painter.lastFrame().pixelsDrawn;
+    ++frames;
+  }
+  state.counters["pixels"] = frames > 0 ? static_cast<double>(pixels) / frames : 0;
+  SDL_FreeSurface(surface);
+}
+BENCHMARK(GameFramePainted)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
+#include <utility>
 
 #ifdef HEXSPIN_PIXMAN
 #include <pixman.h>
@@ -40,6 +42,24 @@ void bleedEdges(engine::Pixmap& p) {
       px[1] = static_cast<std::uint8_t>(g / n);
       px[2] = static_cast<std::uint8_t>(b / n);
     }
+}
+
+// Straight R, G, B, A bytes to premultiplied pixels in the output's order, in place.
+void premultiply(std::uint32_t* pixels, std::size_t n, bool redFirst) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto* ch = reinterpret_cast<const std::uint8_t*>(pixels + i);
+    const std::uint32_t a = ch[3];
+    const auto mul = [a](std::uint32_t x) { return (x * a + 127) / 255; };
+    const std::uint32_t r = mul(ch[0]), g = mul(ch[1]), b = mul(ch[2]);
+    pixels[i] = redFirst ? (a << 24) | (b << 16) | (g << 8) | r : (a << 24) | (r << 16) | (g << 8) | b;
+  }
+}
+
+// Keys of the kept stretched images: image id, width, height, and whether straight (for turning).
+constexpr std::uint64_t kStraightKey = std::uint64_t{1} << 63;
+std::uint64_t stretchKey(int id, int w, int h, bool straight) {
+  return (straight ? kStraightKey : 0) | (static_cast<std::uint64_t>(id) << 32) |
+         (static_cast<std::uint64_t>(w & 0xFFFF) << 16) | static_cast<std::uint64_t>(h & 0xFFFF);
 }
 
 std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
@@ -86,7 +106,7 @@ void Painter::dropStretched(bool all) {
   // Those of images still on the screen stay: the picture of still items is made again often
   // while rings turn, and its scaled items would be scaled again each time.
   const auto onScreen = [&](std::uint64_t key) {
-    const auto id = static_cast<std::size_t>(key >> 32);
+    const auto id = static_cast<std::size_t>((key & ~kStraightKey) >> 32);
     return id < shownAt_.size() && shownAt_[id] == paints_;
   };
   for (auto it = stretched_.begin(); it != stretched_.end();) {
@@ -101,29 +121,22 @@ void Painter::dropStretched(bool all) {
   }
 }
 
-void Painter::dropTurned(bool all) {
-  for (auto it = turned_.begin(); it != turned_.end();) {
+void Painter::dropCuts(bool all) {
+  for (auto it = cuts_.begin(); it != cuts_.end();) {
     if (all || it->second.usedAt < paints_) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = turned_.erase(it);
+#ifdef HEXSPIN_PIXMAN
+      if (it->second.image) pixman_image_unref(it->second.image);
+#endif
+      it = cuts_.erase(it);
     } else {
       ++it;
     }
   }
 }
 
-void Painter::releaseTurners() {
-  dropTurned(true);
-  if (turnOutput_) SDL_DestroyRenderer(turnOutput_);
-  if (turnStill_) SDL_DestroyRenderer(turnStill_);
-  turnOutput_ = turnStill_ = nullptr;
-  if (stillSurface_) SDL_FreeSurface(stillSurface_);
-  stillSurface_ = nullptr;
-}
-
 void Painter::releaseSurfaceImages() {
-  releaseTurners();
   dropStretched(true);
+  dropCuts(true);
   straight_.clear();
 #ifdef HEXSPIN_PIXMAN
   if (output_) pixman_image_unref(output_);
@@ -148,9 +161,6 @@ void Painter::setTarget(SDL_Surface* target) {
   output_ = dest_ = nullptr;
   target_ = target;
   damage_.forget();
-  dropTurned(true);
-  if (turnOutput_) SDL_DestroyRenderer(turnOutput_);
-  turnOutput_ = nullptr;
   if (!target) return;
   // The images' pixels take the output's order of red and blue, so compositing needs no swizzle.
   const Uint32 f = target->format->format;
@@ -185,7 +195,6 @@ void Painter::forgetTextures() {
 #endif
   pictures_.clear();
   dropStretched(true);
-  dropTurned(true);
   straight_.clear();
   opaque_.clear();
   shownAt_.clear();
@@ -366,7 +375,7 @@ std::vector<PixelRect> Painter::paintChanges(const engine::DrawList& list) {
   dest_ = nullptr;
   std::erase_if(straight_, [&](const auto& kv) { return kv.second.usedAt < paints_; });
   dropStretched(false);
-  dropTurned(false);
+  dropCuts(false);
   text_.endFrame();
   trimTextures(list);
   trimScaled();
@@ -476,8 +485,8 @@ void Painter::trimScaled() {
 bool Painter::cutExactly(const engine::DrawItem& item, const Letterbox& box) const {
   // Text is copied at its own size to whole pixels.
   if (item.kind == engine::DrawItem::Kind::Text) return true;
-  // Turned or mirrored, the software renderer makes the whole turned picture first and copies
-  // that one to one.
+  // Turned or mirrored, each output pixel is sampled from the image where it lands, however the
+  // item is cut (and the software renderer makes the whole turned picture first).
   if (item.rotation != 0 || item.flipX) return true;
   // Scaled ones go through a copy at their size (drawImage).
   if (software_) return true;
@@ -555,11 +564,6 @@ SDL_Texture* Painter::stillPicture(int width, int height) {
     if (!stillImage_ || stillWidth_ != width || stillHeight_ != height) {
       if (stillImage_) pixman_image_unref(stillImage_);
       stillImage_ = nullptr;
-      dropTurned(true);
-      if (turnStill_) SDL_DestroyRenderer(turnStill_);
-      turnStill_ = nullptr;
-      if (stillSurface_) SDL_FreeSurface(stillSurface_);
-      stillSurface_ = nullptr;
       if (width <= 0 || height <= 0 || !output_) return nullptr;
       stillPixels_.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
       stillImage_ = pixman_image_create_bits(redFirst_ ? PIXMAN_a8b8g8r8 : PIXMAN_a8r8g8b8, width, height,
@@ -774,11 +778,11 @@ pixman_image* Painter::picture(engine::ImageId id) {
   return held.image;
 }
 
-void Painter::composite(pixman_image* src, bool opaque, int x, int y, int w, int h, const engine::Color& color) {
+void Painter::composite(pixman_image* src, bool opaque, int x, int y, int w, int h, const engine::Color& color, int sx,
+                        int sy) {
   if (!dest_ || w <= 0 || h <= 0) return;
   const std::uint32_t r = channel(color.r), g = channel(color.g), b = channel(color.b), a = channel(color.a);
   if (a == 0) return;
-  const int sx = 0, sy = 0;
   if (r == 255 && g == 255 && b == 255) {
     if (a == 255) {
       // Opaque art drawn fully opaque covers what is below: copied, not blended.
@@ -835,47 +839,74 @@ void Painter::compositeImage(const engine::DrawItem& item, const Letterbox& box)
       composite(src, opaque, x, y, iw, ih, item.color);
       return;
     }
-    // Scaled whole as it always was, with SDL's linear stretch of the straight pixels (their clear
-    // ones coloured like their neighbours), into a scratch picture that goes on one to one: cut
-    // anywhere, it gives the same pixels as the whole.
-    // Kept while the screen shows the image (a piece moving along a ring, the picture of still
-    // items made again).
-    const std::uint64_t key = (static_cast<std::uint64_t>(item.image.id) << 32) |
-                              (static_cast<std::uint64_t>(iw & 0xFFFF) << 16) | static_cast<std::uint64_t>(ih & 0xFFFF);
-    Stretched& held = stretched_[key];
-    held.usedAt = paints_;
-    if (!held.image) {
-      const engine::Pixmap& straight = straightOf(item.image.id, src);
-      held.pixels.resize(static_cast<std::size_t>(iw) * ih);
-      SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(straight.rgba.data()), tw, th,
-                                                             32, tw * 4, SDL_PIXELFORMAT_RGBA32);
-      SDL_Surface* to =
-          SDL_CreateRGBSurfaceWithFormatFrom(held.pixels.data(), iw, ih, 32, iw * 4, SDL_PIXELFORMAT_RGBA32);
-      const bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
-      if (from) SDL_FreeSurface(from);
-      if (to) SDL_FreeSurface(to);
-      if (!ok) {
-        stretched_.erase(key);
-        return;
-      }
-      for (std::uint32_t& v : held.pixels) {
-        const auto* ch = reinterpret_cast<const std::uint8_t*>(&v);
-        const std::uint32_t a = ch[3];
-        const auto mul = [a](std::uint32_t x) { return (x * a + 127) / 255; };
-        const std::uint32_t r = mul(ch[0]), g = mul(ch[1]), b = mul(ch[2]);
-        v = redFirst_ ? (a << 24) | (b << 16) | (g << 8) | r : (a << 24) | (r << 16) | (g << 8) | b;
-      }
-      held.image =
-          pixman_image_create_bits(static_cast<pixman_format_code_t>(pixelFormat_), iw, ih, held.pixels.data(), iw * 4);
-      if (!held.image) {
-        stretched_.erase(key);
-        return;
-      }
-    }
-    composite(held.image, opaque, x, y, iw, ih, item.color);
+    pixman_image* scaled = stretched(item.image.id, src, iw, ih, false);
+    if (scaled) composite(scaled, opaque, x, y, iw, ih, item.color);
     return;
   }
   turnImage(item, box, src);
+}
+
+pixman_image* Painter::stretched(int id, pixman_image* src, int iw, int ih, bool straight) {
+  // Scaled whole as it always was, with SDL's linear stretch of the straight pixels (their clear
+  // ones coloured like their neighbours), into a picture that goes on one to one: cut anywhere,
+  // it gives the same pixels as the whole. Kept while the screen shows the image (a piece moving
+  // along a ring, the picture of still items made again). Straight, for turning, the pixels stay
+  // R, G, B, A bytes, in a picture labelled a8r8g8b8 whatever their order: filtering treats each
+  // channel alike, and that is the order pixman samples fastest.
+  const int tw = pixman_image_get_width(src), th = pixman_image_get_height(src);
+  const std::uint64_t key = stretchKey(id, iw, ih, straight);
+  Stretched& held = stretched_[key];
+  held.usedAt = paints_;
+  if (held.image) return held.image;
+  const engine::Pixmap& pixels = straightOf(id, src);
+  held.pixels.resize(static_cast<std::size_t>(iw) * ih);
+  bool ok = true;
+  if (iw == tw && ih == th) {
+    std::memcpy(held.pixels.data(), pixels.rgba.data(), pixels.rgba.size());
+  } else {
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.rgba.data()), tw, th, 32,
+                                                           tw * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to =
+        SDL_CreateRGBSurfaceWithFormatFrom(held.pixels.data(), iw, ih, 32, iw * 4, SDL_PIXELFORMAT_RGBA32);
+    ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+    if (from) SDL_FreeSurface(from);
+    if (to) SDL_FreeSurface(to);
+  }
+  if (ok && straight) {
+    // Whether the outermost pixels are all clear: then nothing shows past them when turned.
+    held.clearRim = true;
+    const auto alpha = [&](int x, int y) { return held.pixels[static_cast<std::size_t>(y) * iw + x] >> 24; };
+    for (int x = 0; x < iw && held.clearRim; ++x) held.clearRim = alpha(x, 0) == 0 && alpha(x, ih - 1) == 0;
+    for (int y = 0; y < ih && held.clearRim; ++y) held.clearRim = alpha(0, y) == 0 && alpha(iw - 1, y) == 0;
+  } else if (ok) {
+    premultiply(held.pixels.data(), held.pixels.size(), redFirst_);
+  }
+  held.image =
+      ok ? pixman_image_create_bits(straight ? PIXMAN_a8r8g8b8 : static_cast<pixman_format_code_t>(pixelFormat_), iw,
+                                    ih, held.pixels.data(), iw * 4)
+         : nullptr;
+  if (!held.image) {
+    stretched_.erase(key);
+    return nullptr;
+  }
+  if (straight) pixman_image_set_filter(held.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  return held.image;
+}
+
+pixman_image* Painter::cutMask(int iw, int ih) {
+  // Where a sample would reach past the outermost pixels' centres a turned image ends (SDL's
+  // turning draws only where all four pixels around a sample lie inside): a mask one pixel
+  // smaller than the image, sampled half a pixel over. Kept by size while turned items use it.
+  if (iw < 2 || ih < 2) return nullptr;
+  Cut& cut = cuts_[(static_cast<std::uint64_t>(iw) << 32) | static_cast<std::uint32_t>(ih)];
+  cut.usedAt = paints_;
+  if (cut.image) return cut.image;
+  const int stride = (iw - 1 + 3) & ~3;
+  cut.bytes.assign(static_cast<std::size_t>(stride) * (ih - 1), 0xFF);
+  cut.image =
+      pixman_image_create_bits(PIXMAN_a8, iw - 1, ih - 1, reinterpret_cast<std::uint32_t*>(cut.bytes.data()), stride);
+  if (cut.image) pixman_image_set_filter(cut.image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  return cut.image;
 }
 
 const engine::Pixmap& Painter::straightOf(int id, pixman_image* src) {
@@ -907,51 +938,82 @@ const engine::Pixmap& Painter::straightOf(int id, pixman_image* src) {
 }
 
 void Painter::turnImage(const engine::DrawItem& item, const Letterbox& box, pixman_image* src) {
-  // Turned or mirrored (a shake, a nudge, a figure facing the other way: a few items for a moment),
-  // SDL turns it as it always has, from the image in straight alpha with its clear pixels
-  // coloured like their neighbours.
-  const bool still = dest_ == stillImage_;
-  SDL_Surface*& surface = still ? stillSurface_ : target_;
-  if (still && !surface)
-    surface = SDL_CreateRGBSurfaceWithFormatFrom(stillPixels_.data(), stillWidth_, stillHeight_, 32, stillWidth_ * 4,
-                                                 redFirst_ ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer*& turner = still ? turnStill_ : turnOutput_;
-  if (!turner && surface) {
-    turner = SDL_CreateSoftwareRenderer(surface);
-    if (turner) SDL_SetRenderDrawBlendMode(turner, SDL_BLENDMODE_BLEND);
-  }
-  if (!turner) return;
-  const int tw = pixman_image_get_width(src), th = pixman_image_get_height(src);
-  // The texture stays while consecutive paints turn the image (a ring turning turns its pieces).
-  Turned& held = turned_[{item.image.id, still}];
-  held.usedAt = paints_;
-  if (!held.texture) {
-    const engine::Pixmap& straight = straightOf(item.image.id, src);
-    held.texture = SDL_CreateTexture(turner, redFirst_ ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STATIC, tw, th);
-    if (!held.texture) return;
-    if (redFirst_) {
-      SDL_UpdateTexture(held.texture, nullptr, straight.rgba.data(), tw * 4);
-    } else {
-      std::vector<std::uint8_t> argb(straight.rgba.size());
-      SDL_ConvertPixels(tw, th, SDL_PIXELFORMAT_RGBA32, straight.rgba.data(), tw * 4, SDL_PIXELFORMAT_ARGB8888,
-                        argb.data(), tw * 4);
-      SDL_UpdateTexture(held.texture, nullptr, argb.data(), tw * 4);
-    }
-    SDL_SetTextureBlendMode(held.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(held.texture, SDL_ScaleModeLinear);
-  }
-  SDL_Texture* t = held.texture;
-  SDL_SetTextureColorMod(t, channel(item.color.r), channel(item.color.g), channel(item.color.b));
-  SDL_SetTextureAlphaMod(t, channel(item.color.a));
+  // Turned or mirrored (a shake, a nudge, a figure facing the other way), drawn the way SDL's
+  // software renderer has always drawn it: the rectangle's corner and size cut to whole pixels,
+  // the straight pixels stretched to that size, turned about the centre of the uncut rectangle,
+  // each output pixel's centre sampled linearly between the four nearest image pixels (nothing
+  // where those reach past the image), and the result laid over with its alpha.
   const float ppu = box.pixelsPerUnit();
   const engine::Vec2 c = box.toOutput(item.center);
   const float w = item.size.x * ppu, h = item.size.y * ppu;
-  const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
-  SDL_RenderSetClipRect(turner, clipped_ ? &clip_ : nullptr);
-  SDL_RenderCopyExF(turner, t, nullptr, &dst, -item.rotation, nullptr,
-                    item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-  SDL_RenderFlush(turner);
+  const int x0 = static_cast<int>(c.x - w / 2), y0 = static_cast<int>(c.y - h / 2);
+  const int iw = static_cast<int>(w), ih = static_cast<int>(h);
+  if (iw <= 0 || ih <= 0 || !dest_) return;
+  pixman_image* image = stretched(item.image.id, src, iw, ih, true);
+  if (!image) return;
+  // From an output pixel to the image: about the centre, turned back (the world turns
+  // anticlockwise for positive angles, the screen's y goes down), mirrored within the image.
+  const double cx = static_cast<double>(w / 2), cy = static_cast<double>(h / 2);
+  const double angle = -static_cast<double>(item.rotation) * (std::numbers::pi / 180);
+  // The sine and cosine cut to whole 1/65536ths, as SDL's turning takes them: along an edge that
+  // decides whether the outermost pixels' samples fall in or out.
+  const double cs = std::trunc(std::cos(angle) * 65536) / 65536, sn = -std::trunc(-std::sin(angle) * 65536) / 65536;
+  const double ox = x0 + cx, oy = y0 + cy;
+  // u = R (p - o) + centre, R = [cs sn; -sn cs]; mirrored, u.x becomes iw - u.x, and iw + 1 - u.x
+  // when turned by other than quarter turns, a pixel over, as SDL has always mirrored those.
+  double m[2][3] = {{cs, sn, cx - cs * ox - sn * oy}, {-sn, cs, cy + sn * ox - cs * oy}};
+  const bool quarter = std::fmod(item.rotation, 90.0f) == 0;
+  if (item.flipX)
+    for (int k = 0; k < 3; ++k) m[0][k] = (k == 2 ? iw + (quarter ? 0 : 1) : 0) - m[0][k];
+  pixman_transform_t turn;
+  pixman_transform_init_identity(&turn);
+  for (int row = 0; row < 2; ++row)
+    for (int k = 0; k < 3; ++k) turn.matrix[row][k] = pixman_double_to_fixed(m[row][k]);
+  // The output pixels the turned rectangle can reach (its corners turned about its centre),
+  // within the output and the clip.
+  double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+  for (const auto& [px, py] :
+       {std::pair{0.0, 0.0}, std::pair{1.0 * iw, 0.0}, std::pair{0.0, 1.0 * ih}, std::pair{1.0 * iw, 1.0 * ih}}) {
+    const double dx = px - cx, dy = py - cy;
+    const double X = ox + cs * dx - sn * dy, Y = oy + sn * dx + cs * dy;
+    minX = std::min(minX, X), maxX = std::max(maxX, X), minY = std::min(minY, Y), maxY = std::max(maxY, Y);
+  }
+  int bx0 = std::max(static_cast<int>(std::floor(minX)) - 1, 0);
+  int by0 = std::max(static_cast<int>(std::floor(minY)) - 1, 0);
+  int bx1 = std::min(static_cast<int>(std::ceil(maxX)) + 1, pixman_image_get_width(dest_));
+  int by1 = std::min(static_cast<int>(std::ceil(maxY)) + 1, pixman_image_get_height(dest_));
+  if (clipped_) {
+    bx0 = std::max(bx0, clip_.x), by0 = std::max(by0, clip_.y);
+    bx1 = std::min(bx1, clip_.x + clip_.w), by1 = std::min(by1, clip_.y + clip_.h);
+  }
+  if (bx1 <= bx0 || by1 <= by0) return;
+  const int bw = bx1 - bx0, bh = by1 - by0;
+  // Past the outermost pixels nothing shows: where they are clear anyway, no mask is needed;
+  // quarter turns copy pixels whole, to the last one.
+  const bool clearRim = stretched_[stretchKey(item.image.id, iw, ih, true)].clearRim;
+  pixman_image* cut = quarter || clearRim ? nullptr : cutMask(iw, ih);
+  if (cut) {
+    pixman_transform_t half = turn;
+    // Half a pixel over, less pixman's smallest step: its nearest sampling takes the pixel below
+    // a sample that falls right on a pixel's edge, SDL's turning the one above.
+    half.matrix[0][2] -= pixman_double_to_fixed(0.5) - pixman_fixed_e;
+    half.matrix[1][2] -= pixman_double_to_fixed(0.5) - pixman_fixed_e;
+    pixman_image_set_transform(cut, &half);
+  }
+  // The straight pixels turned into a scratch picture of that part, premultiplied there and
+  // laid over (tinted as any image is).
+  turnScratch_.resize(static_cast<std::size_t>(bw) * bh);
+  pixman_image_t* part = pixman_image_create_bits(PIXMAN_a8r8g8b8, bw, bh, turnScratch_.data(), bw * 4);
+  if (!part) return;
+  pixman_image_set_transform(image, &turn);
+  pixman_image_composite32(PIXMAN_OP_SRC, image, cut, part, bx0, by0, bx0, by0, 0, 0, bw, bh);
+  pixman_image_set_transform(image, nullptr);
+  pixman_image_unref(part);
+  premultiply(turnScratch_.data(), turnScratch_.size(), redFirst_);
+  part = pixman_image_create_bits(static_cast<pixman_format_code_t>(pixelFormat_), bw, bh, turnScratch_.data(), bw * 4);
+  if (!part) return;
+  composite(part, false, bx0, by0, bw, bh, item.color);
+  pixman_image_unref(part);
 }
 
 void Painter::compositeText(const engine::DrawItem& item, const Letterbox& box) {
@@ -985,7 +1047,7 @@ void Painter::compositeText(const engine::DrawItem& item, const Letterbox& box) 
 #else
 
 pixman_image* Painter::picture(engine::ImageId) { return nullptr; }
-void Painter::composite(pixman_image*, bool, int, int, int, int, const engine::Color&) {}
+void Painter::composite(pixman_image*, bool, int, int, int, int, const engine::Color&, int, int) {}
 void Painter::compositeImage(const engine::DrawItem&, const Letterbox&) {}
 void Painter::compositeText(const engine::DrawItem&, const Letterbox&) {}
 

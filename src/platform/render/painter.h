@@ -40,7 +40,9 @@ namespace platform {
 // On a surface (a window's own, an offscreen one) the painter needs no renderer where the build
 // has pixman: it composites onto the surface's pixels itself, each image held once as
 // premultiplied pixels in the surface's order of red and blue (the bank's own buffer, converted
-// in place), scaled and turned as it is composited (no scaled copies), opaque ones copied.
+// in place), opaque ones copied; one drawn at another size is stretched once to that size and
+// kept while the screen shows it; turned ones are sampled through pixman's transform as they
+// are composited.
 class Painter {
  public:
   static constexpr std::size_t kSpareTextureBytes = std::size_t{4} << 20;
@@ -119,9 +121,10 @@ class Painter {
   pixman_image* picture(engine::ImageId id);
   void compositeImage(const engine::DrawItem& item, const Letterbox& box);
   void compositeText(const engine::DrawItem& item, const Letterbox& box);
-  // `src` (premultiplied, `opaque` when every pixel is) one to one into dest_ at x, y (w x h),
-  // tinted by `color`.
-  void composite(pixman_image* src, bool opaque, int x, int y, int w, int h, const engine::Color& color);
+  // `src` (premultiplied, `opaque` when every pixel is) into dest_ at x, y (w x h), tinted by
+  // `color`, from its point sx, sy on (one to one unless the image carries a transform).
+  void composite(pixman_image* src, bool opaque, int x, int y, int w, int h, const engine::Color& color, int sx = 0,
+                 int sy = 0);
   // The output, the picture of still items or nothing to draw onto; clip within it (null: none).
   void drawOnto(pixman_image* dest);
   void clipTo(const SDL_Rect* clip);
@@ -158,36 +161,39 @@ class Painter {
   std::vector<Picture> pictures_;
   pixman_image* stillImage_ = nullptr;
   std::vector<std::uint32_t> stillPixels_;
-  std::vector<std::uint32_t> scratch_;  // a tinted item before it goes on
+  std::vector<std::uint32_t> scratch_;      // a tinted item before it goes on
+  std::vector<std::uint32_t> turnScratch_;  // a turned item before it goes on
   // Images drawn at another size than their own, premultiplied at that size, kept while the
   // screen shows them.
   struct Stretched {
     std::vector<std::uint32_t> pixels;
     pixman_image* image = nullptr;
     std::uint64_t usedAt = 0;
+    bool clearRim = false;  // straight: its outermost pixels are all clear
   };
   std::unordered_map<std::uint64_t, Stretched> stretched_;
   void dropStretched(bool all);
-  // Turned and mirrored images go through SDL's own turning, onto the output or the picture of
-  // still items through a renderer of each; the image in straight alpha for it, while it turns.
-  SDL_Surface* stillSurface_ = nullptr;
-  SDL_Renderer* turnOutput_ = nullptr;
-  SDL_Renderer* turnStill_ = nullptr;
+  // Images in straight alpha, R, G, B, A, kept while this paint and the next stretch them.
   struct Straight {
     engine::Pixmap pixels;
     std::uint64_t usedAt = 0;
   };
   std::unordered_map<int, Straight> straight_;
-  struct Turned {
-    SDL_Texture* texture = nullptr;
+  // The image at `iw` x `ih`, stretched once and kept while the screen shows it: premultiplied in
+  // the output's order, or `straight` (R, G, B, A) for turning.
+  pixman_image* stretched(int id, pixman_image* src, int iw, int ih, bool straight);
+  // Where a turned image of `iw` x `ih` ends, as a mask; kept by size while turned items use it.
+  struct Cut {
+    std::vector<std::uint8_t> bytes;
+    pixman_image* image = nullptr;
     std::uint64_t usedAt = 0;
   };
-  std::map<std::pair<int, bool>, Turned> turned_;  // by image id and whether on the still picture
-  void dropTurned(bool all);
+  std::unordered_map<std::uint64_t, Cut> cuts_;
+  pixman_image* cutMask(int iw, int ih);
+  void dropCuts(bool all);
   void turnImage(const engine::DrawItem& item, const Letterbox& box, pixman_image* src);
   // The image in straight alpha, R, G, B, A, kept while this paint and the next draw it.
   const engine::Pixmap& straightOf(int id, pixman_image* src);
-  void releaseTurners();
   SDL_Rect clip_{};
   bool clipped_ = false;
   StillLayers still_;
