@@ -1,6 +1,8 @@
 // The painter on a surface of the window's format (X's 32-bit RGB): a frame in which the seven
 // pieces of a ring shake (each turned by a new angle every frame, as a shake or a nudge turns
 // them), and one in which they slide along the ring unturned; in microseconds a frame.
+#include "platform/render/painter.h"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -11,7 +13,6 @@
 #include "platform/engine/draw_list.h"
 #include "platform/engine/images.h"
 #include "platform/log.h"
-#include "platform/render/painter.h"
 
 namespace {
 

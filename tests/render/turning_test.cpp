@@ -83,8 +83,8 @@ Pixmap sdlReference(engine::ImageBank& images, platform::Log& log, const std::ve
 }
 
 struct Difference {
-  int most = 0;       // the largest difference of a channel
-  long beyond4 = 0;   // pixels with a channel more than 4 apart
+  int most = 0;      // the largest difference of a channel
+  long beyond4 = 0;  // pixels with a channel more than 4 apart
 };
 
 Difference compare(const Pixmap& a, const Pixmap& b) {
@@ -154,8 +154,8 @@ const Turn kTurns[] = {
 
 TEST_F(Turning, LandsWhereSdlsSoftwareRendererPutsIt) {
   for (const Turn& t : kTurns) {
-    for (const auto& [id, from] : {std::pair{art, ""}, std::pair{big, ", from a larger image"},
-                                   std::pair{tile, ", solid to its edges"}}) {
+    for (const auto& [id, from] :
+         {std::pair{art, ""}, std::pair{big, ", from a larger image"}, std::pair{tile, ", solid to its edges"}}) {
       auto made = platform::Offscreen::open(images, log, kW, kH);
       ASSERT_TRUE(made);
       auto& screen = *made.value();

@@ -665,29 +665,37 @@ void Painter::drawImage(const engine::DrawItem& item, const Letterbox& box) {
                     item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
-void Painter::drawText(const engine::DrawItem& item, const Letterbox& box) {
+const TextImage* Painter::placeText(const engine::DrawItem& item, const Letterbox& box, int& x, int& y) {
   const float ppu = box.pixelsPerUnit();
   const int px = static_cast<int>(std::lround(item.textSize * ppu));
   const int wrap = item.wrapWidth > 0 ? static_cast<int>(std::lround(item.wrapWidth * ppu)) : 0;
   const engine::Vec2 c = box.toOutput(item.center);
   int width = 0, height = 0;
-  if (!text_.measure(item.text, px, item.bold, item.align, wrap, item.shadow, width, height)) return;
+  if (!text_.measure(item.text, px, item.bold, item.align, wrap, item.shadow, width, height)) return nullptr;
   // Room for the shadow's offset and blur on every side.
   const float margin = px / 4.0f + 4;
   float from = c.x - width / 2.0f;
   if (item.align == engine::Align::Left) from = c.x;
   if (item.align == engine::Align::Right) from = c.x - width;
   if (offPicture(from - margin, c.y - height / 2.0f - margin, from + width + margin, c.y + height / 2.0f + margin))
-    return;
+    return nullptr;
   const TextImage* img = text_.get(item.text, px, item.bold, item.align, wrap, item.shadow);
-  if (!img) return;
+  if (!img) return nullptr;
   // The position is the block's left edge, centre or right edge, and its vertical middle. Whole
   // pixels keep the glyphs as sharp as they were rasterised.
   float left = c.x - img->width / 2.0f;
   if (item.align == engine::Align::Left) left = c.x;
   if (item.align == engine::Align::Right) left = c.x - img->width;
-  const float x = std::round(left), y = std::round(c.y - img->height / 2.0f);
-  const SDL_FRect dst{x - img->left, y - img->top, static_cast<float>(img->textureWidth),
+  x = static_cast<int>(std::round(left)) - img->left;
+  y = static_cast<int>(std::round(c.y - img->height / 2.0f)) - img->top;
+  return img;
+}
+
+void Painter::drawText(const engine::DrawItem& item, const Letterbox& box) {
+  int x = 0, y = 0;
+  const TextImage* img = placeText(item, box, x, y);
+  if (!img) return;
+  const SDL_FRect dst{static_cast<float>(x), static_cast<float>(y), static_cast<float>(img->textureWidth),
                       static_cast<float>(img->textureHeight)};
   SDL_SetTextureColorMod(img->texture, channel(item.color.r), channel(item.color.g), channel(item.color.b));
   SDL_SetTextureAlphaMod(img->texture, channel(item.color.a));
@@ -1017,25 +1025,9 @@ void Painter::turnImage(const engine::DrawItem& item, const Letterbox& box, pixm
 }
 
 void Painter::compositeText(const engine::DrawItem& item, const Letterbox& box) {
-  const float ppu = box.pixelsPerUnit();
-  const int px = static_cast<int>(std::lround(item.textSize * ppu));
-  const int wrap = item.wrapWidth > 0 ? static_cast<int>(std::lround(item.wrapWidth * ppu)) : 0;
-  const engine::Vec2 c = box.toOutput(item.center);
-  int width = 0, height = 0;
-  if (!text_.measure(item.text, px, item.bold, item.align, wrap, item.shadow, width, height)) return;
-  const float margin = px / 4.0f + 4;
-  float from = c.x - width / 2.0f;
-  if (item.align == engine::Align::Left) from = c.x;
-  if (item.align == engine::Align::Right) from = c.x - width;
-  if (offPicture(from - margin, c.y - height / 2.0f - margin, from + width + margin, c.y + height / 2.0f + margin))
-    return;
-  const TextImage* img = text_.get(item.text, px, item.bold, item.align, wrap, item.shadow);
+  int x = 0, y = 0;
+  const TextImage* img = placeText(item, box, x, y);
   if (!img || img->pixels.empty()) return;
-  float left = c.x - img->width / 2.0f;
-  if (item.align == engine::Align::Left) left = c.x;
-  if (item.align == engine::Align::Right) left = c.x - img->width;
-  const int x = static_cast<int>(std::round(left)) - img->left,
-            y = static_cast<int>(std::round(c.y - img->height / 2.0f)) - img->top;
   pixman_image_t* src =
       pixman_image_create_bits(static_cast<pixman_format_code_t>(pixelFormat_), img->textureWidth, img->textureHeight,
                                const_cast<std::uint32_t*>(img->pixels.data()), img->textureWidth * 4);

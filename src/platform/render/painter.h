@@ -103,6 +103,9 @@ class Painter {
   SDL_Texture* texture(engine::ImageId id);
   void drawImage(const engine::DrawItem& item, const Letterbox& box);
   void drawText(const engine::DrawItem& item, const Letterbox& box);
+  // The item's text picture and where its top-left corner lands in whole output pixels; null when
+  // it draws nothing or lies wholly off the picture.
+  const TextImage* placeText(const engine::DrawItem& item, const Letterbox& box, int& x, int& y);
   void drawItem(const engine::DrawItem& item, const Letterbox& box);
   // Whether a clipped draw of the item gives the same pixels as the whole draw: a one to one copy.
   bool cutExactly(const engine::DrawItem& item, const Letterbox& box) const;
