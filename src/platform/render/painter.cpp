@@ -155,13 +155,18 @@ void Painter::setTarget(SDL_Surface* target) {
       pixman_image_get_width(output_) == target->w && pixman_image_get_height(output_) == target->h &&
       pixman_image_get_stride(output_) == target->pitch)
     return;
-  const bool sameSize = target && target_ && target->w == target_->w && target->h == target_->h;
-  const bool sameFormat = target && target_ && target->format->format == target_->format->format;
+  // The last surface may be gone already (SDL frees a window's surface when it makes the next
+  // one), so it is compared by what was kept of it, never read.
+  const bool sameSize = target && target->w == targetWidth_ && target->h == targetHeight_;
+  const bool sameFormat = target && target->format->format == targetFormat_;
   if (output_) pixman_image_unref(output_);
   output_ = dest_ = nullptr;
   target_ = target;
   damage_.forget();
   if (!target) return;
+  targetWidth_ = target->w;
+  targetHeight_ = target->h;
+  targetFormat_ = target->format->format;
   // The images' pixels take the output's order of red and blue, so compositing needs no swizzle.
   const Uint32 f = target->format->format;
   redFirst_ = f == SDL_PIXELFORMAT_RGBA32 || f == SDL_PIXELFORMAT_BGR888 || f == SDL_PIXELFORMAT_ABGR8888;

@@ -153,6 +153,8 @@ class Painter {
   std::uint64_t paints_ = 0;
   // On a surface: what is drawn onto and how, the images as premultiplied pixels by image id.
   SDL_Surface* target_ = nullptr;
+  int targetWidth_ = 0, targetHeight_ = 0;  // of the last surface drawn onto
+  Uint32 targetFormat_ = 0;
   pixman_image* output_ = nullptr;
   pixman_image* dest_ = nullptr;
   int pixelFormat_ = 0;  // pixman's code for the target's pixels and the images'

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/render/painter.h"
+#include "platform/render/window_manager.h"
 #include "platform/render/window_output.h"
 
 namespace platform {
@@ -87,6 +88,10 @@ struct Window::Impl {
   void toggleFullscreen() {
     if (!isFullscreen) windowed = windowPlace();
     isFullscreen = !isFullscreen;
+    if (byHand || (isFullscreen && !windowManaged(window))) {
+      fullscreenByHand();
+      return;
+    }
     if (SDL_SetWindowFullscreen(window, isFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
       log->write(std::string("window: fullscreen could not be switched (") + SDL_GetError() + ")");
       isFullscreen = !isFullscreen;
@@ -97,6 +102,32 @@ struct Window::Impl {
       SDL_SetWindowSize(window, windowed.width, windowed.height);
       SDL_SetWindowPosition(window, windowed.x, windowed.y);
     }
+  }
+
+  // With no window manager nobody answers a request for fullscreen, and SDL would take the window
+  // as the display's size while it stays as it was (the picture for the whole display drawn into
+  // the small window). There the window itself goes borderless over the whole display, and back.
+  bool byHand = false;  // fullscreen now, made by hand
+  void fullscreenByHand() {
+    if (isFullscreen) {
+      SDL_Rect display{};
+      const int index = std::max(SDL_GetWindowDisplayIndex(window), 0);
+      if (SDL_GetDisplayBounds(index, &display) != 0 || display.w <= 0 || display.h <= 0) {
+        log->write(std::string("window: fullscreen could not be switched (") + SDL_GetError() + ")");
+        isFullscreen = false;
+        return;
+      }
+      byHand = true;
+      SDL_SetWindowBordered(window, SDL_FALSE);
+      SDL_SetWindowPosition(window, display.x, display.y);
+      SDL_SetWindowSize(window, display.w, display.h);
+    } else {
+      byHand = false;
+      SDL_SetWindowBordered(window, SDL_TRUE);
+      SDL_SetWindowSize(window, windowed.width, windowed.height);
+      SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    }
+    if (painter) outputLost();
   }
 
   // Sends the regions drawn to the screen (drawing in software; otherwise presents).
