@@ -60,11 +60,14 @@ set(HEXSPIN_CRYPTO "")
 set(HEXSPIN_HTTP_LIBS "")
 set(HEXSPIN_STANDIN "")
 
-# Workers started with the page, before main: a browser starts a thread only while the page's main
-# thread is free, so every thread the game asks for must already be there.
-set(HEXSPIN_WEB_THREADS 32 CACHE STRING "Workers the web build starts with the page")
-# Node reports the machine's cores, and the game starts a drawing thread for each.
-set(HEXSPIN_NODE_THREADS 64 CACHE STRING "Workers the node build starts with the program")
+# Workers for the game's threads: its pool (the cores, at most 8) and the ads' reward thread, with
+# room to spare. The page loads them beside the game's start (a thread asked for before its worker is
+# ready starts once it is, and nothing on the main loop waits for a thread to start), so loading
+# them costs the first frame nothing (loaded before main, each cost about a fifth of a second here).
+set(HEXSPIN_WEB_WORKERS 12 CACHE STRING "Workers the web build loads beside the page")
+# Node's are ready before main: a script runs main to its end without giving node's loop a turn,
+# and a worker loads only on such a turn.
+set(HEXSPIN_NODE_WORKERS 12 CACHE STRING "Workers the node build loads before main")
 
 # Link settings both programs share.
 set(hexspin_web_link
@@ -83,7 +86,7 @@ function(hexspin_web_programs)
   foreach(font ${fonts})
     list(APPEND preload "SHELL:--preload-file ${font}@${font}")
   endforeach()
-  target_link_options(hexspin PRIVATE ${hexspin_web_link} -sPTHREAD_POOL_SIZE=${HEXSPIN_WEB_THREADS} -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0
+  target_link_options(hexspin PRIVATE ${hexspin_web_link} -sPTHREAD_POOL_SIZE=${HEXSPIN_WEB_WORKERS} -sPTHREAD_POOL_DELAY_LOAD=1 -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0
     -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/store/store_keep.js" ${preload})
   set_property(TARGET hexspin APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/store/store_keep.js)
 
@@ -92,7 +95,7 @@ function(hexspin_web_programs)
   add_executable(hexspin_node src/app/main.cpp)
   set_target_properties(hexspin_node PROPERTIES OUTPUT_NAME hexspin-node)
   target_link_libraries(hexspin_node PRIVATE hexspin_app)
-  target_link_options(hexspin_node PRIVATE ${hexspin_web_link} -sPTHREAD_POOL_SIZE=${HEXSPIN_NODE_THREADS}
+  target_link_options(hexspin_node PRIVATE ${hexspin_web_link} -sPTHREAD_POOL_SIZE=${HEXSPIN_NODE_WORKERS}
     -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
   # The solver's timings under node, beside build/bench_solver_runs (bench/README.md).
   add_executable(bench_solver_runs ${CMAKE_SOURCE_DIR}/bench/solver_runs/solver_runs.cpp)

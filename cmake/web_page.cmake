@@ -7,6 +7,9 @@ function(hexspin_web_page)
   set(outputs)
   foreach(file ${page_files})
     get_filename_component(name ${file} NAME)
+    if(name STREQUAL "sw.js")
+      continue()  # written below, with the version of the files it keeps
+    endif()
     add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}
       COMMAND ${CMAKE_COMMAND} -E copy ${file} ${CMAKE_BINARY_DIR}/${name}
       DEPENDS ${file} COMMENT "page: ${name}")
@@ -26,7 +29,19 @@ function(hexspin_web_page)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
     COMMAND ${HEXSPIN_NODE} --no-experimental-fetch $<TARGET_FILE:hexspin_page_icons> ${icon_dir}
     DEPENDS hexspin_page_icons COMMENT "page: the home-screen icons")
-  add_custom_target(hexspin_page ALL DEPENDS ${outputs} ${icons})
+  # The service worker, with the digest of every file it keeps as their version.
+  set(kept ${outputs} ${icons})
+  foreach(name hexspin.js hexspin.wasm hexspin.worker.js hexspin.data)
+    list(APPEND kept ${CMAKE_BINARY_DIR}/${name})
+  endforeach()
+  string(REPLACE ";" "|" kept "${kept}")
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${page_dir}/sw.js -DOUTPUT=${CMAKE_BINARY_DIR}/sw.js -DFILES=${kept}
+            -P ${CMAKE_SOURCE_DIR}/cmake/page_version.cmake
+    DEPENDS ${page_dir}/sw.js ${CMAKE_SOURCE_DIR}/cmake/page_version.cmake ${outputs} ${icons} hexspin
+            $<TARGET_FILE:hexspin>
+    COMMENT "page: sw.js, with the version of the files it keeps" VERBATIM)
+  add_custom_target(hexspin_page ALL DEPENDS ${outputs} ${icons} ${CMAKE_BINARY_DIR}/sw.js)
 
   # SDL's browser audio wakes its context with the first gesture (autoResumeAudioContext) and
   # calls the game's mixer back through dynCall: both must be in the page's script.

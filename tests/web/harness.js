@@ -6,6 +6,7 @@ const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { before, after } = require('node:test');
 const { chromium } = require('playwright-core');
 
 const webDir = process.env.HEXSPIN_WEB_DIR;
@@ -20,11 +21,21 @@ function tempDir(name) {
   return fs.mkdtempSync(path.join(os.tmpdir(), `hexspin-web-${name}-`));
 }
 
-// Starts hexspin-services serving the web build on a free loopback port; resolves with its address
-// once it says "serving" (10 s at most).
-function startServer() {
+// The files a static host serves for the game (README's list), copied from the web build into a
+// folder of their own, to be changed by a test (a new build on the server).
+const SITE = ['index.html', 'page.js', 'hexspin.js', 'hexspin.wasm', 'hexspin.worker.js', 'hexspin.data', 'sw.js',
+  'manifest.webmanifest', 'icons', 'signin.html', 'signin.js'];
+function copySite() {
+  const site = tempDir('site');
+  for (const name of SITE) fs.cpSync(path.join(webDir, name), path.join(site, name), { recursive: true });
+  return site;
+}
+
+// Starts hexspin-services serving the web build (or `site`) on a free loopback port; resolves with
+// its address once it says "serving" (10 s at most).
+function startServer(site = webDir) {
   const data = tempDir('services');
-  const child = spawn(servicesBinary, ['--port', '0', '--static', webDir, '--data', data], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const child = spawn(servicesBinary, ['--port', '0', '--static', site, '--data', data], { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let text = '';
     const timer = setTimeout(() => { child.kill('SIGTERM'); reject(new Error('the server did not say "serving" in 10 s')); }, 10000);
@@ -68,6 +79,21 @@ async function launch(userDataDir, ratio = 3) {
 
 async function launchFresh() {
   return chromium.launch({ executablePath: chromiumPath, headless: true, args: chromiumArgs() });
+}
+
+// For a file of tests: the page's server and a fresh browser, started before its tests and ended
+// after them (`browser: false`: the tests start their own). The returned object has them.
+function rig({ browser = true } = {}) {
+  const it = { server: null, browser: null };
+  before(async () => {
+    it.server = await startServer();
+    if (browser) it.browser = await launchFresh();
+  });
+  after(async () => {
+    if (it.browser) await it.browser.close();
+    if (it.server) await it.server.stop();
+  });
+  return it;
 }
 
 // Console errors and page errors of a page, for the test's failure messages.
@@ -135,6 +161,6 @@ async function touch(page, name) {
 }
 
 module.exports = {
-  startServer, launch, launchFresh, phone, watch, until, ask, passes, waitFor, waitForFirstFrame, whereIs, touch,
+  rig, startServer, copySite, launch, launchFresh, phone, watch, until, ask, passes, waitFor, waitForFirstFrame, whereIs, touch,
   pictureBox, tempDir,
 };

@@ -1,25 +1,17 @@
 // Offline: a player who opened the game once starts it again with no network, from the files the
 // service worker kept; the page says why when it cannot start.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const h = require('./harness');
 
-let server, browser;
-before(async () => {
-  server = await h.startServer();
-  browser = await h.launchFresh();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
-});
+const rig = h.rig();
 
 test('once opened, the game starts again with no network, its online services off', { timeout: 180000 }, async () => {
-  const context = await browser.newContext(h.phone(3));
+  const context = await rig.browser.newContext(h.phone(3));
   const page = await context.newPage();
   const seen = h.watch(page);
-  await page.goto(server.url);
+  await page.goto(rig.server.url);
   await h.waitForFirstFrame(page);
   // The worker has kept every file once it is active.
   await page.evaluate(() => navigator.serviceWorker.ready);
@@ -44,7 +36,7 @@ test('once opened, the game starts again with no network, its online services of
 });
 
 test('a page that is not cross-origin isolated says why on the page', { timeout: 60000 }, async () => {
-  const context = await browser.newContext(h.phone(1));
+  const context = await rig.browser.newContext(h.phone(1));
   const page = await context.newPage();
   // The same files from a plain server without the isolation headers.
   await page.route('**/*', async (route) => {
@@ -54,7 +46,7 @@ test('a page that is not cross-origin isolated says why on the page', { timeout:
     delete headers['cross-origin-embedder-policy'];
     await route.fulfill({ response, headers });
   });
-  await page.goto(`${server.url}?sw=0`);
+  await page.goto(`${rig.server.url}?sw=0`);
   await h.until(page, () => page.evaluate(() => /cannot start/.test(document.getElementById('note').textContent)), 10,
     'the note saying why');
   const note = await page.evaluate(() => document.getElementById('note').textContent);
@@ -62,3 +54,54 @@ test('a page that is not cross-origin isolated says why on the page', { timeout:
   await page.unrouteAll({ behavior: 'ignoreErrors' });
   await context.close();
 });
+
+// Whether the page in front has shown its first picture; false while it is between two loads.
+async function shown(page) {
+  try {
+    return await page.evaluate(() => !!(window.Module && window.Module.hexspinTiming && window.Module.hexspinTiming.firstFrame !== null));
+  } catch {
+    return false;
+  }
+}
+
+test('a start answers from the kept files, and a new build is taken whole at the start after it was found',
+  { timeout: 180000 }, async () => {
+    const fs = require('node:fs');
+    const path = require('node:path');
+    const site = h.copySite();
+    const server = await h.startServer(site);
+    const context = await rig.browser.newContext(h.phone(1));
+    try {
+      const page = await context.newPage();
+      const seen = h.watch(page);
+      await page.goto(server.url);
+      await h.waitForFirstFrame(page);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const build = () => page.evaluate(() => window.hexspinBuild || 'first');
+      const version = /const VERSION = '([^']*)'/.exec(fs.readFileSync(path.join(site, 'sw.js'), 'utf8'))[1];
+
+      // A new build on the server: its page says so, its service worker keeps another version.
+      fs.appendFileSync(path.join(site, 'page.js'), "\nwindow.hexspinBuild = 'second';\n");
+      const sw = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
+      fs.writeFileSync(path.join(site, 'sw.js'), sw.replace(`const VERSION = '${version}'`, `const VERSION = '${version}-second'`));
+
+      // The next start is the kept build, not the newer one on the network, which is found meanwhile and waits.
+      await page.reload();
+      await h.waitForFirstFrame(page);
+      assert.equal(await build(), 'first', 'the kept files answer first');
+      await h.until(page, () => page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting), 30,
+        'the new build to be kept');
+      assert.equal(await build(), 'first', 'a running page keeps its build');
+
+      // The start after hands over before the game loads, and loads the new build's files only.
+      await page.reload();
+      await h.until(page, () => shown(page), 60, 'the new build\'s first picture');
+      assert.equal(await build(), 'second');
+      assert.deepEqual(await page.evaluate(() => caches.keys()), [`hexspin-files-${version}-second`]);
+      await h.waitFor(page, 'expect scene Menu', 10);
+      assert.deepEqual(seen.errors, [], seen.lines.join('\n'));
+    } finally {
+      await context.close();
+      await server.stop();
+    }
+  });

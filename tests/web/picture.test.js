@@ -2,19 +2,11 @@
 // game's 9:16 picture fills its letterbox with no black region where the game should be (the bars
 // beside it are black), and a touch or a click lands where it is made.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const h = require('./harness');
 
-let server, browser;
-before(async () => {
-  server = await h.startServer();
-  browser = await h.launchFresh();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
-});
+const rig = h.rig();
 
 // Cells of the canvas that are wholly black: inside the game's picture, and in the bars.
 function blackCells() {
@@ -47,10 +39,10 @@ function blackCells() {
 for (const ratio of [1, 2, 3]) {
   test(`at ratio ${ratio} the game fills its canvas at the device's pixels and takes a touch where it lands`,
     { timeout: 120000 }, async () => {
-      const context = await browser.newContext(h.phone(ratio));
+      const context = await rig.browser.newContext(h.phone(ratio));
       const page = await context.newPage();
       const seen = h.watch(page);
-      await page.goto(`${server.url}?sw=0`);
+      await page.goto(`${rig.server.url}?sw=0`);
       await h.waitForFirstFrame(page);
       await h.waitFor(page, 'expect scene Menu', 10);
       await page.waitForTimeout(500);
@@ -69,9 +61,9 @@ for (const ratio of [1, 2, 3]) {
 
 test('a mouse plays as a finger does, and the picture follows a turn of the phone',
   { timeout: 120000 }, async () => {
-  const context = await browser.newContext(h.phone(2, { isMobile: false, hasTouch: false }));
+  const context = await rig.browser.newContext(h.phone(2, { isMobile: false, hasTouch: false }));
   const page = await context.newPage();
-  await page.goto(`${server.url}?sw=0`);
+  await page.goto(`${rig.server.url}?sw=0`);
   await h.waitForFirstFrame(page);
   await h.waitFor(page, 'expect scene Menu', 10);
   // Landscape: the canvas follows, the game stays 9:16 between bars at the sides.

@@ -2,25 +2,17 @@
 // (the tutorial) is played by touch to its end, the "Out of moves" panel; sound wakes with the
 // first touch.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const h = require('./harness');
 
-let server, browser;
-before(async () => {
-  server = await h.startServer();
-  browser = await h.launchFresh();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
-});
+const rig = h.rig();
 
 test('a level is played by touch from the menu to its end panel', { timeout: 240000 }, async () => {
-  const context = await browser.newContext(h.phone(3));
+  const context = await rig.browser.newContext(h.phone(3));
   const page = await context.newPage();
   const seen = h.watch(page);
-  await page.goto(`${server.url}?seed=1&sw=0`);
+  await page.goto(`${rig.server.url}?seed=1&sw=0`);
   await h.waitForFirstFrame(page);
   assert.equal(await h.ask(page, 'expect scene Menu'), 'ok');
   const sound = () => page.evaluate(() => {

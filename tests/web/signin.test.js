@@ -2,25 +2,17 @@
 // answer comes back to the game's page (PKCE, the state checked), and the game shows the account;
 // an answer with another state is turned away. The picture comes through the page's fetch.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const h = require('./harness');
 
-let server, browser;
-before(async () => {
-  server = await h.startServer();
-  browser = await h.launchFresh();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
-});
+const rig = h.rig();
 
 test('a player signs in through the authorization window and comes back signed in', { timeout: 120000 }, async () => {
-  const context = await browser.newContext(h.phone(3));
+  const context = await rig.browser.newContext(h.phone(3));
   const page = await context.newPage();
   const seen = h.watch(page);
-  await page.goto(`${server.url}?sw=0`);
+  await page.goto(`${rig.server.url}?sw=0`);
   await h.waitForFirstFrame(page);
   await h.waitFor(page, 'expect scene Menu', 10);
   await h.touch(page, 'NavigateSignup');
@@ -34,7 +26,7 @@ test('a player signs in through the authorization window and comes back signed i
   const authorize = new URL(popup.url());
   assert.equal(authorize.pathname, '/oauth/authorize');
   assert.equal(authorize.searchParams.get('code_challenge_method'), 'S256');
-  assert.equal(authorize.searchParams.get('redirect_uri'), `${server.url}signin.html`);
+  assert.equal(authorize.searchParams.get('redirect_uri'), `${rig.server.url}signin.html`);
 
   // An answer with a state of someone else's is turned away: the game still waits.
   await page.evaluate(() => window.postMessage({ hexspinSignIn: { code: 'forged', state: 'not-the-one' } }, location.origin));

@@ -1,13 +1,11 @@
 // The store lasts: what the game wrote is there after a reload and after the browser is closed and
 // started again on the same profile. A write counts once the page says the browser kept it.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const h = require('./harness');
 
-let server;
-before(async () => { server = await h.startServer(); });
-after(async () => { if (server) await server.stop(); });
+const rig = h.rig({ browser: false });
 
 // Every committed write of the store is in IndexedDB.
 async function kept(page) {
@@ -21,7 +19,7 @@ test('the store is kept across a reload and a restart of the browser', { timeout
   const profile = h.tempDir('profile');
   let context = await h.launch(profile);
   let page = context.pages()[0] || await context.newPage();
-  await page.goto(`${server.url}?sw=0`);
+  await page.goto(`${rig.server.url}?sw=0`);
   await h.waitForFirstFrame(page);
   await h.waitFor(page, 'expect scene Menu', 10);
   assert.equal(await h.ask(page, 'print int HasIntro'), 'HasIntro none\nok');
@@ -40,7 +38,7 @@ test('the store is kept across a reload and a restart of the browser', { timeout
   await context.close();
   context = await h.launch(profile);
   page = context.pages()[0] || await context.newPage();
-  await page.goto(`${server.url}?sw=0`);
+  await page.goto(`${rig.server.url}?sw=0`);
   await h.waitForFirstFrame(page);
   assert.equal(await h.ask(page, 'expect int HasIntro 1'), 'ok', 'kept across a restart of the browser');
   assert.equal(await h.ask(page, 'print text user'), user);

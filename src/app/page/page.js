@@ -129,6 +129,30 @@
     document.body.appendChild(script);
   }
 
+  // The service worker keeps the game's files (sw.js). When it kept a newer build at the last
+  // visit, that build takes over now, before any of the game is loaded, and the page loads again
+  // from it; otherwise the game starts from the files as they are. A worker that does not answer
+  // within a few seconds holds nothing up.
+  function keepFiles() {
+    if (!('serviceWorker' in navigator) || new URLSearchParams(location.search).get('sw') === '0') return Promise.resolve();
+    var container = navigator.serviceWorker;
+    var registered = container.register('sw.js').catch(function (error) {
+      console.error('hexspin: the game\'s files are not kept for offline play (' + error + ')');
+      return null;
+    });
+    // The first visit has nothing kept to hand over to: it does not wait.
+    if (!container.controller) return Promise.resolve();
+    return registered.then(function (registration) {
+      if (!registration || !registration.waiting) return undefined;
+      return new Promise(function (resolve) {
+        var waiting = true;
+        container.addEventListener('controllerchange', function () { if (waiting) location.reload(); });
+        registration.waiting.postMessage('hexspin-take-update');
+        setTimeout(function () { waiting = false; resolve(); }, 3000);
+      });
+    });
+  }
+
   var why = missing();
   if (why) {
     fail(why);
@@ -136,10 +160,5 @@
   }
   // Ask the browser to keep the store and the game's files when it runs short of room.
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
-  if ('serviceWorker' in navigator && new URLSearchParams(location.search).get('sw') !== '0') {
-    navigator.serviceWorker.register('sw.js').catch(function (error) {
-      console.error('hexspin: the game\'s files are not kept for offline play (' + error + ')');
-    });
-  }
-  readServices().then(start);
+  Promise.all([readServices(), keepFiles()]).then(function (done) { start(done[0]); });
 })();
