@@ -65,6 +65,13 @@ set(HEXSPIN_STANDIN "")
 # ready starts once it is, and nothing on the main loop waits for a thread to start), so loading
 # them costs the first frame nothing (loaded before main, each cost about a fifth of a second here).
 set(HEXSPIN_WEB_WORKERS 12 CACHE STRING "Workers the web build loads beside the page")
+# Loads them before main instead, as the page once did (for comparing first frames, bench/README.md).
+option(HEXSPIN_WEB_WORKERS_BEFORE_MAIN "The page loads its workers before main" OFF)
+if(HEXSPIN_WEB_WORKERS_BEFORE_MAIN)
+  set(hexspin_web_pool -sPTHREAD_POOL_SIZE=${HEXSPIN_WEB_WORKERS})
+else()
+  set(hexspin_web_pool -sPTHREAD_POOL_SIZE=${HEXSPIN_WEB_WORKERS} -sPTHREAD_POOL_DELAY_LOAD=1)
+endif()
 # Node's are ready before main: a script runs main to its end without giving node's loop a turn,
 # and a worker loads only on such a turn.
 set(HEXSPIN_NODE_WORKERS 12 CACHE STRING "Workers the node build loads before main")
@@ -86,7 +93,7 @@ function(hexspin_web_programs)
   foreach(font ${fonts})
     list(APPEND preload "SHELL:--preload-file ${font}@${font}")
   endforeach()
-  target_link_options(hexspin PRIVATE ${hexspin_web_link} -sPTHREAD_POOL_SIZE=${HEXSPIN_WEB_WORKERS} -sPTHREAD_POOL_DELAY_LOAD=1 -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0
+  target_link_options(hexspin PRIVATE ${hexspin_web_link} ${hexspin_web_pool} -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0
     -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/store/store_keep.js" ${preload})
   set_property(TARGET hexspin APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/store/store_keep.js)
 

@@ -12,29 +12,9 @@ packages=(
   xvfb time xdotool x11-utils openbox  # the window measurements of bench/README.md, the fullscreen test
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
-  # Root installs directly; anyone else through sudo, which never prompts under CI.
-  sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null 2>&1; then
-      echo "setup: missing packages and no sudo; as root run: apt-get install ${missing[*]}" >&2
-      exit 1
-    fi
-    sudo=(sudo)
-    [ -n "${CI:-}" ] && sudo=(sudo -n)
-  fi
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
-fi
+# shellcheck source=scripts/lib/apt.sh
+. "$root/scripts/lib/apt.sh"
+install_missing setup "${packages[@]}"
 
 build=${1:-build}
 shift || true

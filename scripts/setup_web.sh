@@ -13,27 +13,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(emscripten node-acorn chromium tcl dpkg-dev cmake)
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup_web: installing ${missing[*]}"
-  sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null 2>&1; then
-      echo "setup_web: missing packages and no sudo; as root run: apt-get install ${missing[*]}" >&2
-      exit 1
-    fi
-    sudo=(sudo)
-    [ -n "${CI:-}" ] && sudo=(sudo -n)
-  fi
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
-fi
+# shellcheck source=scripts/lib/apt.sh
+. "$root/scripts/lib/apt.sh"
+install_missing setup_web "${packages[@]}"
 
 build=${1:-build-web}
 shift || true
