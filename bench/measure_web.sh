@@ -27,6 +27,12 @@ if [[ $parts == *size* ]]; then
   awk -v r="$total" -v g="$total_gz" 'BEGIN { printf "  %-18s %7.2f MB, gzipped %7.2f MB\n", "all", r / 1048576, g / 1048576 }'
 fi
 
+shots=${SHOTS_DIR:-$root/shots-web}
+if [[ $parts == *shots* ]]; then
+  # The desktop's of every scene (headless, 720x1280), for the page's to stand beside.
+  "$root/bench/screens.sh" "$desktop/hexspin" "$shots/desktop" >/dev/null 2>&1
+fi
+
 browser_parts=""
 for p in first turn memory shots; do [[ $parts == *$p* ]] && browser_parts="$browser_parts $p"; done
 if [ -n "$browser_parts" ]; then
@@ -35,23 +41,12 @@ if [ -n "$browser_parts" ]; then
   modules="$web/web-tests/node_modules"
   [ -d "$modules/playwright-core" ] || { echo "measure_web: run tests/web/run.sh once first (it installs playwright-core)" >&2; exit 1; }
   browser=${HEXSPIN_CHROMIUM:-$(command -v chromium || command -v chromium-browser)}
-  shots=${SHOTS_DIR:-$root/shots-web}
-  NODE_PATH="$modules" HEXSPIN_WEB_DIR="$web" SHOTS_DIR="$shots/web" HEXSPIN_SERVICES_BINARY="$desktop/hexspin-services" \
+  NODE_PATH="$modules" HEXSPIN_WEB_DIR="$web" SHOTS_DIR="$shots/web" DESKTOP_SHOTS_DIR="$shots/desktop" HEXSPIN_SERVICES_BINARY="$desktop/hexspin-services" \
     HEXSPIN_CHROMIUM="$browser" PARTS="$browser_parts" node "$root/bench/web/measure_web.js"
 fi
 
 if [[ $parts == *shots* ]]; then
-  # The desktop's of the same scenes (headless, 720x1280), and each pair side by side when
-  # ImageMagick is there: the page (1170x2532 with its bars) beside the desktop, at one height.
-  "$root/bench/screens.sh" "$desktop/hexspin" "$shots/desktop" >/dev/null
-  if command -v convert >/dev/null; then
-    for f in "$shots"/web/*.png; do
-      name=$(basename "$f" .png)
-      convert "$f" -resize x1280 "$shots/desktop/$name.png" -background '#202020' -splice 16x0 +append \
-        "$shots/$name.png"
-    done
-  fi
-  echo "screenshots: $shots (web/, desktop/, and side by side)"
+  echo "screenshots: $shots (web/, desktop/, and each scene's pair side by side)"
 fi
 
 if [[ $parts == *desktop* ]]; then

@@ -211,6 +211,21 @@ let server;
         }
         await page.close();
       }
+      // Beside the desktop's of the same name (bench/screens.sh), at one height, when they are there.
+      const desktop = process.env.DESKTOP_SHOTS_DIR;
+      if (desktop && fs.existsSync(desktop)) {
+        const side = await browser.newPage({ viewport: { width: 1400, height: 1300 } });
+        for (const [, name] of [...shots, [null, 'Game-pause']]) {
+          const other = path.join(desktop, `${name}.png`);
+          if (!fs.existsSync(other)) continue;
+          const url = (f) => `data:image/png;base64,${fs.readFileSync(f).toString('base64')}`;
+          await side.setContent(`<body style="margin:0;background:#202020;display:flex;gap:16px">
+            <img style="height:1280px" src="${url(path.join(dir, `${name}.png`))}">
+            <img style="height:1280px" src="${url(other)}"></body>`);
+          await side.screenshot({ path: path.join(dir, '..', `${name}.png`), fullPage: true });
+        }
+        await side.close();
+      }
       console.log(`screenshots of every scene in ${dir}`);
       await context.close();
     }
