@@ -89,13 +89,19 @@ std::set<std::uint64_t>& inFlightOn(const std::shared_ptr<const gameservices::Ga
   return f.serials;
 }
 
+// Read and written inside the store's write lock: a post another copy of the game adds meanwhile
+// is never written over.
 void taken(platform::KeyValueStore& store, std::uint64_t serial) {
-  auto box = parse(store.get(profile::keys::kGamesOutbox));
-  if (!box) return;
-  std::erase_if(box->posts, [serial](const GamesPost& p) { return p.serial == serial; });
   // A failed write leaves the post waiting; the services keep the best score and the highest
   // progress, so sending it again changes nothing there.
-  store.set(profile::keys::kGamesOutbox, box->posts.empty() ? std::string() : text(*box));
+  store.update([serial](const platform::KeyValueStore& now, platform::WriteBatch& batch) {
+    auto box = parse(now.get(profile::keys::kGamesOutbox));
+    if (!box ||
+        std::none_of(box->posts.begin(), box->posts.end(), [serial](const GamesPost& p) { return p.serial == serial; }))
+      return;
+    std::erase_if(box->posts, [serial](const GamesPost& p) { return p.serial == serial; });
+    batch.set(profile::keys::kGamesOutbox, box->posts.empty() ? std::string() : text(*box));
+  });
 }
 
 }  // namespace
@@ -136,24 +142,31 @@ std::vector<GamesPost> waiting(const platform::KeyValueStore& store) {
 }
 
 bool add(platform::KeyValueStore& store, const std::vector<GamesPost>& posts, platform::Log& log) {
-  auto box = parse(store.get(profile::keys::kGamesOutbox));
-  if (!box) {
-    // Someone else's text under the key is left as it is; these posts are not kept.
-    log.write("game services: the waiting posts cannot be read; nothing more is kept");
+  const auto& onWay = inFlightOn(gameservices::platformInstance());
+  bool readable = true;
+  // Inside the store's write lock, from what is stored now: two copies of the game that win at
+  // once each add to what the other kept.
+  const auto outcome = store.update([&](const platform::KeyValueStore& now, platform::WriteBatch& batch) {
+    auto box = parse(now.get(profile::keys::kGamesOutbox));
+    readable = box.has_value();
+    if (!box) return;  // someone else's text under the key is left as it is
+    for (GamesPost post : posts) {
+      if (post.kind == GamesPost::Kind::Score)
+        std::erase_if(box->posts, [&](const GamesPost& p) {
+          return p.kind == GamesPost::Kind::Score && p.id == post.id && p.score <= post.score &&
+                 !onWay.contains(p.serial);
+        });
+      post.serial = box->next++;
+      box->posts.push_back(std::move(post));
+    }
+    batch.set(profile::keys::kGamesOutbox, text(*box));
+  });
+  if (outcome == platform::UpdateOutcome::Failed) {
+    log.write("game services: the posts of this level could not be kept");
     return false;
   }
-  const auto& onWay = inFlightOn(gameservices::platformInstance());
-  for (GamesPost post : posts) {
-    if (post.kind == GamesPost::Kind::Score)
-      std::erase_if(box->posts, [&](const GamesPost& p) {
-        return p.kind == GamesPost::Kind::Score && p.id == post.id && p.score <= post.score &&
-               !onWay.contains(p.serial);
-      });
-    post.serial = box->next++;
-    box->posts.push_back(std::move(post));
-  }
-  if (!store.set(profile::keys::kGamesOutbox, text(*box))) {
-    log.write("game services: the posts of this level could not be kept");
+  if (!readable) {
+    log.write("game services: the waiting posts cannot be read; nothing more is kept");
     return false;
   }
   return true;

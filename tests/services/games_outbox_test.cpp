@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "flows/flow_fixture.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/temp_dir.h"
 #include "profile/keys.h"
 #include "services/fake_sdks.h"
 #include "services/google_play_game.h"
@@ -167,6 +169,73 @@ TEST(GamesOutbox, TheMenusSignInSendsWhatWaits) {
   b.games.finishSignIns(true);
   EXPECT_EQ(b.games.count("score hxs-lb-points-0001 300"), 1);
   EXPECT_TRUE(b.waiting().empty());
+}
+
+// A store through which reading the outbox lets something else happen once, just after the read
+// (another copy of the game winning a level), whether it is read inside the store's write lock or
+// outside it.
+struct Meanwhile {
+  std::function<void()> once;
+  void happen() {
+    if (auto what = std::exchange(once, nullptr)) what();
+  }
+};
+class Watched final : public platform::KeyValueStore {
+ public:
+  Watched(const platform::KeyValueStore& reads, platform::KeyValueStore* writes, Meanwhile& meanwhile)
+      : reads_(reads), writes_(writes), meanwhile_(meanwhile) {}
+  std::int32_t getInt(std::string_view key, std::int32_t fallback) const override {
+    return reads_.getInt(key, fallback);
+  }
+  std::string getText(std::string_view key, std::string_view fallback) const override {
+    std::string text = reads_.getText(key, fallback);
+    if (key == profile::keys::kGamesOutbox.name) meanwhile_.happen();  // just after this copy read it
+    return text;
+  }
+  platform::StoredKind kindOf(std::string_view key) const override { return reads_.kindOf(key); }
+  platform::UpdateOutcome update(const Change& change) override {
+    return writes_->update([&](const platform::KeyValueStore& now, platform::WriteBatch& batch) {
+      const Watched view(now, nullptr, meanwhile_);
+      change(view, batch);
+    });
+  }
+
+ private:
+  const platform::KeyValueStore& reads_;
+  platform::KeyValueStore* writes_;
+  Meanwhile& meanwhile_;
+};
+
+// Two copies of the game share one store and win at the same moment: whatever each is told, a post
+// it was told is kept is in the outbox (the second copy's add waits for the first one's write lock,
+// in vain, and says so: nothing is written over).
+TEST(GamesOutbox, TwoCopiesWinningAtOnceLoseNoPostEitherWasToldIsKept) {
+  testing_support::TempDir dir;
+  platform::Log log;
+  log.capture(true);
+  log.toStderr(false);
+  auto first = platform::SqliteStore::open(dir.file("store.db"), log);
+  auto second = platform::SqliteStore::open(dir.file("store.db"), log);
+  ASSERT_TRUE(first.ok() && second.ok());
+  Meanwhile meanwhile;
+  bool secondKept = false;
+  meanwhile.once = [&] {
+    secondKept = outbox::add(*second.value(), {unlock(GPGSIds::achievement_level_3_reached)}, log);
+  };
+  Watched firstCopy(*first.value(), first.value().get(), meanwhile);
+  const bool firstKept = outbox::add(firstCopy, {unlock(GPGSIds::achievement_level_1_reached)}, log);
+  EXPECT_FALSE(meanwhile.once) << "the second copy won while the first one was adding";
+
+  const auto waiting = described(outbox::waiting(*first.value()));
+  const auto kept = [&](const char* id) {
+    return std::find(waiting.begin(), waiting.end(), std::string(id) + " 100") != waiting.end();
+  };
+  EXPECT_TRUE(firstKept);
+  EXPECT_TRUE(kept(GPGSIds::achievement_level_1_reached));
+  if (secondKept)
+    EXPECT_TRUE(kept(GPGSIds::achievement_level_3_reached)) << "a post its copy was told is kept was written over";
+  else
+    EXPECT_TRUE(log.contains("game services: the posts of this level could not be kept"));
 }
 
 }  // namespace
