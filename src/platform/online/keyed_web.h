@@ -27,7 +27,6 @@ class KeyedWeb final : public Web {
     inner_->image(url, std::move(done));
   }
 
-  Web& inner() { return *inner_; }
   // "scheme://host:port" of an address ("" when it has none).
   static std::string originOf(const std::string& url);
 

@@ -26,7 +26,6 @@ class NetWeb final : public Web {
   engine::Engine& engine_;
   net::HttpClient http_;
   engine::GameObject* relayObject_ = nullptr;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace online
