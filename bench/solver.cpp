@@ -172,7 +172,6 @@ void ExactOptimum(benchmark::State& state) {
   int unproven = 0;
   timeCases(state, all, [&](const Case& c) {
     board::SolveLimits limits;
-    limits.wanted = 0;  // as the game's par does
     const auto r = board::solveOptimal(c.problem, limits);
     optimum.push_back(static_cast<double>(r.moves.size()));
     unproven += r.proven ? 0 : 1;
@@ -208,10 +207,12 @@ struct ParPattern {
   bool proven = false;
 };
 
-// What the par worker computes for one pattern.
+// What the par worker computes for one pattern. HEXSPIN_SOLVER_TABLES and HEXSPIN_SOLVER_NODES
+// replace the game's table size and node budget, to try others.
 ParPattern parOf(const board::SolverProblem& problem) {
   board::SolveLimits limits;
-  limits.wanted = 0;
+  if (const char* v = std::getenv("HEXSPIN_SOLVER_TABLES")) limits.maxTableEntries = std::strtoull(v, nullptr, 10);
+  if (const char* v = std::getenv("HEXSPIN_SOLVER_NODES")) limits.maxNodes = std::strtoull(v, nullptr, 10);
   const auto r = board::solveOptimal(problem, limits);
   return {static_cast<int>(r.moves.size()), r.lowerBound, r.proven};
 }
@@ -265,7 +266,6 @@ void ParOracle(benchmark::State& state) {
       if (line++ % 4 != shard) continue;
       const auto problems = levelProblems(planet, level, seed);
       board::SolveLimits limits;
-      limits.wanted = 0;
       limits.maxNodes = 3'000'000'000;
       limits.maxTableEntries = 20'000'000;
       const auto r = board::solveOptimal(problems[static_cast<std::size_t>(pattern)], limits);
@@ -281,7 +281,6 @@ BENCHMARK(ParOracle)->ArgName("shard")->DenseRange(0, 3)->Iterations(1)->Unit(be
 // The optimum from a layout, or -1 where it was not proven.
 int optimumFrom(const board::KindLayout& start, const board::KindLayout& goal) {
   board::SolveLimits limits;
-  limits.wanted = 0;
   const auto r = board::solveOptimal({start, goal}, limits);
   return r.proven ? static_cast<int>(r.moves.size()) : -1;
 }

@@ -118,8 +118,7 @@ std::vector<Move> HintPlanner::rejoin(const KindLayout& now) const {
     }
     if (depth == kRejoinDepth || depth + 1 >= bestTotal) return;
     for (int m = 0; m < kMoveCount; ++m) {
-      if (prev >= 0 && m == inverseMove(prev)) continue;
-      if (m == prev && run >= (m % 2 == 0 ? 2 : 3)) continue;
+      if (!worthTrying(m, prev, run)) continue;
       applyMove(at, m);
       way[depth] = m;
       self(self, depth + 1, m, m == prev ? run + 1 : 1);

@@ -2,7 +2,9 @@
 #include "board/pattern_database.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <mutex>
 
 namespace board {
 
@@ -56,14 +58,81 @@ std::size_t PatternDatabase::entriesFor(const KindLayout& goal, std::size_t maxE
   return total;
 }
 
+// A move on a set of cells, and a set's rank, by halves of the board: each a lookup of the low ten
+// cells and one of the high nine (a move takes each cell somewhere of its own, so the two halves'
+// images never meet).
+struct HalfTables {
+  std::array<std::array<std::uint32_t, 1024>, kMoveCount> movedLow{};
+  std::array<std::array<std::uint32_t, 512>, kMoveCount> movedHigh{};
+  std::array<std::uint32_t, 1024> rankLow{};
+  std::array<std::array<std::uint32_t, 512>, 11> rankHigh{};  // by the count of low cells before
+  HalfTables() {
+    for (int m = 0; m < kMoveCount; ++m) {
+      for (std::uint32_t x = 0; x < 1024; ++x)
+        for (int c = 0; c < 10; ++c)
+          if ((x >> c) & 1u) movedLow[m][x] |= 1u << kMoveTables.dest[m][c];
+      for (std::uint32_t x = 0; x < 512; ++x)
+        for (int c = 0; c < 9; ++c)
+          if ((x >> c) & 1u) movedHigh[m][x] |= 1u << kMoveTables.dest[m][c + 10];
+    }
+    for (std::uint32_t x = 0; x < 1024; ++x)
+      for (int c = 0, occ = 0; c < 10; ++c)
+        if ((x >> c) & 1u) rankLow[x] += term(c, occ++);
+    for (int before = 0; before <= 10; ++before)
+      for (std::uint32_t x = 0; x < 512; ++x)
+        for (int c = 0, occ = before; c < 9; ++c)
+          if ((x >> c) & 1u) rankHigh[before][x] += term(c + 10, occ++);
+  }
+  std::uint32_t moved(int m, std::uint32_t cells) const {
+    return movedLow[m][cells & 1023u] | movedHigh[m][cells >> 10];
+  }
+  std::uint32_t rank(std::uint32_t cells) const {
+    return rankLow[cells & 1023u] + rankHigh[std::popcount(cells & 1023u)][cells >> 10];
+  }
+};
+
+const PatternDatabase::CountMoves& PatternDatabase::countMoves(int count) {
+  static std::array<std::once_flag, kCells + 1> once;
+  static std::array<CountMoves, kCells + 1> tables;
+  std::call_once(once[static_cast<std::size_t>(count)], [count] {
+    static const HalfTables half;
+    CountMoves& t = tables[static_cast<std::size_t>(count)];
+    const std::uint32_t size = kBinom.c[kCells][count];
+    t.after.resize(std::size_t{size} * kMoveCount);
+    t.cells.resize(size);
+    // Every set of `count` cells in rank order: the next set after each is the next combination.
+    std::uint32_t cells = (1u << count) - 1;
+    for (std::uint32_t rank = 0; rank < size; ++rank) {
+      t.cells[rank] = cells;
+      for (int m = 0; m < kMoveCount; ++m)
+        t.after[std::size_t{rank} * kMoveCount + static_cast<std::size_t>(m)] = half.rank(half.moved(m, cells));
+      if (cells == 0) break;
+      const std::uint32_t low = cells & (0u - cells), ripple = cells + low;
+      cells = ripple | (((cells ^ ripple) >> 2) / low);
+    }
+  });
+  return tables[static_cast<std::size_t>(count)];
+}
+
 PatternDatabase::PatternDatabase(const KindLayout& goal, std::size_t maxEntries, const std::atomic<bool>* stop) {
   groupOf_.fill(-1);
-  const auto sizes = groupKinds(goal, maxEntries, [&](int k, int count, std::size_t g, std::size_t before) {
+  std::array<int, kMaxKinds> count{};
+  for (std::uint8_t k : goal)
+    if (k != 0 && k < kMaxKinds) ++count[k];
+  std::array<int, kMaxKinds> slotOf{};
+  for (int k = 1; k < kMaxKinds; ++k)
+    if (count[k] > 0) {
+      slotOf[k] = present_;
+      moves_[static_cast<std::size_t>(present_++)] = &countMoves(count[k]);
+    }
+  const auto sizes = groupKinds(goal, maxEntries, [&](int k, int n, std::size_t g, std::size_t before) {
     if (g == groups_.size()) groups_.emplace_back();
     mult_[k] = static_cast<std::uint32_t>(before);
     groupOf_[k] = static_cast<std::int8_t>(g);
     groups_[g].kinds.push_back(static_cast<std::uint8_t>(k));
-    groups_[g].counts.push_back(static_cast<std::uint8_t>(count));
+    groups_[g].counts.push_back(static_cast<std::uint8_t>(n));
+    groups_[g].slots.push_back(slotOf[k]);
+    groups_[g].mults.push_back(mult_[k]);
   });
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     groups_[g].dist.assign(sizes[g], 0xFF);
@@ -71,94 +140,97 @@ PatternDatabase::PatternDatabase(const KindLayout& goal, std::size_t maxEntries,
   }
 }
 
-void PatternDatabase::build(Group& group, const KindLayout& goal, const std::atomic<bool>* stop) const {
-  // A state is the cells of the group's pieces: kind by kind, each kind's cells in increasing
-  // order. Slot j of the state adds weight[j][cell] to its index.
-  int width = 0;
-  std::array<int, kCells + 1> runEnd{};  // slot after the last of each kind's run
-  std::array<std::array<std::uint32_t, kCells>, kCells> weight{};
-  for (std::size_t i = 0; i < group.kinds.size(); ++i) {
-    for (int occ = 0; occ < group.counts[i]; ++occ, ++width)
-      for (int c = 0; c < kCells; ++c) weight[width][c] = mult_[group.kinds[i]] * term(c, occ);
-    runEnd[i] = width;
+PatternDatabase::State PatternDatabase::stateOf(const KindLayout& layout) const {
+  State state{};
+  std::array<std::uint8_t, kMaxKinds> seen{};
+  std::array<int, kMaxKinds> slot{};
+  for (int k = 1, s = 0; k < kMaxKinds; ++k)
+    if (groupOf_[k] >= 0) slot[k] = s++;
+  for (int c = 0; c < kCells; ++c) {
+    const std::uint8_t k = layout[c];
+    if (k == 0 || groupOf_[k] < 0) continue;
+    state[static_cast<std::size_t>(slot[k])] += term(c, seen[k]++);
   }
-  const std::size_t runs = group.kinds.size();
-  auto indexOf = [&](const std::uint8_t* cells) {
-    std::uint32_t index = 0;
-    for (int j = 0; j < width; ++j) index += weight[j][cells[j]];
-    return index;
-  };
-  // The state of an index: each kind's rank (the group's kinds weigh 1, then the product of the
-  // ranks before them), then its cells from the rank, the highest first (the largest cell whose
-  // term fits what is left of the rank).
-  std::array<std::uint32_t, kCells> ranks{};
-  for (std::size_t i = 0; i < runs; ++i) ranks[i] = kBinom.c[kCells][group.counts[i]];
-  auto cellsOf = [&](std::uint32_t index, std::uint8_t* cells) {
-    for (std::size_t i = 0, from = 0; i < runs; from = runEnd[i++]) {
-      const int count = group.counts[i];
-      std::uint32_t rank = index % ranks[i];
-      index /= ranks[i];
-      int c = kCells - 1;
-      for (int occ = count - 1; occ >= 0; --occ, --c) {
-        while (term(c, occ) > rank) --c;
-        cells[from + occ] = static_cast<std::uint8_t>(c);
-        rank -= term(c, occ);
-      }
+  return state;
+}
+
+void PatternDatabase::build(Group& group, const KindLayout& goal, const std::atomic<bool>* stop) const {
+  // An index is each kind's rank weighted by its multiplier: the ranks are its digits, the first
+  // kind's the fastest to change. A move is a lookup a kind in the shared rank tables.
+  const std::size_t width = group.kinds.size();
+  std::array<const CountMoves*, kMaxKinds> moves{};
+  std::array<std::uint32_t, kMaxKinds> radix{}, mult{};
+  for (std::size_t i = 0; i < width; ++i) {
+    moves[i] = &countMoves(group.counts[i]);
+    radix[i] = kBinom.c[kCells][group.counts[i]];
+    mult[i] = mult_[group.kinds[i]];
+  }
+  std::array<std::uint32_t, kMaxKinds> digit{};
+  auto digitsOf = [&](std::size_t index) {
+    for (std::size_t i = 0; i < width; ++i) {
+      digit[i] = static_cast<std::uint32_t>(index % radix[i]);
+      index /= radix[i];
     }
   };
-
-  std::array<std::uint8_t, kCells> cells{};
-  for (std::size_t i = 0, j = 0; i < runs; ++i)
+  auto neighbour = [&](int m) {
+    std::uint32_t index = 0;
+    for (std::size_t i = 0; i < width; ++i) index += mult[i] * moves[i]->after[digit[i] * kMoveCount + m];
+    return index;
+  };
+  {
+    std::uint32_t index = 0;
+    std::array<std::uint8_t, kMaxKinds> seen{};
     for (int c = 0; c < kCells; ++c)
-      if (goal[c] == group.kinds[i]) cells[j++] = static_cast<std::uint8_t>(c);
-  group.dist[indexOf(cells.data())] = 0;
+      for (std::size_t i = 0; i < width; ++i)
+        if (goal[c] == group.kinds[i]) index += mult[i] * term(c, seen[i]++);
+    group.dist[index] = 0;
+  }
 
   // Breadth first, one depth after another, with no queue: each pass finds the states of the
   // last depth in the table itself, so the build needs the table's memory alone (a queue of
   // states would need several times that). While the last depth is small, its states are expanded
   // (top down); once it is large beside what is left, each state not yet reached looks for a
   // neighbour at the last depth instead (bottom up), and most find one in a few moves.
-  std::array<std::uint8_t, kCells> next{};
-  auto neighbour = [&](const std::uint8_t* from, int m) {
-    const auto& dest = kMoveTables.dest[m];
-    for (int j = 0; j < width; ++j) next[j] = dest[from[j]];
-    // Each kind's run back in increasing order (runs are short: insertion sort).
-    for (std::size_t i = 0, first = 0; i < runs; first = runEnd[i++])
-      for (int a = static_cast<int>(first) + 1; a < runEnd[i]; ++a)
-        for (int b = a; b > static_cast<int>(first) && next[b - 1] > next[b]; --b) std::swap(next[b - 1], next[b]);
-    return indexOf(next.data());
-  };
   constexpr std::uint8_t kUnreached = 0xFF, kNoState = 0xFE;  // kNoState: two pieces on one cell
   std::uint8_t* const dist = group.dist.data();
   const std::size_t size = group.dist.size();
   std::size_t expanded = 0, frontier = 1, unreached = size - 1;
   bool screened = false;  // the indices that are no state are marked
+  auto find = [&](std::uint8_t* from, std::uint8_t value) {
+    return static_cast<std::uint8_t*>(std::memchr(from, value, size - static_cast<std::size_t>(from - dist)));
+  };
   for (std::uint8_t depth = 1; depth < kNoState; ++depth) {
     const std::uint8_t last = depth - 1;
     std::size_t reached = 0;
     if (frontier * kMoveCount <= unreached * 6) {
-      for (auto* at = static_cast<std::uint8_t*>(std::memchr(dist, last, size)); at;
-           at = static_cast<std::uint8_t*>(std::memchr(at + 1, last, size - (at + 1 - dist)))) {
+      for (std::uint8_t* at = find(dist, last); at; at = find(at + 1, last)) {
         if (stop && ++expanded % 4096 == 0 && stop->load(std::memory_order_relaxed)) return;
-        cellsOf(static_cast<std::uint32_t>(at - dist), cells.data());
+        digitsOf(static_cast<std::size_t>(at - dist));
         for (int m = 0; m < kMoveCount; ++m) {
-          std::uint8_t& slot = dist[neighbour(cells.data(), m)];
+          std::uint8_t& slot = dist[neighbour(m)];
           if (slot != kUnreached) continue;
           slot = depth;
           ++reached;
         }
       }
     } else {
-      for (auto* at = static_cast<std::uint8_t*>(std::memchr(dist, kUnreached, size)); at;
-           at = static_cast<std::uint8_t*>(std::memchr(at + 1, kUnreached, size - (at + 1 - dist)))) {
+      std::size_t previous = size;  // the digits are those of this index: the next one counts on
+      for (std::uint8_t* at = find(dist, kUnreached); at; at = find(at + 1, kUnreached)) {
         if (stop && ++expanded % 4096 == 0 && stop->load(std::memory_order_relaxed)) return;
-        cellsOf(static_cast<std::uint32_t>(at - dist), cells.data());
+        const std::size_t index = static_cast<std::size_t>(at - dist);
+        if (index == previous + 1) {
+          for (std::size_t i = 0; i < width && ++digit[i] == radix[i]; ++i) digit[i] = 0;
+        } else {
+          digitsOf(index);
+        }
+        previous = index;
         if (!screened) {
           std::uint32_t used = 0;
           bool clash = false;
-          for (int j = 0; j < width && !clash; ++j) {
-            clash = (used >> cells[j]) & 1u;
-            used |= 1u << cells[j];
+          for (std::size_t i = 0; i < width && !clash; ++i) {
+            const std::uint32_t cells = moves[i]->cells[digit[i]];
+            clash = (used & cells) != 0;
+            used |= cells;
           }
           if (clash) {
             *at = kNoState;
@@ -167,7 +239,7 @@ void PatternDatabase::build(Group& group, const KindLayout& goal, const std::ato
           }
         }
         for (int m = 0; m < kMoveCount; ++m)
-          if (dist[neighbour(cells.data(), m)] == last) {
+          if (dist[neighbour(m)] == last) {
             *at = depth;
             ++reached;
             break;

@@ -1,6 +1,7 @@
 // Distance tables built once per target: a lower bound on the moves a layout still needs.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -30,6 +31,46 @@ class PatternDatabase {
   // the goal's pieces (the same count of each wanted kind).
   int lowerBound(const KindLayout& layout) const;
 
+  // What a search carries from layout to layout instead of the layout itself: the rank of each
+  // wanted kind's cells (kinds in increasing order), so that a move is one lookup a kind and the
+  // bound a few sums, with no pass over the cells.
+  using State = std::array<std::uint32_t, kMaxKinds>;
+  State stateOf(const KindLayout& layout) const;
+  State after(const State& state, int move) const {
+    State out;
+    for (int i = 0; i < present_; ++i) out[i] = moves_[i]->after[state[i] * kMoveCount + move];
+    return out;
+  }
+  int lowerBound(const State& state) const {
+    int best = 0;
+    for (const Group& g : groups_) {
+      std::uint32_t index = 0;
+      for (std::size_t j = 0; j < g.slots.size(); ++j) index += g.mults[j] * state[g.slots[j]];
+      best = std::max<int>(best, g.dist[index]);
+    }
+    return best;
+  }
+
+  // The groups' distances added up: not a bound, but among layouts of the same bound the one whose
+  // other groups are nearer home too is the likelier to lead somewhere.
+  int distanceSum(const State& state) const {
+    int sum = 0;
+    for (const Group& g : groups_) {
+      std::uint32_t index = 0;
+      for (std::size_t j = 0; j < g.slots.size(); ++j) index += g.mults[j] * state[g.slots[j]];
+      sum += g.dist[index];
+    }
+    return sum;
+  }
+
+  // The cells of `count` pieces of one kind, by rank, and the rank after each move; built once for
+  // each count the first time a table needs it, and shared by every table after.
+  struct CountMoves {
+    std::vector<std::uint32_t> after;  // [rank * kMoveCount + move]
+    std::vector<std::uint32_t> cells;  // bit c set for each cell c
+  };
+  static const CountMoves& countMoves(int count);
+
   std::size_t bytes() const;
   // The entries the tables for this goal would hold, all groups together, without building them.
   static std::size_t entriesFor(const KindLayout& goal, std::size_t maxEntries);
@@ -40,6 +81,8 @@ class PatternDatabase {
     std::vector<std::uint8_t> kinds;   // the wanted kinds of this group
     std::vector<std::uint8_t> counts;  // pieces of each
     std::vector<std::uint8_t> dist;    // moves to the goal, by index; 0xFF where unreached
+    std::vector<int> slots;            // each kind's place in a State
+    std::vector<std::uint32_t> mults;  // and its index weight
   };
 
   void build(Group& group, const KindLayout& goal, const std::atomic<bool>* stop) const;
@@ -47,6 +90,8 @@ class PatternDatabase {
   std::vector<Group> groups_;
   std::array<std::int8_t, kMaxKinds> groupOf_{};  // -1 for kind 0
   std::array<std::uint32_t, kMaxKinds> mult_{};   // index weight of each kind within its group
+  int present_ = 0;                               // wanted kinds, the slots of a State
+  std::array<const CountMoves*, kMaxKinds> moves_{};
 };
 
 }  // namespace board

@@ -42,6 +42,14 @@ class RingDistanceBound {
           near_[goal[g]][c] = std::min(near_[goal[g]][c], kCellDistances.d[c][g]);
   }
 
+  // A search with this bound carries the layout itself.
+  using State = KindLayout;
+  State stateOf(const KindLayout& layout) const { return layout; }
+  State after(State layout, int move) const {
+    applyMove(layout, move);
+    return layout;
+  }
+
   int lowerBound(const KindLayout& layout) const {
     int most = 0, sum = 0;
     for (int c = 0; c < kCells; ++c) {

@@ -74,6 +74,68 @@ std::vector<Move> quickSearch(const KindLayout& start, const KindLayout& goal, c
   return toMoves(best);
 }
 
+constexpr std::uint64_t kFirstExact = 15000;
+constexpr std::uint64_t kBeamDepths = 20;  // a beam's usual depth, for its share of the layouts
+
+// A short solution by a beam: depth by depth, every move from each layout kept, the same layout
+// once, and only the `width` layouts of least bound (then least distance sum) go on to the next
+// depth. Far shorter than a weighted deepening's for the same work, often the optimum, which the
+// exact search then only has to prove. Empty when none was found within kMaxDepth moves.
+std::vector<Move> beamSearch(const KindLayout& start, const PatternDatabase& tables, std::size_t width,
+                             std::uint64_t& nodes, const std::atomic<bool>* stop) {
+  using State = PatternDatabase::State;
+  struct Node {
+    State state;
+    int h, sum;
+    std::uint32_t parent;  // index in the depth before
+    int move;
+  };
+  std::vector<std::vector<std::pair<std::uint32_t, int>>> steps;  // (parent, move) per depth
+  std::vector<Node> layer{{tables.stateOf(start), 0, 0, 0, -1}};
+  layer[0].h = tables.lowerBound(layer[0].state);
+  std::vector<Node> next;
+  for (int depth = 1; depth <= search::kMaxDepth && !layer.empty(); ++depth) {
+    if (stop && stop->load(std::memory_order_relaxed)) return {};
+    next.clear();
+    for (std::uint32_t i = 0; i < layer.size(); ++i)
+      for (int m = 0; m < kMoveCount; ++m) {
+        if (!worthTrying(m, layer[i].move, 1)) continue;
+        Node c{tables.after(layer[i].state, m), 0, 0, i, m};
+        c.h = tables.lowerBound(c.state);
+        ++nodes;
+        if (c.h == 0) {
+          std::vector<Move> out(static_cast<std::size_t>(depth));
+          out[static_cast<std::size_t>(depth - 1)] = moveAt(m);
+          for (int d = depth - 1, at = static_cast<int>(i); d > 0; --d) {
+            const auto [parent, move] = steps[static_cast<std::size_t>(d - 1)][static_cast<std::size_t>(at)];
+            out[static_cast<std::size_t>(d - 1)] = moveAt(move);
+            at = static_cast<int>(parent);
+          }
+          return out;
+        }
+        c.sum = tables.distanceSum(c.state);
+        next.push_back(c);
+      }
+    std::sort(next.begin(), next.end(), [](const Node& a, const Node& b) { return a.state < b.state; });
+    next.erase(std::unique(next.begin(), next.end(), [](const Node& a, const Node& b) { return a.state == b.state; }),
+               next.end());
+    auto better = [](const Node& a, const Node& b) {
+      if (a.h != b.h) return a.h < b.h;
+      if (a.sum != b.sum) return a.sum < b.sum;
+      return a.state < b.state;
+    };
+    if (next.size() > width) {
+      std::nth_element(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(width), next.end(), better);
+      next.resize(width);
+    }
+    std::vector<std::pair<std::uint32_t, int>> step;
+    for (const Node& n : next) step.emplace_back(n.parent, n.move);
+    steps.push_back(std::move(step));
+    layer.swap(next);
+  }
+  return {};
+}
+
 }  // namespace
 
 std::vector<Move> solveQuick(const KindLayout& start, const KindLayout& goal, const PatternDatabase& tables,
@@ -96,7 +158,28 @@ SolveResult solveOptimal(const SolverProblem& problem, const SolveLimits& limits
     result.proven = true;
     return result;
   }
-  result.moves = quickSearch(problem.start, problem.goal, tables, limits.wanted, result.nodes, limits.stop);
+  // A pattern a few moves deep is settled by a small exact search at once.
+  {
+    search::Deepening<PatternDatabase> first(tables, 1, 1, std::min<std::uint64_t>(kFirstExact, limits.maxNodes),
+                                             std::numeric_limits<int>::max(), limits.stop);
+    const bool found = first.run(problem.start, std::numeric_limits<int>::max());
+    result.nodes += first.nodes();
+    if (found) {
+      result.moves = toMoves(first.path());
+      result.lowerBound = static_cast<int>(result.moves.size());
+      result.proven = true;
+      return result;
+    }
+  }
+  // The beam takes at most half of what is left (each depth looks at about 13 layouts a kept one).
+  const std::uint64_t forBeam = (limits.maxNodes > result.nodes ? limits.maxNodes - result.nodes : 0) / 2;
+  const std::size_t width =
+      static_cast<std::size_t>(std::min<std::uint64_t>(limits.beamWidth, forBeam / (kMoveCount * kBeamDepths)));
+  if (width > 0) result.moves = beamSearch(problem.start, tables, width, result.nodes, limits.stop);
+  if (result.moves.empty() || static_cast<int>(result.moves.size()) > limits.wanted)
+    if (auto quick = quickSearch(problem.start, problem.goal, tables, limits.wanted, result.nodes, limits.stop);
+        !quick.empty() && (result.moves.empty() || quick.size() < result.moves.size()))
+      result.moves = std::move(quick);
   const int known = result.moves.empty() ? std::numeric_limits<int>::max() : static_cast<int>(result.moves.size());
   const std::uint64_t left = limits.maxNodes > result.nodes ? limits.maxNodes - result.nodes : 0;
   search::Deepening<PatternDatabase> exact(tables, 1, 1, left, std::numeric_limits<int>::max(), limits.stop);

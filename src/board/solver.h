@@ -35,8 +35,10 @@ std::optional<SolverProblem> solverProblem(const std::vector<std::string>& board
 struct SolveLimits {
   std::uint64_t maxNodes = 60'000'000;    // layouts the exact search may look at
   std::size_t maxTableEntries = 2000000;  // per distance table, one byte each
-  // The first, quick solution is searched further while it is longer than this (the pattern's
-  // budget, say), so that a search cut short still gives one that short where it can.
+  // Layouts a depth of the first search keeps (a beam: see solveOptimal).
+  std::size_t beamWidth = 3000;
+  // The beam's solution is searched further by weighted deepening while it is longer than this
+  // (the pattern's budget, say), so that a search cut short still gives one that short where it can.
   int wanted = std::numeric_limits<int>::max();
   // Set from another thread to cut the search short (what was found so far comes back).
   const std::atomic<bool>* stop = nullptr;
@@ -50,9 +52,10 @@ struct SolveResult {
   std::size_t tableBytes = 0;
 };
 
-// The fewest moves from start to goal by iterative deepening (IDA*) on the tables' bound. A quick
-// weighted search first gives a solution to beat; when the node budget runs out before the
-// deepening reaches its length, that solution comes back with the depth proven so far.
+// The fewest moves from start to goal by iterative deepening (IDA*) on the tables' bound. A beam
+// search first gives a solution to beat, most often the optimum itself, so that the deepening only
+// has to show nothing is shorter; when the node budget runs out before the deepening reaches its
+// length, that solution comes back with the depth proven so far.
 SolveResult solveOptimal(const SolverProblem& problem, const SolveLimits& limits = {});
 
 // A short solution fast: the optimum when a small exact search finds it, else a weighted deepening

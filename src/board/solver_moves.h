@@ -31,6 +31,15 @@ constexpr int moveIndex(const Move& move) {
 }
 constexpr int inverseMove(int m) { return m ^ 1; }
 
+// Whether a search tries move m after `prev` (-1 at the start), made `run` times in a row: never
+// the move that undoes the last, and no ring turned past half round. Three turns one way are three
+// the other, so only clockwise may make a third; four are two the other way.
+constexpr bool worthTrying(int m, int prev, int run) {
+  if (prev < 0) return true;
+  if (m == inverseMove(prev)) return false;
+  return m != prev || run < (m % 2 == 0 ? 2 : 3);
+}
+
 // Where each move takes the piece of each cell, worked out with the rules' own turn.
 struct MoveTables {
   std::array<std::array<std::uint8_t, kCells>, kMoveCount> dest{};

@@ -28,15 +28,15 @@ class Deepening {
   // Runs thresholds from the start's bound up; stops when a solution is found, when the threshold
   // would reach `stopAt` moves (nothing shorter exists), or when the nodes run out.
   bool run(const KindLayout& start, int stopAt) {
-    state_ = start;
-    const int h = tables_.lowerBound(start);
+    const State state = tables_.stateOf(start);
+    const int h = tables_.lowerBound(state);
     int threshold = h * num_;
     while (true) {
       threshold_ = threshold;
       reached_ = threshold / den_ + (threshold % den_ != 0 ? 1 : 0);
       if (reached_ >= stopAt) return false;
       next_ = std::numeric_limits<int>::max();
-      if (dfs(0, h, -1, 0)) return true;
+      if (dfs(state, 0, h, -1, 0)) return true;
       if (outOfNodes_ || next_ == std::numeric_limits<int>::max()) return false;
       // At least one move further each time, or a weighted search repeats itself in tiny steps.
       threshold = std::max(next_, threshold + den_);
@@ -50,18 +50,28 @@ class Deepening {
   int provenBound() const { return reached_; }
 
  private:
-  bool dfs(int g, int h, int prev, int run) {
+  // What the bound carries from layout to layout (the layout itself, or something it tracks
+  // faster).
+  using State = typename Bound::State;
+
+  bool dfs(const State& at, int g, int h, int prev, int run) {
     if (h == 0) return true;  // every wanted kind in place: the goal
     if (g >= kMaxDepth) return false;
-    std::array<std::pair<int, int>, kMoveCount> children;  // (h, move)
+    struct Child {
+      State state;
+      int h, move;
+    };
+    std::array<Child, kMoveCount> children;
+    std::array<int, kMoveCount> order;
     int count = 0;
     for (int m = 0; m < kMoveCount; ++m) {
-      if (prev >= 0 && m == inverseMove(prev)) continue;
-      // Three turns of a ring one way are three the other way; four are two the other way.
-      if (m == prev && run >= (m % 2 == 0 ? 2 : 3)) continue;
-      applyMove(state_, m);
-      children[count++] = {tables_.lowerBound(state_), m};
-      applyMove(state_, inverseMove(m));
+      if (!worthTrying(m, prev, run)) continue;
+      Child& c = children[count];
+      c.state = tables_.after(at, m);
+      c.h = tables_.lowerBound(c.state);
+      c.move = m;
+      order[count] = count;
+      ++count;
     }
     nodes_ += count;
     if (nodes_ > maxNodes_ || (stop_ && stop_->load(std::memory_order_relaxed))) {
@@ -70,20 +80,18 @@ class Deepening {
     }
     // Most promising first (a stable insertion sort: ties keep the move order).
     for (int a = 1; a < count; ++a)
-      for (int b = a; b > 0 && children[b - 1].first > children[b].first; --b) std::swap(children[b - 1], children[b]);
+      for (int b = a; b > 0 && children[order[b - 1]].h > children[order[b]].h; --b) std::swap(order[b - 1], order[b]);
     for (int i = 0; i < count; ++i) {
-      const auto [ch, m] = children[i];
-      if (g + 1 + ch >= cap_) continue;
-      const int f = (g + 1) * den_ + ch * num_;
+      const Child& c = children[order[i]];
+      if (g + 1 + c.h >= cap_) continue;
+      const int f = (g + 1) * den_ + c.h * num_;
       if (f > threshold_) {
         next_ = std::min(next_, f);
         continue;
       }
-      applyMove(state_, m);
-      path_.push_back(m);
-      if (dfs(g + 1, ch, m, m == prev ? run + 1 : 1)) return true;
+      path_.push_back(c.move);
+      if (dfs(c.state, g + 1, c.h, c.move, c.move == prev ? run + 1 : 1)) return true;
       path_.pop_back();
-      applyMove(state_, inverseMove(m));
       if (outOfNodes_) return false;
     }
     return false;
@@ -96,7 +104,6 @@ class Deepening {
   std::uint64_t nodes_ = 0;
   bool outOfNodes_ = false;
   int threshold_ = 0, next_ = 0, reached_ = 0;
-  KindLayout state_{};
   std::vector<int> path_;
 };
 

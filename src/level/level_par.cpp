@@ -27,7 +27,6 @@ LevelParAnswer solveAll(const std::vector<ParJob>& jobs, const std::atomic<bool>
   LevelParAnswer answer;
   for (const ParJob& job : jobs) {
     board::SolveLimits limits;
-    limits.wanted = 0;  // shorten the first plan always: a par cut short shows the best found
     limits.stop = &stop;
     const board::SolveResult r = board::solveOptimal(job.problem, limits);
     if (r.moves.empty() && job.problem.start != job.problem.goal) answer.solved = false;
