@@ -37,7 +37,7 @@ class PatternDatabase {
   using State = std::array<std::uint32_t, kMaxKinds>;
   State stateOf(const KindLayout& layout) const;
   State after(const State& state, int move) const {
-    State out;
+    State out = state;  // the slots past the wanted kinds stay 0
     for (int i = 0; i < present_; ++i) out[i] = moves_[i]->after[state[i] * kMoveCount + move];
     return out;
   }

@@ -212,6 +212,30 @@ TEST(SolverTables, SplitTablesNeverOverestimate) {
   }
 }
 
+// A search carries each kind's rank instead of the layout: move by move along a long random walk,
+// the ranks it carries are the layout's, and so is the bound. Goals of one kind of nine (the
+// largest rank tables), of the generator's eight kinds over the whole board, and of one piece.
+TEST(SolverTables, ASearchsRanksFollowTheLayoutMoveByMove) {
+  const std::vector<std::pair<const char*, board::KindLayout>> goals{
+      {"nine of a kind", {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}},
+      {"eight kinds everywhere", {1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 1, 2, 3, 1}},
+      {"one piece", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+  };
+  boardtest::SeededSource random(41);
+  for (const auto& [name, goal] : goals) {
+    const board::PatternDatabase db(goal, 100000);
+    board::KindLayout layout = goal;
+    board::PatternDatabase::State state = db.stateOf(layout);
+    for (int step = 0; step < 300; ++step) {
+      const int m = random.rangeInt(0, board::kMoveCount);
+      board::applyMove(layout, m);
+      state = db.after(state, m);
+      ASSERT_EQ(state, db.stateOf(layout)) << name << " step " << step;
+      ASSERT_EQ(db.lowerBound(state), db.lowerBound(layout)) << name << " step " << step;
+    }
+  }
+}
+
 // Every planet, two levels each (every level over the planets): a solution the rules accept, within the budget, never
 // shorter than its bound. Limits are small here (the property, not the speed, is under test).
 TEST(SolverOptimum, EveryPlanetAndLevelSolvedWithinTheBudget) {
