@@ -84,7 +84,7 @@ void SetUp(benchmark::State& state) {
   std::vector<double> lengths;
   timeCases(state, all, [&](const Case& c) {
     const board::PatternDatabase tables(c.problem.goal, board::HintPlanner::kTableEntries);
-    const auto plan = board::solveWithin(c.problem.start, tables, board::HintPlanner::kAheadNodes);
+    const auto plan = board::planAhead(c.problem.start, tables);
     lengths.push_back(static_cast<double>(plan.size()));
   });
   state.counters["plan_median"] = median(lengths);
@@ -106,7 +106,7 @@ const std::vector<Handed>& handed(int planet, const std::vector<Case>& all) {
   if (out.empty())
     for (const Case& c : all) {
       auto tables = std::make_shared<const board::PatternDatabase>(c.problem.goal, board::HintPlanner::kTableEntries);
-      out.push_back({tables, board::solveWithin(c.problem.start, *tables, board::HintPlanner::kAheadNodes)});
+      out.push_back({tables, board::planAhead(c.problem.start, *tables)});
     }
   return out;
 }
@@ -308,7 +308,7 @@ void HintOptimal(benchmark::State& state) {
       std::optional<board::KindLayout> wanted;  // the worker's search from where a hint led, as in the game
       for (int step = 0; step < 60 && at != c.problem.goal; ++step) {
         if (wanted) {
-          planner.adopt(*wanted, board::solveWithin(*wanted, *given[i].tables, board::HintPlanner::kAheadNodes));
+          planner.adopt(*wanted, board::planAhead(*wanted, *given[i].tables));
           wanted.reset();
         }
         const auto move = planner.next(at);
@@ -357,7 +357,7 @@ void HintPlay(benchmark::State& state) {
           planner.adopt(c.problem.start, given[i].plan);
         }
         if (wanted && (played > 1 || strays > 0)) {
-          planner.adopt(*wanted, board::solveWithin(*wanted, *given[i].tables, board::HintPlanner::kAheadNodes));
+          planner.adopt(*wanted, board::planAhead(*wanted, *given[i].tables));
           wanted.reset();
         }
         const auto move = planner.next(at);

@@ -53,7 +53,7 @@ int main() {
   for (int planet : {0, 3, 5}) {
     report("set-up", planet, problems(planet, 50), [](const board::SolverProblem& p) {
       const board::PatternDatabase tables(p.goal, board::HintPlanner::kTableEntries);
-      const auto plan = board::solveWithin(p.start, tables, board::HintPlanner::kAheadNodes);
+      const auto plan = board::planAhead(p.start, tables);
       if (plan.size() > 1000) std::printf("?");
     });
     report("exact optimum", planet, problems(planet, 20), [](const board::SolverProblem& p) {

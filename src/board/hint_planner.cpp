@@ -52,6 +52,10 @@ std::vector<Move> HintPlanner::plan() const {
 }
 
 std::vector<Move> HintPlanner::search(const KindLayout& now) const {
+  if (tables_) {
+    std::vector<Move> beam = solveBeam(now, *tables_, kTapWidth);
+    if (!beam.empty()) return beam;
+  }
   const std::vector<int> path =
       tables_ ? search::within(now, *tables_, kTapNodes) : search::within(now, ring_, kTapNodes);
   std::vector<Move> out;

@@ -172,10 +172,11 @@ void PatternDatabase::build(Group& group, const KindLayout& goal, const std::ato
       index /= radix[i];
     }
   };
-  auto neighbour = [&](int m) {
-    std::uint32_t index = 0;
-    for (std::size_t i = 0; i < width; ++i) index += mult[i] * moves[i]->after[digit[i] * kMoveCount + m];
-    return index;
+  auto neighbours = [&](std::array<std::uint32_t, kMoveCount>& around) {
+    for (std::size_t i = 0; i < width; ++i) {
+      const std::uint32_t* row = moves[i]->after.data() + std::size_t{digit[i]} * kMoveCount;
+      for (int m = 0; m < kMoveCount; ++m) around[static_cast<std::size_t>(m)] += mult[i] * row[m];
+    }
   };
   {
     std::uint32_t index = 0;
@@ -206,8 +207,10 @@ void PatternDatabase::build(Group& group, const KindLayout& goal, const std::ato
       for (std::uint8_t* at = find(dist, last); at; at = find(at + 1, last)) {
         if (stop && ++expanded % 4096 == 0 && stop->load(std::memory_order_relaxed)) return;
         digitsOf(static_cast<std::size_t>(at - dist));
+        std::array<std::uint32_t, kMoveCount> around{};
+        neighbours(around);
         for (int m = 0; m < kMoveCount; ++m) {
-          std::uint8_t& slot = dist[neighbour(m)];
+          std::uint8_t& slot = dist[around[static_cast<std::size_t>(m)]];
           if (slot != kUnreached) continue;
           slot = depth;
           ++reached;
@@ -238,8 +241,11 @@ void PatternDatabase::build(Group& group, const KindLayout& goal, const std::ato
             continue;
           }
         }
+        // All fourteen neighbours first, so their reads go out together.
+        std::array<std::uint32_t, kMoveCount> around{};
+        neighbours(around);
         for (int m = 0; m < kMoveCount; ++m)
-          if (dist[neighbour(m)] == last) {
+          if (dist[around[static_cast<std::size_t>(m)]] == last) {
             *at = depth;
             ++reached;
             break;

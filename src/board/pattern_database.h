@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "board/solver_moves.h"
@@ -41,26 +42,20 @@ class PatternDatabase {
     for (int i = 0; i < present_; ++i) out[i] = moves_[i]->after[state[i] * kMoveCount + move];
     return out;
   }
-  int lowerBound(const State& state) const {
-    int best = 0;
+  int lowerBound(const State& state) const { return bounds(state).first; }
+  // The bound and, to order a search's moves among layouts of the same bound, the groups'
+  // distances added up (the layout whose other groups are nearer home too is the likelier to
+  // lead somewhere).
+  std::pair<int, int> bounds(const State& state) const {
+    int best = 0, sum = 0;
     for (const Group& g : groups_) {
       std::uint32_t index = 0;
       for (std::size_t j = 0; j < g.slots.size(); ++j) index += g.mults[j] * state[g.slots[j]];
-      best = std::max<int>(best, g.dist[index]);
+      const int d = g.dist[index];
+      best = std::max(best, d);
+      sum += d;
     }
-    return best;
-  }
-
-  // The groups' distances added up: not a bound, but among layouts of the same bound the one whose
-  // other groups are nearer home too is the likelier to lead somewhere.
-  int distanceSum(const State& state) const {
-    int sum = 0;
-    for (const Group& g : groups_) {
-      std::uint32_t index = 0;
-      for (std::size_t j = 0; j < g.slots.size(); ++j) index += g.mults[j] * state[g.slots[j]];
-      sum += g.dist[index];
-    }
-    return sum;
+    return {best, sum};
   }
 
   // The cells of `count` pieces of one kind, by rank, and the rank after each move; built once for

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "board/pattern_database.h"
 #include "board/solver_moves.h"
@@ -49,6 +50,9 @@ class RingDistanceBound {
     applyMove(layout, move);
     return layout;
   }
+
+  // The bound, and nothing further to order moves by.
+  std::pair<int, int> bounds(const KindLayout& layout) const { return {lowerBound(layout), 0}; }
 
   int lowerBound(const KindLayout& layout) const {
     int most = 0, sum = 0;

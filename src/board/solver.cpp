@@ -5,6 +5,7 @@
 #include <array>
 #include <limits>
 #include <map>
+#include <tuple>
 
 #include "board/solver_search.h"
 
@@ -92,7 +93,7 @@ std::vector<Move> beamSearch(const KindLayout& start, const PatternDatabase& tab
   };
   std::vector<std::vector<std::pair<std::uint32_t, int>>> steps;  // (parent, move) per depth
   std::vector<Node> layer{{tables.stateOf(start), 0, 0, 0, -1}};
-  layer[0].h = tables.lowerBound(layer[0].state);
+  std::tie(layer[0].h, layer[0].sum) = tables.bounds(layer[0].state);
   std::vector<Node> next;
   for (int depth = 1; depth <= search::kMaxDepth && !layer.empty(); ++depth) {
     if (stop && stop->load(std::memory_order_relaxed)) return {};
@@ -101,7 +102,7 @@ std::vector<Move> beamSearch(const KindLayout& start, const PatternDatabase& tab
       for (int m = 0; m < kMoveCount; ++m) {
         if (!worthTrying(m, layer[i].move, 1)) continue;
         Node c{tables.after(layer[i].state, m), 0, 0, i, m};
-        c.h = tables.lowerBound(c.state);
+        std::tie(c.h, c.sum) = tables.bounds(c.state);
         ++nodes;
         if (c.h == 0) {
           std::vector<Move> out(static_cast<std::size_t>(depth));
@@ -113,7 +114,6 @@ std::vector<Move> beamSearch(const KindLayout& start, const PatternDatabase& tab
           }
           return out;
         }
-        c.sum = tables.distanceSum(c.state);
         next.push_back(c);
       }
     std::sort(next.begin(), next.end(), [](const Node& a, const Node& b) { return a.state < b.state; });
@@ -137,6 +137,19 @@ std::vector<Move> beamSearch(const KindLayout& start, const PatternDatabase& tab
 }
 
 }  // namespace
+
+std::vector<Move> planAhead(const KindLayout& start, const PatternDatabase& tables, const std::atomic<bool>* stop) {
+  if (tables.lowerBound(start) == 0) return {};
+  std::uint64_t nodes = 0;
+  std::vector<Move> plan = beamSearch(start, tables, HintPlanner::kAheadWidth, nodes, stop);
+  if (plan.empty()) plan = toMoves(search::within(start, tables, HintPlanner::kAheadNodes, stop));
+  return plan;
+}
+
+std::vector<Move> solveBeam(const KindLayout& start, const PatternDatabase& tables, std::size_t width) {
+  std::uint64_t nodes = 0;
+  return beamSearch(start, tables, width, nodes, nullptr);
+}
 
 std::vector<Move> solveQuick(const KindLayout& start, const KindLayout& goal, const PatternDatabase& tables,
                              int wanted) {

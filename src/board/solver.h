@@ -33,8 +33,8 @@ std::optional<SolverProblem> solverProblem(const std::vector<std::string>& board
                                            const std::vector<Chobi>& patternToReach, const std::vector<int>& targets);
 
 struct SolveLimits {
-  std::uint64_t maxNodes = 60'000'000;    // layouts the exact search may look at
-  std::size_t maxTableEntries = 2000000;  // per distance table, one byte each
+  std::uint64_t maxNodes = 60'000'000;     // layouts the exact search may look at
+  std::size_t maxTableEntries = 16000000;  // per distance table, one byte each
   // Layouts a depth of the first search keeps (a beam: see solveOptimal).
   std::size_t beamWidth = 3000;
   // The beam's solution is searched further by weighted deepening while it is longer than this
@@ -69,6 +69,16 @@ std::vector<Move> solveQuick(const KindLayout& start, const KindLayout& goal, co
 std::vector<Move> solveWithin(const KindLayout& start, const PatternDatabase& tables, std::uint64_t maxNodes,
                               const std::atomic<bool>* stop = nullptr);
 
+// A short solution by a beam of `width` layouts a depth (see solveOptimal): depth by depth, the
+// layouts of least bound go on. Empty at the goal, or when none was found.
+std::vector<Move> solveBeam(const KindLayout& start, const PatternDatabase& tables, std::size_t width);
+
+// The plan a hint worker hands over, from the set-up layout or from where a hint led: a beam of
+// HintPlanner::kAheadWidth layouts a depth, most often the optimum or a move over (a weighted
+// search within that many layouts where the beam finds none). Empty at the goal.
+std::vector<Move> planAhead(const KindLayout& start, const PatternDatabase& tables,
+                            const std::atomic<bool>* stop = nullptr);
+
 // Hints for one pattern: the next move of a short solution from the layout now. Remembers its
 // plans, so a player who follows every hint finishes it and never goes round in circles. Every
 // search on a tap is bounded in layouts, so a tap never waits long, tables or none.
@@ -77,11 +87,13 @@ class HintPlanner {
   static constexpr std::size_t kTableEntries = 400000;   // per group: tens of ms to build, on a worker
   static constexpr std::uint64_t kExactNodes = 80000;    // a tap's exact search: a few ms
   static constexpr std::uint64_t kTapNodes = 60000;      // then, off every plan, a bounded one
-  static constexpr std::uint64_t kAheadNodes = 3000000;  // the worker's plan from the set-up layout
+  static constexpr std::uint64_t kAheadNodes = 3000000;  // the worker's plan where its beam finds none
+  static constexpr std::size_t kAheadWidth = 3000;       // the worker's beam: tens of ms
+  static constexpr std::size_t kTapWidth = 300;          // a tap's beam, off every plan: a few ms
   static constexpr int kRejoinDepth = 4;                 // a player a few moves off a plan is led back onto it
   // Before the worker's tables come, small tables are built on the spot when they are this small
-  // (all groups together; well under a millisecond), else the ring distances guide the search.
-  static constexpr std::size_t kQuickEntries = 8192;
+  // (all groups together; a few milliseconds), else the ring distances guide the search.
+  static constexpr std::size_t kQuickEntries = 50000;
 
   // Builds the tables here (slow: the game does it on a worker and uses the next constructor).
   explicit HintPlanner(const KindLayout& goal, std::size_t tableEntries = kTableEntries);
@@ -101,8 +113,9 @@ class HintPlanner {
   // Nullopt at the goal. First an exact search of kExactNodes layouts looks for anything shorter
   // than the known plan through this layout (if any): what it finds is the fewest moves, and when
   // it shows that nothing shorter exists the plan is followed. When it runs out, the shortest of
-  // the known plan, a way of a few moves onto a plan or to the goal, and (off every plan) a search
-  // within kTapNodes layouts is followed; when none is found, the move that most lowers the bound is given.
+  // the known plan, a way of a few moves onto a plan or to the goal, and (off every plan) a beam of
+  // kTapWidth layouts a depth on the tables (a search within kTapNodes layouts on the ring distances
+  // alone) is followed; when none is found, the move that most lowers the bound is given.
   std::optional<Move> next(const KindLayout& now);
   // The moves left of the plan the last `next` came from, after its move (for tests and benchmarks).
   std::vector<Move> plan() const;

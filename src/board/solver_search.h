@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <limits>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -59,7 +60,7 @@ class Deepening {
     if (g >= kMaxDepth) return false;
     struct Child {
       State state;
-      int h, move;
+      int h, sum, move;
     };
     std::array<Child, kMoveCount> children;
     std::array<int, kMoveCount> order;
@@ -68,7 +69,7 @@ class Deepening {
       if (!worthTrying(m, prev, run)) continue;
       Child& c = children[count];
       c.state = tables_.after(at, m);
-      c.h = tables_.lowerBound(c.state);
+      std::tie(c.h, c.sum) = tables_.bounds(c.state);
       c.move = m;
       order[count] = count;
       ++count;
@@ -78,9 +79,14 @@ class Deepening {
       outOfNodes_ = true;
       return false;
     }
-    // Most promising first (a stable insertion sort: ties keep the move order).
+    // Most promising first: least bound, then least distance sum (a stable insertion sort: ties
+    // keep the move order).
+    auto before = [&](int a, int b) {
+      const Child &x = children[a], &y = children[b];
+      return x.h != y.h ? x.h < y.h : x.sum < y.sum;
+    };
     for (int a = 1; a < count; ++a)
-      for (int b = a; b > 0 && children[order[b - 1]].h > children[order[b]].h; --b) std::swap(order[b - 1], order[b]);
+      for (int b = a; b > 0 && before(order[b], order[b - 1]); --b) std::swap(order[b - 1], order[b]);
     for (int i = 0; i < count; ++i) {
       const Child& c = children[order[i]];
       if (g + 1 + c.h >= cap_) continue;

@@ -74,7 +74,7 @@ void HintButton::replanFrom(const board::KindLayout& layout) {
   auto [promise, future] = engine::makeAnswer<std::vector<board::Move>>(engine().answers());
   engine::workers().post(
       [from, tables = tables_, stop = stop_, promise = std::move(promise)]() mutable {
-        auto plan = board::solveWithin(from, *tables, board::HintPlanner::kAheadNodes, stop.get());
+        auto plan = board::planAhead(from, *tables, stop.get());
         if (!stop->load()) promise.set(std::move(plan));
       },
       engine::Lane::Long, stop_);
@@ -102,7 +102,7 @@ void HintButton::prepare(const board::SolverProblem& problem) {
             std::make_shared<const board::PatternDatabase>(problem.goal, board::HintPlanner::kTableEntries, stop.get());
         if (stop->load()) return;
         tablesPromise.set(tables);  // read only from here on: the search below shares them with taps
-        auto plan = board::solveWithin(problem.start, *tables, board::HintPlanner::kAheadNodes, stop.get());
+        auto plan = board::planAhead(problem.start, *tables, stop.get());
         if (!stop->load()) planPromise.set(std::move(plan));
       },
       engine::Lane::Long, stop_);

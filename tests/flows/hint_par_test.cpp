@@ -87,7 +87,7 @@ TEST(Hint, ATapBeforeTheTablesComeIsAnsweredAndTheWorkersPlanFollows) {
   const auto problem = board::solverProblem(tags, patterns[0].patternToReach, patterns[0].patternToReachIndex);
   ASSERT_TRUE(problem);
   const board::PatternDatabase tables(problem->goal, board::HintPlanner::kTableEntries);
-  const auto plan = board::solveWithin(problem->start, tables, board::HintPlanner::kAheadNodes);
+  const auto plan = board::planAhead(problem->start, tables);
   ASSERT_FALSE(plan.empty());
   awaitWorkers(f);
   EXPECT_EQ(hintOf(f).line(),
@@ -128,7 +128,7 @@ TEST(Hint, AHintNotSureToBeTheFewestHasTheWorkerPlanFromWhereItLeads) {
   const auto after = problemNow();
   ASSERT_TRUE(after);
   const board::PatternDatabase tables(after->goal, board::HintPlanner::kTableEntries);
-  const auto plan = board::solveWithin(after->start, tables, board::HintPlanner::kAheadNodes);
+  const auto plan = board::planAhead(after->start, tables);
   ASSERT_FALSE(plan.empty());
   EXPECT_EQ(hintOf(f).line(),
             "hint " + std::to_string(plan[0].centre) + (plan[0].clockwise ? " clockwise" : " anticlockwise"));
