@@ -309,7 +309,7 @@ TEST(Hints, AStrayMoveGetsANewPlanAndTheGoalGetsNone) {
   board::KindLayout now = problem.start;
   const auto first = hints.next(now);
   ASSERT_TRUE(first);
-  const int stray = board::inverseMove(board::moveIndex(*first)) ^ 2;  // another ring
+  const int stray = (board::moveIndex(*first) + 2) % board::kMoveCount;  // another ring
   board::applyMove(now, stray);
   std::vector<board::Move> played{board::moveAt(stray)};
   while (auto move = hints.next(now)) {
@@ -333,8 +333,8 @@ TEST(Hints, AnAdoptedPlanIsFollowedAndFoundAgainAfterAStrayAndItsUndo) {
   hints.adopt(problem.start, best.moves);
   board::KindLayout now = problem.start;
   for (std::size_t i = 0; i < best.moves.size(); ++i) {
-    if (i == 1) {  // astray and back
-      const int stray = board::inverseMove(board::moveIndex(best.moves[1])) ^ 2;
+    if (i == 1) {                                                                   // astray and back
+      const int stray = (board::moveIndex(best.moves[1]) + 2) % board::kMoveCount;  // another ring
       board::applyMove(now, stray);
       board::applyMove(now, board::inverseMove(stray));
     }
