@@ -92,11 +92,13 @@ struct HalfTables {
 };
 
 const PatternDatabase::CountMoves& PatternDatabase::countMoves(int count) {
+  // Never freed: a worker may still be searching while the program ends.
   static std::array<std::once_flag, kCells + 1> once;
-  static std::array<CountMoves, kCells + 1> tables;
+  static std::array<const CountMoves*, kCells + 1> tables{};
   std::call_once(once[static_cast<std::size_t>(count)], [count] {
     static const HalfTables half;
-    CountMoves& t = tables[static_cast<std::size_t>(count)];
+    auto* made = new CountMoves;
+    CountMoves& t = *made;
     const std::uint32_t size = kBinom.c[kCells][count];
     t.after.resize(std::size_t{size} * kMoveCount);
     t.cells.resize(size);
@@ -110,8 +112,9 @@ const PatternDatabase::CountMoves& PatternDatabase::countMoves(int count) {
       const std::uint32_t low = cells & (0u - cells), ripple = cells + low;
       cells = ripple | (((cells ^ ripple) >> 2) / low);
     }
+    tables[static_cast<std::size_t>(count)] = made;
   });
-  return tables[static_cast<std::size_t>(count)];
+  return *tables[static_cast<std::size_t>(count)];
 }
 
 PatternDatabase::PatternDatabase(const KindLayout& goal, std::size_t maxEntries, const std::atomic<bool>* stop) {
