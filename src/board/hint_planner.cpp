@@ -53,7 +53,7 @@ std::vector<Move> HintPlanner::plan() const {
 
 std::vector<Move> HintPlanner::search(const KindLayout& now) const {
   if (tables_) {
-    std::vector<Move> beam = solveBeam(now, *tables_, kTapWidth);
+    std::vector<Move> beam = solveBeam(now, *tables_, kTapWidth, kTapBeamNodes);
     if (!beam.empty()) return beam;
   }
   const std::vector<int> path =

@@ -5,6 +5,7 @@
 #include <array>
 #include <limits>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "board/solver_search.h"
@@ -76,14 +77,20 @@ std::vector<Move> quickSearch(const KindLayout& start, const KindLayout& goal, c
 }
 
 constexpr std::uint64_t kFirstExact = 15000;
+// The optimum's first round: tables of this many entries a group, and this many layouts.
+constexpr std::size_t kFirstRoundEntries = 2000000;
+constexpr std::uint64_t kFirstRoundNodes = 3000000;
 constexpr std::uint64_t kBeamDepths = 20;  // a beam's usual depth, for its share of the layouts
+constexpr std::uint64_t kBeamNodes = 500000;
 
 // A short solution by a beam: depth by depth, every move from each layout kept, the same layout
 // once, and only the `width` layouts of least bound (then least distance sum) go on to the next
 // depth. Far shorter than a weighted deepening's for the same work, often the optimum, which the
-// exact search then only has to prove. Empty when none was found within kMaxDepth moves.
+// exact search then only has to prove. Empty when none was found within kMaxDepth moves or
+// `maxNodes` layouts.
 std::vector<Move> beamSearch(const KindLayout& start, const PatternDatabase& tables, std::size_t width,
-                             std::uint64_t& nodes, const std::atomic<bool>* stop) {
+                             std::uint64_t& nodes, std::uint64_t maxNodes, const std::atomic<bool>* stop) {
+  const std::uint64_t limit = nodes + maxNodes;
   using State = PatternDatabase::State;
   struct Node {
     State state;
@@ -96,7 +103,7 @@ std::vector<Move> beamSearch(const KindLayout& start, const PatternDatabase& tab
   std::tie(layer[0].h, layer[0].sum) = tables.bounds(layer[0].state);
   std::vector<Node> next;
   for (int depth = 1; depth <= search::kMaxDepth && !layer.empty(); ++depth) {
-    if (stop && stop->load(std::memory_order_relaxed)) return {};
+    if ((stop && stop->load(std::memory_order_relaxed)) || nodes > limit) return {};
     next.clear();
     for (std::uint32_t i = 0; i < layer.size(); ++i)
       for (int m = 0; m < kMoveCount; ++m) {
@@ -141,14 +148,15 @@ std::vector<Move> beamSearch(const KindLayout& start, const PatternDatabase& tab
 std::vector<Move> planAhead(const KindLayout& start, const PatternDatabase& tables, const std::atomic<bool>* stop) {
   if (tables.lowerBound(start) == 0) return {};
   std::uint64_t nodes = 0;
-  std::vector<Move> plan = beamSearch(start, tables, HintPlanner::kAheadWidth, nodes, stop);
+  std::vector<Move> plan = beamSearch(start, tables, HintPlanner::kAheadWidth, nodes, HintPlanner::kAheadNodes, stop);
   if (plan.empty()) plan = toMoves(search::within(start, tables, HintPlanner::kAheadNodes, stop));
   return plan;
 }
 
-std::vector<Move> solveBeam(const KindLayout& start, const PatternDatabase& tables, std::size_t width) {
+std::vector<Move> solveBeam(const KindLayout& start, const PatternDatabase& tables, std::size_t width,
+                            std::uint64_t maxNodes) {
   std::uint64_t nodes = 0;
-  return beamSearch(start, tables, width, nodes, nullptr);
+  return beamSearch(start, tables, width, nodes, maxNodes, nullptr);
 }
 
 std::vector<Move> solveQuick(const KindLayout& start, const KindLayout& goal, const PatternDatabase& tables,
@@ -165,15 +173,19 @@ std::vector<Move> solveWithin(const KindLayout& start, const PatternDatabase& ta
 
 SolveResult solveOptimal(const SolverProblem& problem, const SolveLimits& limits) {
   SolveResult result;
-  const PatternDatabase tables(problem.goal, limits.maxTableEntries, limits.stop);
-  result.tableBytes = tables.bytes();
   if (problem.start == problem.goal) {
     result.proven = true;
     return result;
   }
+  // Most patterns are settled on small tables, quick to build; the large ones are built only for
+  // what those leave open, and their deepening starts at the depth already proven.
+  const std::size_t firstEntries = std::min(limits.maxTableEntries, kFirstRoundEntries);
+  auto tables = std::make_unique<const PatternDatabase>(problem.goal, firstEntries, limits.stop);
+  result.tableBytes = tables->bytes();
+  auto left = [&] { return limits.maxNodes > result.nodes ? limits.maxNodes - result.nodes : 0; };
   // A pattern a few moves deep is settled by a small exact search at once.
   {
-    search::Deepening<PatternDatabase> first(tables, 1, 1, std::min<std::uint64_t>(kFirstExact, limits.maxNodes),
+    search::Deepening<PatternDatabase> first(*tables, 1, 1, std::min<std::uint64_t>(kFirstExact, limits.maxNodes),
                                              std::numeric_limits<int>::max(), limits.stop);
     const bool found = first.run(problem.start, std::numeric_limits<int>::max());
     result.nodes += first.nodes();
@@ -184,25 +196,36 @@ SolveResult solveOptimal(const SolverProblem& problem, const SolveLimits& limits
       return result;
     }
   }
-  // The beam takes at most half of what is left (each depth looks at about 13 layouts a kept one).
-  const std::uint64_t forBeam = (limits.maxNodes > result.nodes ? limits.maxNodes - result.nodes : 0) / 2;
+  // The beam takes half of what is left, or kBeamNodes where that is less: a solution to show
+  // whatever the budget (each depth looks at about 13 layouts a kept one).
+  const std::uint64_t forBeam = std::max(left() / 2, kBeamNodes);
   const std::size_t width =
       static_cast<std::size_t>(std::min<std::uint64_t>(limits.beamWidth, forBeam / (kMoveCount * kBeamDepths)));
-  if (width > 0) result.moves = beamSearch(problem.start, tables, width, result.nodes, limits.stop);
+  result.moves = beamSearch(problem.start, *tables, width, result.nodes, forBeam, limits.stop);
   if (result.moves.empty() || static_cast<int>(result.moves.size()) > limits.wanted)
-    if (auto quick = quickSearch(problem.start, problem.goal, tables, limits.wanted, result.nodes, limits.stop);
+    if (auto quick = quickSearch(problem.start, problem.goal, *tables, limits.wanted, result.nodes, limits.stop);
         !quick.empty() && (result.moves.empty() || quick.size() < result.moves.size()))
       result.moves = std::move(quick);
   const int known = result.moves.empty() ? std::numeric_limits<int>::max() : static_cast<int>(result.moves.size());
-  const std::uint64_t left = limits.maxNodes > result.nodes ? limits.maxNodes - result.nodes : 0;
-  search::Deepening<PatternDatabase> exact(tables, 1, 1, left, std::numeric_limits<int>::max(), limits.stop);
-  const bool found = exact.run(problem.start, known);
-  result.nodes += exact.nodes();
-  if (found) {
-    result.moves = toMoves(exact.path());
-    result.lowerBound = static_cast<int>(result.moves.size());
-  } else {
-    result.lowerBound = std::min(exact.provenBound(), known);
+  int proven = 0;
+  for (int round = 0; round < 2; ++round) {
+    const bool last = round == 1 || firstEntries == limits.maxTableEntries;
+    if (round == 1) {
+      tables = std::make_unique<const PatternDatabase>(problem.goal, limits.maxTableEntries, limits.stop);
+      result.tableBytes = std::max(result.tableBytes, tables->bytes());
+    }
+    search::Deepening<PatternDatabase> exact(*tables, 1, 1, last ? left() : std::min(left(), kFirstRoundNodes),
+                                             std::numeric_limits<int>::max(), limits.stop);
+    const bool found = exact.run(problem.start, known, proven);
+    result.nodes += exact.nodes();
+    if (found) {
+      result.moves = toMoves(exact.path());
+      result.lowerBound = static_cast<int>(result.moves.size());
+      break;
+    }
+    proven = std::max(proven, exact.provenBound());
+    result.lowerBound = std::min(proven, known);
+    if (last || result.lowerBound >= known || left() == 0 || (limits.stop && limits.stop->load())) break;
   }
   result.proven = !result.moves.empty() && result.lowerBound == static_cast<int>(result.moves.size());
   return result;

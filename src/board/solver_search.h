@@ -28,10 +28,11 @@ class Deepening {
 
   // Runs thresholds from the start's bound up; stops when a solution is found, when the threshold
   // would reach `stopAt` moves (nothing shorter exists), or when the nodes run out.
-  bool run(const KindLayout& start, int stopAt) {
+  // With weight 1, `from` may start the thresholds at a depth already known to hold no solution.
+  bool run(const KindLayout& start, int stopAt, int from = 0) {
     const State state = tables_.stateOf(start);
     const int h = tables_.lowerBound(state);
-    int threshold = h * num_;
+    int threshold = std::max(h, from) * num_;
     while (true) {
       threshold_ = threshold;
       reached_ = threshold / den_ + (threshold % den_ != 0 ? 1 : 0);
