@@ -155,15 +155,17 @@ void HintOffPlan(benchmark::State& state) {
   timeTaps(state, all, t);
 }
 
-// A tap before the worker has handed anything over: the ring distances alone.
+// A tap before the worker has handed anything over, as the game's first tap of a pattern: the
+// planner made (its own small tables built, where they fit) and asked, both timed.
 void HintBeforeTables(benchmark::State& state) {
   const auto all = cases(static_cast<int>(state.range(0)), 200);
-  Taps t;
-  for (const Case& c : all) {
-    t.planners.push_back(std::make_unique<board::HintPlanner>(c.problem.goal, nullptr));
-    t.layouts.push_back(c.problem.start);
-  }
-  timeTaps(state, all, t);
+  std::vector<double> lengths;
+  timeCases(state, all, [&](const Case& c) {
+    board::HintPlanner planner(c.problem.goal, nullptr);
+    benchmark::DoNotOptimize(planner.next(c.problem.start));
+    lengths.push_back(static_cast<double>(planner.plan().size() + 1));
+  });
+  state.counters["plan_median"] = median(lengths);
 }
 
 void ExactOptimum(benchmark::State& state) {

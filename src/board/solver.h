@@ -85,14 +85,14 @@ std::vector<Move> planAhead(const KindLayout& start, const PatternDatabase& tabl
 // search on a tap is bounded in layouts, so a tap never waits long, tables or none.
 class HintPlanner {
  public:
-  static constexpr std::size_t kTableEntries = 400000;    // per group: tens of ms to build, on a worker
-  static constexpr std::uint64_t kExactNodes = 80000;     // a tap's exact search: a few ms
-  static constexpr std::uint64_t kTapNodes = 60000;       // then, off every plan, a bounded one
-  static constexpr std::uint64_t kAheadNodes = 3000000;   // the worker's plan where its beam finds none
-  static constexpr std::size_t kAheadWidth = 3000;        // the worker's beam: tens of ms
-  static constexpr std::size_t kTapWidth = 200;           // a tap's beam, off every plan: a few ms
-  static constexpr std::uint64_t kTapBeamNodes = 100000;  // and the layouts it may look at
-  static constexpr int kRejoinDepth = 4;                  // a player a few moves off a plan is led back onto it
+  static constexpr std::size_t kTableEntries = 400000;   // per group: tens of ms to build, on a worker
+  static constexpr std::uint64_t kExactNodes = 80000;    // a tap's exact search: a few ms
+  static constexpr std::uint64_t kTapNodes = 60000;      // then, off every plan, a bounded one
+  static constexpr std::uint64_t kAheadNodes = 3000000;  // the worker's plan where its beam finds none
+  static constexpr std::size_t kAheadWidth = 3000;       // the worker's beam: tens of ms
+  static constexpr std::size_t kTapWidth = 200;          // a tap's beam, off every plan: a few ms
+  static constexpr std::uint64_t kTapBeamNodes = 60000;  // and the layouts it may look at
+  static constexpr int kRejoinDepth = 4;                 // a player a few moves off a plan is led back onto it
   // Before the worker's tables come, small tables are built on the spot when they are this small
   // (all groups together; a few milliseconds), else the ring distances guide the search.
   static constexpr std::size_t kQuickEntries = 50000;
