@@ -333,7 +333,9 @@ void HintOptimal(benchmark::State& state) {
 // the first hint before the worker has handed anything over, the rest with its tables and plan.
 // From 10 random moves off it: with both handed over. As in the game, a hint that was not sure to
 // be the fewest moves has the worker search a plan from where it leads, and that plan is adopted
-// before the next tap (a turn takes 0.4 s, the search 0.2 to 0.3). `ratio_median`: hinted moves
+// before the next tap: a turn takes 0.4 s, the worker's set-up (tables and plan) and a plan from
+// where a hint led under 0.1 s each (SetUp), so by the second tap both have come, the plan from
+// where the first hint led included. `ratio_median`: hinted moves
 // over the optimum; `excess_median`: hinted moves less the optimum (patterns whose optimum was
 // proven).
 void HintPlay(benchmark::State& state) {
@@ -358,7 +360,7 @@ void HintPlay(benchmark::State& state) {
           planner = board::HintPlanner(c.problem.goal, given[i].tables);
           planner.adopt(c.problem.start, given[i].plan);
         }
-        if (wanted && (played > 1 || strays > 0)) {
+        if (wanted) {
           planner.adopt(*wanted, board::planAhead(*wanted, *given[i].tables));
           wanted.reset();
         }
