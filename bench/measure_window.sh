@@ -24,6 +24,11 @@ counter=$build/libpresent_counter.so
 game=$build/hexspin
 blank=$build/blank_window
 
+# Figures taken on a busy machine say little: the load it had goes beside them.
+load() { awk '{print $1, $2, $3}' /proc/loadavg; }
+echo "== load average at the start: $(load) ($(nproc) cores)"
+trap 'kill $(jobs -p) 2>/dev/null || true; echo "== load average at the end: $(load)"; rm -rf "$work"' EXIT
+
 # A store two planets in, tutorial and intro seen, music off, so every scene opens the same way.
 store=$work/store
 mkdir -p "$store"

@@ -58,7 +58,7 @@ struct Window::Impl {
   SDL_Renderer* renderer = nullptr;      // the output's when it has one
   std::unique_ptr<WindowOutput> output;  // SDL's software renderer: where its picture goes
   std::unique_ptr<Painter> painter;
-  engine::DrawList last;
+  engine::DrawList last;  // drawing the whole window every frame: the last list drawn
   std::vector<SDL_Event> pending;
   std::optional<SDL_FingerID> finger;  // the one finger that drives the pointer
   bool vsync = false;
@@ -364,7 +364,6 @@ Result<std::unique_ptr<Window>> Window::open(engine::ImageBank& images, Log& log
 }
 
 void Window::draw(const engine::DrawList& list) {
-  impl_->last = list;
   if (impl_->onSurface && !impl_->renderer) {
     SDL_Surface* surface = SDL_GetWindowSurface(impl_->window);
     if (!surface) return;
@@ -379,6 +378,9 @@ void Window::draw(const engine::DrawList& list) {
     impl_->present(impl_->painter->paintChanges(list));
     return;
   }
+  // Drawing the whole window every frame, a screenshot draws the last list again; on a surface
+  // (above) the picture is kept, and the list need not be.
+  impl_->last = list;
   impl_->painter->paint(list);
   SDL_RenderPresent(impl_->renderer);
 }
