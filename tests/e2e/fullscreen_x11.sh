@@ -55,17 +55,26 @@ play() {  # play LABEL: one run of the game, F11 twice
   mkdir -p "$store"
   printf 'set int hasTutorial 1\nset int HasIntro 1\nset int SoundOn 0\n' |
     "$game" --headless --store "$store" --script - >/dev/null
-  printf 'wait 30\n' >"$work/wait.script"
-  XDG_CONFIG_HOME=$work/config-$label "$game" --store "$store" --scene Menu --script "$work/wait.script" >/dev/null 2>&1 &
+  printf 'wait 60\n' >"$work/wait.script"
+  XDG_CONFIG_HOME=$work/config-$label "$game" --store "$store" --scene Menu --script "$work/wait.script" \
+    >"$work/game-$label.log" 2>&1 &
   local pid=$!
   pids+=("$pid")
   local win=""
-  for _ in $(seq 200); do
+  # A build with the sanitizers on a busy machine takes a while to open its window: up to 30 s.
+  for _ in $(seq 600); do
     win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
     [[ -n $win ]] && break
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
-  [[ -n $win ]] || { echo "FAILED: $label: no window"; failed=1; kill "$pid"; return; }
+  if [[ -z $win ]]; then
+    echo "FAILED: $label: no window; the game said:"
+    cat "$work/game-$label.log"
+    failed=1
+    kill "$pid" 2>/dev/null || true
+    return
+  fi
   sleep 0.5
   local before
   before=$(geometry "$win")
