@@ -32,9 +32,9 @@ OnlineSetup::OnlineSetup(const Options& options, engine::Engine& engine, platfor
     settings.emplace(platform::readServicesSettings(file));
     if (settings->ok()) limits.totalTimeout = settings->value().timeoutSeconds;
   }
-  services_ =
-      std::make_unique<online::OnlineServices>(engine, std::make_unique<online::NetWeb>(engine, &decoder_, limits),
-                                               std::move(browser), log, services::GPGSIds::leaderboard_leaderboard);
+  services_ = std::make_unique<online::OnlineServices>(
+      engine, std::make_unique<online::NetWeb>(engine, std::make_shared<platform::SdlImageDecoder>(), limits),
+      std::move(browser), log, services::GPGSIds::leaderboard_leaderboard);
   if (!settings) {
     standInDir_ = (std::filesystem::path(storeFile(options.store)).parent_path() / "services").string();
     if (standInDir_ == "services") standInDir_ = "./services";

@@ -42,8 +42,7 @@ class OnlineSetup {
   std::optional<std::string> standInKey();
 
   platform::Log& log_;
-  platform::SdlImageDecoder decoder_;  // outlives the web client and the pictures it brought
-  std::string standInDir_;             // where the stand-in keeps its files; empty: settings were given
+  std::string standInDir_;  // where the stand-in keeps its files; empty: settings were given
   std::unique_ptr<LocalServices> standIn_;
   ScriptBrowser* scriptBrowser_ = nullptr;
   std::shared_ptr<engine::AnswerQueue> answers_;

@@ -104,7 +104,7 @@ using Shower = enginetest::Awaiter<net::PictureResult>;
 
 struct PictureDownloadTest : ::testing::Test {
   nettest::TestServer server;
-  platform::SdlImageDecoder decoder;
+  std::shared_ptr<const platform::SdlImageDecoder> decoder = std::make_shared<platform::SdlImageDecoder>();
   enginetest::Bare bare;
   engine::Engine& e = *bare.engine;
   Shower* shower = nullptr;
@@ -117,7 +117,7 @@ struct PictureDownloadTest : ::testing::Test {
     server.serve("toobig", std::string(net::kImageBodyCap + 1, 'x'));
     e.registerScene("A", [&](engine::Engine& en) { shower = &en.create("shower").add<Shower>(); });
     e.loadSceneNow("A");
-    http.emplace(e.answers(), &decoder, net::HttpSettings{.connectTimeout = 2, .totalTimeout = 5, .maxRedirects = 3});
+    http.emplace(e.answers(), decoder, net::HttpSettings{.connectTimeout = 2, .totalTimeout = 5, .maxRedirects = 3});
   }
   net::PictureResult download(const std::string& name) {
     shower->got.reset();
@@ -143,6 +143,18 @@ TEST_F(PictureDownloadTest, GoodPictureGoesIntoTheImageBankAndCanBeMadeAgain) {
   EXPECT_EQ(taken.rgba, checker(20, 10).rgba);
   EXPECT_FALSE(e.images().hasPixels(id));
   EXPECT_EQ(e.images().pixmap(id).rgba, checker(20, 10).rgba) << "decoded again from the file";
+}
+
+// The client and the decoder it was given go before the image bank at the end of a run: a picture
+// it brought keeps what it needs to be decoded again.
+TEST_F(PictureDownloadTest, APictureIsMadeAgainAfterItsClientAndDecoderHaveGone) {
+  net::PictureResult r = download("good");
+  ASSERT_TRUE(r.picture.has_value()) << r.error;
+  const engine::ImageId id = net::addPicture(e.images(), std::move(r));
+  http.reset();
+  decoder.reset();
+  e.images().takePixels(id);
+  EXPECT_EQ(e.images().pixmap(id).rgba, checker(20, 10).rgba);
 }
 
 TEST_F(PictureDownloadTest, WhatIsNoPictureGivesNone) {

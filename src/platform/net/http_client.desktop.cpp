@@ -62,7 +62,7 @@ std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) 
 
 struct HttpClient::Worker {
   std::shared_ptr<engine::AnswerQueue> answers;
-  const engine::ImageDecoder* decoder = nullptr;
+  std::shared_ptr<const engine::ImageDecoder> decoder;
   HttpSettings settings;
   CURLM* multi = nullptr;  // set by the worker when the first request comes, under the mutex
   std::mutex mutex;
@@ -291,11 +291,11 @@ void HttpClient::Worker::run() {
   for (auto& t : unstarted) finish(*t, HttpResult{0, {}, "cancelled"});
 }
 
-HttpClient::HttpClient(std::shared_ptr<engine::AnswerQueue> answers, const engine::ImageDecoder* decoder,
-                       HttpSettings settings)
+HttpClient::HttpClient(std::shared_ptr<engine::AnswerQueue> answers,
+                       std::shared_ptr<const engine::ImageDecoder> decoder, HttpSettings settings)
     : worker_(std::make_unique<Worker>()) {
   worker_->answers = std::move(answers);
-  worker_->decoder = decoder;
+  worker_->decoder = std::move(decoder);
   worker_->settings = settings;
   worker_->thread = std::thread([w = worker_.get()] { w->run(); });
 }

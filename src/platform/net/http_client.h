@@ -64,9 +64,10 @@ struct HttpRequest {
 // A downloaded picture: decoded RGBA, or none (and why).
 struct PictureResult {
   std::optional<engine::Pixmap> picture;
-  // The file as it came and its decoder, so that the picture can be decoded again (addPicture).
+  // The file as it came and its decoder, so that the picture can be decoded again (addPicture);
+  // the picture keeps both, whatever goes before it.
   std::shared_ptr<const std::string> encoded;
-  const engine::ImageDecoder* decoder = nullptr;
+  std::shared_ptr<const engine::ImageDecoder> decoder;
   int status = 0;
   std::string error;
 };
@@ -80,8 +81,8 @@ struct HttpSettings {
 class HttpClient {
  public:
   // Answers go to `answers`; pictures are decoded with `decoder` (none: every picture fails),
-  // which must outlive the client and the image bank the pictures go to.
-  HttpClient(std::shared_ptr<engine::AnswerQueue> answers, const engine::ImageDecoder* decoder,
+  // which the client and every picture it brought keep.
+  HttpClient(std::shared_ptr<engine::AnswerQueue> answers, std::shared_ptr<const engine::ImageDecoder> decoder,
              HttpSettings settings = {});
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -103,7 +104,7 @@ class HttpClient {
 
 // A downloaded picture from the download's answer: decoded with `decoder` when the answer is a
 // success, else none with the answer's error. Either client's worker makes it.
-PictureResult pictureFrom(HttpResult answer, const engine::ImageDecoder* decoder);
+PictureResult pictureFrom(HttpResult answer, const std::shared_ptr<const engine::ImageDecoder>& decoder);
 
 // Puts a downloaded picture into the image bank under a new name (it is decoded again from the
 // file if its pixels are needed after a renderer took them). An invalid id when there is none.

@@ -135,7 +135,7 @@ int nextId = 1;
 
 struct HttpClient::Worker final : TransferOwner {
   std::shared_ptr<engine::AnswerQueue> answers;
-  const engine::ImageDecoder* decoder = nullptr;
+  std::shared_ptr<const engine::ImageDecoder> decoder;
   HttpSettings settings;
 
   void finish(Transfer& t, HttpResult result) const override {
@@ -184,11 +184,11 @@ struct HttpClient::Worker final : TransferOwner {
   }
 };
 
-HttpClient::HttpClient(std::shared_ptr<engine::AnswerQueue> answers, const engine::ImageDecoder* decoder,
-                       HttpSettings settings)
+HttpClient::HttpClient(std::shared_ptr<engine::AnswerQueue> answers,
+                       std::shared_ptr<const engine::ImageDecoder> decoder, HttpSettings settings)
     : worker_(std::make_unique<Worker>()) {
   worker_->answers = std::move(answers);
-  worker_->decoder = decoder;
+  worker_->decoder = std::move(decoder);
   worker_->settings = settings;
 }
 

@@ -7,7 +7,7 @@
 
 namespace net {
 
-PictureResult pictureFrom(HttpResult answer, const engine::ImageDecoder* decoder) {
+PictureResult pictureFrom(HttpResult answer, const std::shared_ptr<const engine::ImageDecoder>& decoder) {
   PictureResult p;
   p.status = answer.status;
   p.decoder = decoder;

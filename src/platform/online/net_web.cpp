@@ -18,8 +18,8 @@ class NetWeb::Relay final : public engine::Component {
   }
 };
 
-NetWeb::NetWeb(engine::Engine& engine, const engine::ImageDecoder* decoder, net::HttpSettings settings)
-    : engine_(engine), http_(engine.answers(), decoder, settings) {}
+NetWeb::NetWeb(engine::Engine& engine, std::shared_ptr<const engine::ImageDecoder> decoder, net::HttpSettings settings)
+    : engine_(engine), http_(engine.answers(), std::move(decoder), settings) {}
 
 NetWeb::~NetWeb() {
   if (relayObject_ != nullptr && !relayObject_->removed()) engine_.remove(*relayObject_);

@@ -13,7 +13,7 @@ namespace online {
 
 class NetWeb final : public Web {
  public:
-  NetWeb(engine::Engine& engine, const engine::ImageDecoder* decoder, net::HttpSettings settings = {});
+  NetWeb(engine::Engine& engine, std::shared_ptr<const engine::ImageDecoder> decoder, net::HttpSettings settings = {});
   ~NetWeb() override;
 
   void send(WebRequest request, std::function<void(net::HttpResult)> done) override;
