@@ -140,6 +140,14 @@ let server;
       await page.waitForTimeout(5000);  // the loading overlay goes
       const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
       const at9 = await h.whereIs(page, 'rotate9'), at5 = await h.whereIs(page, 'rotate5');
+      // The same level left still for 3 s first: what a frame costs when nothing moves.
+      await page.evaluate(() => { window.hexspinFrames = []; });
+      const still0 = await busy();
+      await page.waitForTimeout(3000);
+      const still1 = await busy();
+      const stillFrames = await page.evaluate(() => window.hexspinFrames);
+      console.log(`still level (3 s): ${stillFrames.length} frames; the game's frame median ${ms(median(stillFrames))}; ` +
+        `the page's thread busy ${ms((1000 * (still1 - still0)) / Math.max(stillFrames.length, 1))} a frame`);
       await page.evaluate(() => { window.hexspinFrames = []; });
       const busy0 = await busy();
       for (let i = 0; i < 7; ++i) {
