@@ -6,7 +6,8 @@
 #   bench/rebuild.sh BEFORE_REV [AFTER_REV]        # AFTER_REV defaults to HEAD
 # Environment: RUNS (4), JOBS (4), WORK (/tmp/hexspin-rebuild: the two source trees and builds,
 # kept between calls so a second call skips the full builds), HEADERS (the headers to touch, paths
-# in the tree), TESTS=0 to skip the test suite's timing.
+# in the tree; one a revision lacks is left out there), TESTS=0 to skip the test suite's timing.
+# Each timed run is printed as it ends, the medians at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 before=${1:?usage: bench/rebuild.sh BEFORE_REV [AFTER_REV]}
@@ -46,6 +47,10 @@ echo "units that rebuild after touching a header (of all the units of the tree):
 for header in "${headers[@]}"; do
   for i in 0 1; do
     name=${names[$i]}
+    if [ ! -f "$work/$name/src/$header" ]; then
+      printf '  %-34s %-6s absent\n' "$header" "$name"
+      continue
+    fi
     touch "$work/$name/src/$header"
     # Counted from a real rebuild: a dry run stops at the check of the globbed folders.
     n=$(ninja -C "$work/$name/build" -j "$jobs" | grep -c 'Building CXX object' || true)
@@ -57,6 +62,8 @@ done
 timed() { /usr/bin/time -f '%e %U %S' -o "$work/time" "$@" >/dev/null 2>&1; cat "$work/time"; }
 
 declare -A results
+echo
+echo "timed runs (seconds: wall, user, sys):"
 for run in $(seq "$runs"); do
   for header in "${headers[@]}"; do
     # Alternate which revision goes first from run to run.
@@ -64,14 +71,19 @@ for run in $(seq "$runs"); do
     ((run % 2 == 0)) && order=(1 0)
     for i in "${order[@]}"; do
       name=${names[$i]}
+      [ -f "$work/$name/src/$header" ] || continue
       touch "$work/$name/src/$header"
-      results["$header $name"]+="$(timed ninja -C "$work/$name/build" -j "$jobs")"$'\n'
+      line=$(timed ninja -C "$work/$name/build" -j "$jobs")
+      echo "  run $run: $header $name: $line"
+      results["$header $name"]+="$line"$'\n'
     done
   done
   if [ "${TESTS:-1}" = 1 ]; then
     for i in "${order[@]}"; do
       name=${names[$i]}
-      results["tests $name"]+="$(cd "$work/$name/build" && timed ctest -j "$jobs")"$'\n'
+      line=$(cd "$work/$name/build" && timed ctest -j "$jobs")
+      echo "  run $run: tests $name: $line"
+      results["tests $name"]+="$line"$'\n'
     done
   fi
 done
@@ -89,7 +101,8 @@ for header in "${headers[@]}"; do keys+=("$header"); done
 [ "${TESTS:-1}" = 1 ] && keys+=(tests)
 for key in "${keys[@]}"; do
   for name in "${names[@]}"; do
-    lines=${results["$key $name"]}
+    lines=${results["$key $name"]:-}
+    [ -n "$lines" ] || continue
     wall=$(printf '%s' "$lines" | awk 'NF { print $1 }' | stat)
     cpu=$(printf '%s' "$lines" | awk 'NF { print $2 + $3 }' | stat)
     label=$key
