@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/clock.h"
@@ -25,7 +26,15 @@ inline platform::LocalTime startTime() { return *platform::parseLocalTime("2024-
 
 class Flow {
  public:
-  explicit Flow(std::uint64_t seed = 7, float frameTime = 1.0f / 60) : seed_(seed), dt_(frameTime) {
+  explicit Flow(std::uint64_t seed = 7, float frameTime = 1.0f / 60) : Flow(seed, frameTime, std::string()) {}
+  // Over the store of a folder that already exists (another process's flow, say), which this flow
+  // leaves in place; an empty `folder` makes a temporary one that goes with the flow.
+  Flow(std::uint64_t seed, float frameTime, std::string folder)
+      : seed_(seed), dt_(frameTime), folder_(std::move(folder)) {
+    if (folder_.empty()) {
+      dir_.emplace();
+      folder_ = dir_->path().string();
+    }
     log_.capture(true);
     log_.toStderr(false);
     openStore();
@@ -46,13 +55,14 @@ class Flow {
   platform::Log& log() { return log_; }
   engine::RecordingAudio& audio() { return *audio_; }
   float frameTime() const { return dt_; }
-  std::string storePath() const { return dir_.file("store.db"); }
+  std::string storePath() const { return folder_ + "/store.db"; }
+  const std::string& folder() const { return folder_; }
 
   // Loads a scene at once, as the app does at launch.
   void load(const std::string& scene) { engine_->loadSceneNow(scene); }
   void launch() { load(scenes::kLaunch); }
-  // Quits: the engine and the store are closed (relaunch() starts again). A test forks only
-  // after this, so that no child shares an open store with its parent.
+  // Quits: the engine and the store are closed (relaunch() starts again), so that another process
+  // can open the store alone.
   void quit() {
     engine_.reset();
     store_.reset();
@@ -151,9 +161,10 @@ class Flow {
     scenes::registerAll(*engine_);
   }
 
-  testing_support::TempDir dir_;
+  std::optional<testing_support::TempDir> dir_;
   std::uint64_t seed_;
   float dt_;
+  std::string folder_;
   platform::Log log_;
   platform::ManualClock clock_{startTime()};
   std::unique_ptr<platform::SqliteStore> store_;

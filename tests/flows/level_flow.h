@@ -29,6 +29,8 @@ inline constexpr int kIdleRing = 13;
 class LevelFlow : public flowtest::Flow {
  public:
   explicit LevelFlow(std::uint64_t seed = 11) : Flow(seed) {}
+  // Over the store in `folder`, which stays when the flow goes.
+  LevelFlow(std::uint64_t seed, std::string folder) : Flow(seed, 1.0f / 60, std::move(folder)) {}
 
   // The stored state a level starts from: a record, the planet and level being played, the
   // tutorial done unless asked (then "hasTutorial" is left unwritten, which reads as 0), and the

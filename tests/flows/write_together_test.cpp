@@ -1,9 +1,13 @@
 // Writes that belong together: a player action killed between any two of its writes leaves none of them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -88,26 +92,62 @@ const std::vector<Action>& actions() {
   return list;
 }
 
+// The environment that tells this test program it is the child of runChild: the folder of the
+// parent's store, the action's name and the write to be killed in.
+constexpr const char* kChildFolder = "HEXSPIN_WRITE_TOGETHER_FOLDER";
+constexpr const char* kChildAction = "HEXSPIN_WRITE_TOGETHER_ACTION";
+constexpr const char* kChildKillAt = "HEXSPIN_WRITE_TOGETHER_KILL_AT";
+
 // Runs the action in a child over the same store; the child is killed inside its write number
 // `killAt` (after the write ran, before anything more), or runs to its end when there is none.
-// True when the child was killed.
+// True when the child was killed. The child is this test program started afresh, not a fork: a
+// fork would inherit the worker pool's locks and waits in whatever state its threads left them,
+// with no thread left to release them.
 bool runChild(LevelFlow& f, const Action& a, int killAt) {
   f.quit();
-  const pid_t child = fork();
-  if (child == 0) {
-    f.relaunch();
-    int writes = 0;
-    f.sqlite().setWriteHook([&](std::string_view) {
-      if (++writes == killAt) raise(SIGKILL);
-      return true;
-    });
-    a.act(f);
-    _exit(0);
-  }
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  env.push_back(std::string(kChildFolder) + "=" + f.folder());
+  env.push_back(std::string(kChildAction) + "=" + a.name);
+  env.push_back(std::string(kChildKillAt) + "=" + std::to_string(killAt));
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string self = "/proc/self/exe", filter = "--gtest_filter=WriteTogetherChild.*";
+  char* argv[] = {self.data(), filter.data(), nullptr};
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, self.c_str(), &files, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&files);
+  EXPECT_EQ(spawned, 0) << "could not start the child";
   int status = 0;
-  waitpid(child, &status, 0);
+  if (spawned == 0) waitpid(child, &status, 0);
   f.relaunch();
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  if (spawned == 0 && WIFEXITED(status)) {
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's action failed";
+  }
+  return spawned == 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// The child's side of runChild: skipped unless runChild started this program.
+TEST(WriteTogetherChild, RunsTheActionItIsGiven) {
+  const char* folder = std::getenv(kChildFolder);
+  const char* name = std::getenv(kChildAction);
+  const char* killAt = std::getenv(kChildKillAt);
+  if (folder == nullptr || name == nullptr || killAt == nullptr) GTEST_SKIP() << "only as the child of a kill test";
+  const auto found =
+      std::find_if(actions().begin(), actions().end(), [&](const Action& a) { return a.name == std::string(name); });
+  ASSERT_NE(found, actions().end()) << name;
+  LevelFlow f(11, folder);
+  const int at = std::atoi(killAt);
+  int writes = 0;
+  f.sqlite().setWriteHook([&](std::string_view) {
+    if (++writes == at) raise(SIGKILL);
+    return true;
+  });
+  found->act(f);
 }
 
 TEST(WriteTogether, AKillBetweenTheWritesOfAnActionLeavesNoneOfThem) {
