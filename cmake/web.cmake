@@ -76,9 +76,11 @@ endif()
 # and a worker loads only on such a turn.
 set(HEXSPIN_NODE_WORKERS 12 CACHE STRING "Workers the node build loads before main")
 
-# Link settings both programs share.
+# Link settings both programs share. The game's memory only grows, and each growth is what a phone
+# keeps from then on: it grows 8 MB at a time (by default a fifth of its size, so a game using
+# 110 MB held 133), from a start that holds the menu's first frame without growing on the way.
 set(hexspin_web_link
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=80MB -sMEMORY_GROWTH_LINEAR_STEP=8MB -sMAXIMUM_MEMORY=1GB
   -sTOTAL_STACK=8MB -sDEFAULT_PTHREAD_STACK_SIZE=2MB
   -sFORCE_FILESYSTEM=1 -sMINIFY_HTML=0)
 

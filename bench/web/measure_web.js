@@ -108,7 +108,8 @@ let server;
     console.log(`chromium ${version}, 390x844 at ratio ${ratio}, touch, ${server.url}`);
 
     if (parts.includes('first')) {
-      const nav = [], main = [];
+      const nav = [], main = [], before = [];
+      const twice = new Set();
       for (let i = 0; i < runs; ++i) {
         const { context, page } = await newPage(browser);
         await page.goto(`${server.url}?sw=0`);
@@ -116,10 +117,18 @@ let server;
         const t = await page.evaluate(() => window.Module.hexspinTiming);
         nav.push(t.firstFrame);
         main.push(t.firstFrame - t.main);
+        before.push(t.main);
+        // A file the page fetched more than once (a preload its fetch did not take up) costs twice;
+        // hexspin.worker.js is each worker's own.
+        const names = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name)
+          .filter((n) => !n.endsWith('/hexspin.worker.js')));
+        names.filter((n, k) => names.indexOf(n) !== k).forEach((n) => twice.add(n.replace(server.url, '')));
         await context.close();
       }
       console.log(`first frame from navigation: median ${ms(median(nav))} (range ${ms(Math.min(...nav))}-${ms(Math.max(...nav))}, ${runs} visits)`);
       console.log(`first frame from main:       median ${ms(median(main))} (range ${ms(Math.min(...main))}-${ms(Math.max(...main))})`);
+      console.log(`main from navigation:        median ${ms(median(before))} (range ${ms(Math.min(...before))}-${ms(Math.max(...before))})`);
+      console.log(`files fetched twice:         ${twice.size ? [...twice].join(', ') : 'none'}`);
     }
 
     if (parts.includes('turn')) {

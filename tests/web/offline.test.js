@@ -19,6 +19,10 @@ test('once opened, the game starts again with no network, its online services of
   assert.equal(manifest.display, 'fullscreen');
   assert.equal(manifest.orientation, 'portrait');
   assert.deepEqual(manifest.icons.map((i) => `${i.sizes} ${i.purpose}`), ['192x192 any', '512x512 any', '512x512 maskable']);
+  // The first visit's workers load from the network after its first picture: going offline before
+  // they have would fail them on this visit, not the next.
+  await h.until(page, () => page.evaluate(() => window.Module.PThread.unusedWorkers.every((w) => w.loaded)), 30,
+    'the workers loaded');
 
   await context.setOffline(true);
   await page.reload();
@@ -54,6 +58,39 @@ test('a page that is not cross-origin isolated says why on the page', { timeout:
   await page.unrouteAll({ behavior: 'ignoreErrors' });
   await context.close();
 });
+
+// The game's code is compiled by the page as it comes in: a host that cannot give it stops the page
+// with why, and one that gives it with the wrong type still starts the game (compiled whole).
+const codeServed = [
+  { how: 'missing', serve: (route) => route.fulfill({ status: 404, body: 'not here' }), starts: false },
+  {
+    how: 'served as text/plain',
+    serve: async (route) => {
+      const response = await route.fetch();
+      await route.fulfill({ response, headers: { ...response.headers(), 'content-type': 'text/plain' } });
+    },
+    starts: true,
+  },
+];
+for (const c of codeServed) {
+  test(`the game's code ${c.how}: the page ${c.starts ? 'still starts the game' : 'says why on the page'}`,
+    { timeout: 90000 }, async () => {
+      const context = await rig.browser.newContext(h.phone(1));
+      const page = await context.newPage();
+      await page.route('**/hexspin.wasm', c.serve);
+      await page.goto(`${rig.server.url}?sw=0`);
+      if (c.starts) {
+        await h.waitForFirstFrame(page);
+      } else {
+        await h.until(page, () => page.evaluate(() => /cannot start/.test(document.getElementById('note').textContent)), 30,
+          'the note saying why');
+        const note = await page.evaluate(() => document.getElementById('note').textContent);
+        assert.match(note, /the game's code could not be loaded \(hexspin\.wasm: 404/);
+      }
+      await page.unrouteAll({ behavior: 'ignoreErrors' });
+      await context.close();
+    });
+}
 
 // Whether the page in front has shown its first picture; false while it is between two loads.
 async function shown(page) {

@@ -13,6 +13,7 @@
   var note = document.getElementById('note');
   var canvas = document.getElementById('canvas');
   var started = false;
+  var failed = false;  // once the page says why it cannot go on, the runtime's progress does not hide it
   var timing = { navigation: 0, main: null, firstFrame: null };
 
   function say(text, failed) {
@@ -23,6 +24,7 @@
   // A page that cannot go on says why, on the page and in the console.
   function fail(why) {
     console.error('hexspin: ' + why);
+    failed = true;
     say('hexspin cannot start: ' + why, true);
   }
 
@@ -73,13 +75,35 @@
         return response.ok ? response.text() : null;
       }).catch(function () { return null; });
     };
-    return text('services.json').then(function (settings) {
-      if (settings !== null) return { settings: settings, key: null };
-      return text('services-key').then(function (key) { return { settings: null, key: key }; });
+    // Both at once: the key is read whether or not it is needed, saving a round trip before the start.
+    return Promise.all([text('services.json'), text('services-key')]).then(function (read) {
+      if (read[0] !== null) return { settings: read[0], key: null };
+      return { settings: null, key: read[1] };
     });
   }
 
-  function start(services) {
+  // The game's code is fetched and compiled from the page's first moment, beside the reads of the
+  // services and the kept files and the fetch of hexspin.js, instead of after them all: compiling
+  // is most of the wait before the game starts. A host that serves it as another type than
+  // application/wasm (so it cannot be compiled as it streams in) gets it compiled whole instead.
+  function compileGame() {
+    var fetchCode = function () {
+      return fetch('hexspin.wasm', { credentials: 'same-origin' }).then(function (response) {
+        if (!response.ok) throw new Error('hexspin.wasm: ' + response.status + ' ' + response.statusText);
+        return response;
+      });
+    };
+    var whole = function () {
+      return fetchCode().then(function (response) { return response.arrayBuffer(); }).then(WebAssembly.compile);
+    };
+    if (typeof WebAssembly.compileStreaming !== 'function') return whole();
+    return WebAssembly.compileStreaming(fetchCode()).catch(function (error) {
+      console.warn('hexspin: hexspin.wasm was not compiled as it came in (' + error + '), compiling it whole');
+      return whole();
+    });
+  }
+
+  function start(services, compiled) {
     var servicesText = services.settings;
     var params = new URLSearchParams(location.search);
     var Module = {
@@ -113,11 +137,21 @@
         note.hidden = true;
       },
       hexspinTiming: timing,
+      // The runtime's instance, from the code compiled above; its workers get the same module.
+      instantiateWasm: function (imports, receive) {
+        compiled.then(function (module) {
+          return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+        }).catch(function (error) {
+          fail('the game\'s code could not be loaded (' + String((error && error.message) || error) + ')' +
+            (navigator.onLine ? '.' : ': this device is offline and the game was not kept yet.'));
+        });
+        return {};
+      },
       onAbort: function (what) {
         fail('the game stopped (' + String(what) + '). Reload the page to start again.');
       },
       setStatus: function (text) {
-        if (text && timing.firstFrame === null) say(text.replace(/\(\d+\/\d+\)/, '').trim() || 'Loading hexspin…');
+        if (text && timing.firstFrame === null && !failed) say(text.replace(/\(\d+\/\d+\)/, '').trim() || 'Loading hexspin…');
       },
     };
     window.Module = Module;
@@ -160,5 +194,7 @@
   }
   // Ask the browser to keep the store and the game's files when it runs short of room.
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
-  Promise.all([readServices(), keepFiles()]).then(function (done) { start(done[0]); });
+  var compiled = compileGame();
+  compiled.catch(function () {});  // told on the page when the runtime asks for it
+  Promise.all([readServices(), keepFiles()]).then(function (done) { start(done[0], compiled); });
 })();

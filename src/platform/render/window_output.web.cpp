@@ -43,6 +43,8 @@ EM_JS(int, putRegion, (const unsigned char* pixels, int x, int y, int width, int
 // opaque (an opaque canvas darkens what is put on it with less).
 constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_BGR888;
 constexpr Uint32 kCanvasFormat = SDL_PIXELFORMAT_ABGR8888;
+// The most a region is read out in one piece, in bytes.
+constexpr int kBandBytes = 512 * 1024;
 
 }  // namespace
 
@@ -113,14 +115,20 @@ bool WindowOutput::send(const std::vector<PixelRect>& regions, std::string& erro
   for (const PixelRect& r : regions) {
     const SDL_Rect rect{r.x, r.y, std::min(r.w, impl_->width - r.x), std::min(r.h, impl_->height - r.y)};
     if (rect.x < 0 || rect.y < 0 || rect.w <= 0 || rect.h <= 0) continue;
-    impl_->region.resize(static_cast<std::size_t>(rect.w) * rect.h * 4);
-    if (SDL_RenderReadPixels(impl_->renderer, &rect, kCanvasFormat, impl_->region.data(), rect.w * 4) != 0) {
-      error = SDL_GetError();
-      return false;
-    }
-    if (!putRegion(impl_->region.data(), rect.x, rect.y, rect.w, rect.h)) {
-      error = "the canvas could not be drawn on";
-      return false;
+    // A few rows at a time, so a whole picture sent at once (the first frame, a new size) needs no
+    // third copy of it in memory: at ratio 3 that would be another 12 MB the game keeps for good.
+    const int rows = std::max(1, std::min(rect.h, kBandBytes / (rect.w * 4)));
+    impl_->region.resize(static_cast<std::size_t>(rect.w) * rows * 4);
+    for (int y = rect.y; y < rect.y + rect.h; y += rows) {
+      const SDL_Rect band{rect.x, y, rect.w, std::min(rows, rect.y + rect.h - y)};
+      if (SDL_RenderReadPixels(impl_->renderer, &band, kCanvasFormat, impl_->region.data(), band.w * 4) != 0) {
+        error = SDL_GetError();
+        return false;
+      }
+      if (!putRegion(impl_->region.data(), band.x, band.y, band.w, band.h)) {
+        error = "the canvas could not be drawn on";
+        return false;
+      }
     }
   }
   return true;
