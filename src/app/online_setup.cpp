@@ -5,7 +5,9 @@
 
 #include "app/script_browser.h"
 #include "app/system_browser.h"
+#include "platform/engine/answers.h"
 #include "platform/engine/workers.h"
+#include "platform/engine/world.h"
 #include "platform/online/net_web.h"
 #include "platform/online/services_settings.h"
 #include "platform/web_text/web_text.h"
@@ -13,7 +15,7 @@
 
 namespace app {
 
-OnlineSetup::OnlineSetup(const Options& options, engine::Engine& engine, platform::Log& log, bool scripted)
+OnlineSetup::OnlineSetup(const Options& options, engine::World& engine, platform::Log& log, bool scripted)
     : log_(log), answers_(engine.answers()) {
   std::unique_ptr<social::Browser> browser;
   if (scripted) {

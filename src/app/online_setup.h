@@ -8,7 +8,7 @@
 
 #include "app/local_services.h"
 #include "app/options.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/fwd.h"
 #include "platform/online/online_services.h"
 #include "platform/render/sdl_image_decoder.h"
 
@@ -21,7 +21,7 @@ class OnlineSetup {
   // Reads the settings (a file that cannot be used is one line on the log, and the run goes on
   // without online services). `scripted`: the browser is the script's (`browser approve`), not
   // the system's.
-  OnlineSetup(const Options& options, engine::Engine& engine, platform::Log& log, bool scripted);
+  OnlineSetup(const Options& options, engine::World& engine, platform::Log& log, bool scripted);
   ~OnlineSetup();
 
   // Right after the first frame: starts the in-process stand-in when there are no settings.

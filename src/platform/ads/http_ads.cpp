@@ -7,13 +7,18 @@
 
 #include "platform/ads/ad_core.h"
 #include "platform/ads/video_player.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/answers.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/images.h"
+#include "platform/engine/sequence.h"
+#include "platform/engine/world.h"
 #include "platform/online/web.h"
 
 namespace ads {
 
 struct HttpAdsNetwork::Core {
-  Core(engine::Engine& e, platform::Log& l, std::weak_ptr<platform::HttpTransport> h, platform::MainLoopPost p,
+  Core(engine::World& e, platform::Log& l, std::weak_ptr<platform::HttpTransport> h, platform::MainLoopPost p,
        HttpAdsSettings s)
       : engine(e),
         log(l),
@@ -21,7 +26,7 @@ struct HttpAdsNetwork::Core {
         post(std::move(p)),
         settings(std::move(s)),
         rewards(std::make_shared<RewardThread>()) {}
-  engine::Engine& engine;
+  engine::World& engine;
   platform::Log& log;
   std::weak_ptr<platform::HttpTransport> http;
   platform::MainLoopPost post;
@@ -110,7 +115,7 @@ class HttpRewardedAd final : public RewardedAd {
 
 int loadsUnderWay() { return underWay.load(); }
 
-HttpAdsNetwork::HttpAdsNetwork(engine::Engine& engine, platform::Log& log, std::weak_ptr<platform::HttpTransport> http,
+HttpAdsNetwork::HttpAdsNetwork(engine::World& engine, platform::Log& log, std::weak_ptr<platform::HttpTransport> http,
                                platform::MainLoopPost post, HttpAdsSettings settings)
     : core_(std::make_shared<Core>(engine, log, http, std::move(post), std::move(settings))) {}
 

@@ -24,7 +24,7 @@ class HttpAdsNetwork final : public AdsNetwork {
  public:
   // Loads go through `http` while it lasts; once it has gone they fail. The ads made here keep
   // what they need of the network, so they may outlive it.
-  HttpAdsNetwork(engine::Engine& engine, platform::Log& log, std::weak_ptr<platform::HttpTransport> http,
+  HttpAdsNetwork(engine::World& engine, platform::Log& log, std::weak_ptr<platform::HttpTransport> http,
                  platform::MainLoopPost post, HttpAdsSettings settings);
   ~HttpAdsNetwork() override;
 

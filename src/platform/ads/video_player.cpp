@@ -6,7 +6,13 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/answers.h"
+#include "platform/engine/component.h"
+#include "platform/engine/draw_list.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/images.h"
+#include "platform/engine/sequence.h"
+#include "platform/engine/world.h"
 #include "platform/overlay_paint.h"
 
 namespace ads {
@@ -64,14 +70,14 @@ std::uint32_t withAlpha(std::uint32_t rgba, std::uint32_t alpha) { return (rgba 
 
 }  // namespace
 
-VideoPlayer& VideoPlayer::play(engine::Engine& engine, std::shared_ptr<AdCore> core) {
+VideoPlayer& VideoPlayer::play(engine::World& engine, std::shared_ptr<AdCore> core) {
   GameObject& root = engine.create("adVideo");
   auto& player = root.add<VideoPlayer>(std::move(core));
   player.build();
   return player;
 }
 
-VideoPlayer* VideoPlayer::current(engine::Engine& engine) {
+VideoPlayer* VideoPlayer::current(engine::World& engine) {
   GameObject* o = engine.find("adVideo");
   return o && !o->removed() ? o->get<VideoPlayer>() : nullptr;
 }

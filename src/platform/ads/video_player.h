@@ -16,9 +16,9 @@ class VideoPlayer : public engine::Component {
   explicit VideoPlayer(std::shared_ptr<AdCore> core) : core_(std::move(core)) {}
 
   // Builds the player's objects over the current scene (they go with it) and starts playing.
-  static VideoPlayer& play(engine::Engine& engine, std::shared_ptr<AdCore> core);
+  static VideoPlayer& play(engine::World& engine, std::shared_ptr<AdCore> core);
   // The video playing now, or nullptr.
-  static VideoPlayer* current(engine::Engine& engine);
+  static VideoPlayer* current(engine::World& engine);
 
   void onFrame(float dt) override;
   // The close button: ends the video (earning nothing unless the reward came first).

@@ -5,7 +5,13 @@
 #include <cstdio>
 #include <functional>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/answers.h"
+#include "platform/engine/component.h"
+#include "platform/engine/draw_list.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/images.h"
+#include "platform/engine/sequence.h"
+#include "platform/engine/world.h"
 #include "platform/overlay_paint.h"
 
 namespace gameservices {
@@ -87,7 +93,7 @@ std::size_t rowNameRoom(std::size_t scoreDigits) {
   return std::clamp<std::size_t>(fits, 8, kRowNameCharacters);
 }
 
-GamesScreens::GamesScreens(engine::Engine& engine) : engine_(engine), self_(std::make_shared<GamesScreens*>(this)) {}
+GamesScreens::GamesScreens(engine::World& engine) : engine_(engine), self_(std::make_shared<GamesScreens*>(this)) {}
 
 GamesScreens::~GamesScreens() { *self_ = nullptr; }
 

@@ -45,7 +45,7 @@ std::string cutToCharacters(const std::string& text, std::size_t characters);
 
 class GamesScreens {
  public:
-  explicit GamesScreens(engine::Engine& engine);
+  explicit GamesScreens(engine::World& engine);
   ~GamesScreens();
   GamesScreens(const GamesScreens&) = delete;
   GamesScreens& operator=(const GamesScreens&) = delete;
@@ -80,7 +80,7 @@ class GamesScreens {
   engine::ImageId image(const std::string& name, float w, float h, float radius, std::uint32_t fill,
                         std::uint32_t border);
 
-  engine::Engine& engine_;
+  engine::World& engine_;
   engine::GameObject* root_ = nullptr;  // the open screen
   engine::GameObject* body_ = nullptr;
   engine::GameObject* message_ = nullptr;

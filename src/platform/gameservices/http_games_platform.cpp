@@ -5,7 +5,12 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/answers.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/images.h"
+#include "platform/engine/sequence.h"
+#include "platform/engine/world.h"
 #include "platform/gameservices/games_answers.h"
 #include "platform/online/web.h"
 
@@ -16,7 +21,7 @@ constexpr std::size_t kBannerName = 24;  // characters of the player's name in "
 }  // namespace
 
 struct HttpGamesPlatform::Core {
-  Core(engine::Engine& e, platform::Log& l, std::weak_ptr<platform::HttpTransport> h, platform::MainLoopPost p,
+  Core(engine::World& e, platform::Log& l, std::weak_ptr<platform::HttpTransport> h, platform::MainLoopPost p,
        HttpGamesSettings s)
       : log(l), http(std::move(h)), post(std::move(p)), settings(std::move(s)), screens(e) {}
 
@@ -75,7 +80,7 @@ struct HttpGamesPlatform::Core {
   }
 };
 
-HttpGamesPlatform::HttpGamesPlatform(engine::Engine& engine, platform::Log& log,
+HttpGamesPlatform::HttpGamesPlatform(engine::World& engine, platform::Log& log,
                                      std::weak_ptr<platform::HttpTransport> http, platform::MainLoopPost post,
                                      HttpGamesSettings settings)
     : core_(std::make_shared<Core>(engine, log, http, std::move(post), std::move(settings))) {

@@ -22,7 +22,7 @@ struct HttpGamesSettings {
 class HttpGamesPlatform final : public GamesPlatform {
  public:
   // Calls go through `http` while it lasts; once it has gone they fail.
-  HttpGamesPlatform(engine::Engine& engine, platform::Log& log, std::weak_ptr<platform::HttpTransport> http,
+  HttpGamesPlatform(engine::World& engine, platform::Log& log, std::weak_ptr<platform::HttpTransport> http,
                     platform::MainLoopPost post, HttpGamesSettings settings);
   ~HttpGamesPlatform() override;
 

@@ -1,8 +1,12 @@
 // The relay: a kept object whose component awaits each answer in a sequence of its own.
 #include "platform/online/net_web.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/answers.h"
+#include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/images.h"
+#include "platform/engine/sequence.h"
+#include "platform/engine/world.h"
 
 namespace online {
 
@@ -18,7 +22,7 @@ class NetWeb::Relay final : public engine::Component {
   }
 };
 
-NetWeb::NetWeb(engine::Engine& engine, std::shared_ptr<const engine::ImageDecoder> decoder, net::HttpSettings settings)
+NetWeb::NetWeb(engine::World& engine, std::shared_ptr<const engine::ImageDecoder> decoder, net::HttpSettings settings)
     : engine_(engine), http_(engine.answers(), std::move(decoder), settings) {}
 
 NetWeb::~NetWeb() {

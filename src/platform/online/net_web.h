@@ -13,7 +13,7 @@ namespace online {
 
 class NetWeb final : public Web {
  public:
-  NetWeb(engine::Engine& engine, std::shared_ptr<const engine::ImageDecoder> decoder, net::HttpSettings settings = {});
+  NetWeb(engine::World& engine, std::shared_ptr<const engine::ImageDecoder> decoder, net::HttpSettings settings = {});
   ~NetWeb() override;
 
   void send(WebRequest request, std::function<void(net::HttpResult)> done) override;
@@ -23,7 +23,7 @@ class NetWeb final : public Web {
   class Relay;
   Relay& relay();
 
-  engine::Engine& engine_;
+  engine::World& engine_;
   net::HttpClient http_;
   engine::GameObject* relayObject_ = nullptr;
 };

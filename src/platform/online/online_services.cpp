@@ -1,6 +1,9 @@
 // Making the online clients of a run, installing them and handing them their addresses.
 #include "platform/online/online_services.h"
 
+#include "platform/engine/answers.h"
+#include "platform/engine/world.h"
+
 namespace online {
 
 namespace {
@@ -32,7 +35,7 @@ platform::MainLoopPost postTo(const std::shared_ptr<engine::AnswerQueue>& queue)
 
 }  // namespace
 
-OnlineServices::OnlineServices(engine::Engine& engine, std::unique_ptr<Web> web,
+OnlineServices::OnlineServices(engine::World& engine, std::unique_ptr<Web> web,
                                std::unique_ptr<social::Browser> browser, platform::Log& log, std::string leaderboardId)
     : log_(log),
       web_(std::make_shared<KeyedWeb>(std::move(web))),

@@ -8,7 +8,7 @@
 
 #include "platform/ads/http_ads.h"
 #include "platform/cloud/cloud_database.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/fwd.h"
 #include "platform/gameservices/http_games_platform.h"
 #include "platform/log.h"
 #include "platform/online/clients.h"
@@ -26,7 +26,7 @@ class OnlineServices {
   // Makes the clients and installs them; until configure() or unavailable() they wait: an SDK
   // initialisation, a sign-in to the game services or an ad's load started now goes on when the
   // addresses are known. `leaderboardId` is the game's leaderboard, the one its screen shows.
-  OnlineServices(engine::Engine& engine, std::unique_ptr<Web> web, std::unique_ptr<social::Browser> browser,
+  OnlineServices(engine::World& engine, std::unique_ptr<Web> web, std::unique_ptr<social::Browser> browser,
                  platform::Log& log, std::string leaderboardId);
   // The lookups read none from now on; a client a component still holds keeps what it needs, and
   // the services' calls fail once their transport has gone.
