@@ -25,13 +25,13 @@ const Timbre kBell{{1.0, 0.35, 0.18, 0.06}, {1.0, 2.0, 2.76, 5.4}, 0, 0};
 engine::Pcm clickSound() {
   Track t(0.040);
   t.glide(0, 0.040, 900, 820, 1.0, {0.002, 0.010, 0.008});
-  return synth::finish(std::move(t.samples()), 0.5, 0.002);
+  return t.finish(0.5, 0.002);
 }
 
 engine::Pcm ringTurnSound() {
   Track t(0.150);
   t.whoosh(0, 0.150, {500, 1400, 1900, 900}, 1.6, 1.0, 0x7A11Eu);
-  return synth::finish(std::move(t.samples()), 0.45, 0.004);
+  return t.finish(0.45, 0.004);
 }
 
 engine::Pcm pointSound() {
@@ -39,7 +39,7 @@ engine::Pcm pointSound() {
   const Envelope env{0.004, 0.12, 0.04};
   t.note(0.0, 0.20, noteHz(79), 0.8, env, kSoft);   // G5
   t.note(0.09, 0.33, noteHz(84), 1.0, env, kSoft);  // C6
-  return synth::finish(std::move(t.samples()), 0.55);
+  return t.finish(0.55);
 }
 
 engine::Pcm winSound() {
@@ -52,7 +52,7 @@ engine::Pcm winSound() {
     t.note(at, len, noteHz(notes[i]), i + 1 == notes.size() ? 0.9 : 0.7, {0.004, 0.35, 0.3}, kBright);
   }
   for (int n : {60, 64, 67}) t.note(0.42, 1.18, noteHz(n), 0.25, {0.08, 0.6, 0.4}, kSoft);
-  return synth::finish(std::move(t.samples()), 0.6);
+  return t.finish(0.6);
 }
 
 engine::Pcm loseSound() {
@@ -66,14 +66,14 @@ engine::Pcm loseSound() {
   sigh.vibratoDepth = 0.15;
   t.note(0.36, 0.79, noteHz(60), 0.9, {0.01, 0.4, 0.3}, sigh);
   t.note(0.36, 0.79, noteHz(48), 0.3, {0.02, 0.5, 0.3}, kSoft);
-  return synth::finish(std::move(t.samples()), 0.5);
+  return t.finish(0.5);
 }
 
 engine::Pcm starSound() {
   Track t(0.9);
   t.note(0.0, 0.9, noteHz(88), 0.8, {0.003, 0.28, 0.3}, kBell);     // E6
   t.note(0.06, 0.84, noteHz(95), 0.35, {0.003, 0.22, 0.3}, kBell);  // B6 shimmer
-  return synth::finish(std::move(t.samples()), 0.5);
+  return t.finish(0.5);
 }
 
 engine::Pcm introSound() {
@@ -89,7 +89,7 @@ engine::Pcm introSound() {
     step *= 0.86;
   }
   t.whoosh(0.3, 2.2, {3000, 6000, 9000}, 3.0, 0.06, 0x1A7B0u);
-  return synth::finish(std::move(t.samples()), 0.5, 0.01);
+  return t.finish(0.5, 0.01);
 }
 
 engine::Pcm musicLoop() {
@@ -126,7 +126,7 @@ engine::Pcm musicLoop() {
   for (const Step& s : {Step{1.5, 88}, Step{3.5, 91}, Step{9.5, 93}, Step{11.5, 91}}) {
     t.note(s.beat * kBeat, 1.2, noteHz(s.midi), 0.07, {0.004, 0.3, 0.3}, kBell);
   }
-  return synth::finish(std::move(t.samples()), 0.3, 0);
+  return t.finish(0.3, 0);
 }
 
 }  // namespace art

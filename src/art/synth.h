@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/engine/pixmap.h"
@@ -30,8 +31,9 @@ struct Timbre {
   double vibratoDepth = 0;  // in semitones
 };
 
-// A buffer of float samples; `loop` makes notes that run past the end wrap to the start, so the
-// buffer repeats without a seam.
+// A score of notes over `seconds`; `loop` makes notes that run past the end wrap to the start, so
+// the sound repeats without a seam. Notes are kept as little generators and played out a short
+// block at a time when the sound is finished, so no whole-length buffer of floats is ever held.
 class Track {
  public:
   Track(double seconds, bool loop = false);
@@ -42,18 +44,25 @@ class Track {
   // noise comes from a fixed seed so the sound is the same every time.
   void whoosh(double start, double length, const std::vector<double>& centres, double q, double amp,
               std::uint32_t seed);
-  std::vector<float>& samples() { return samples_; }
+
+  // Scales the sound so its peak is `peak` (0..1 of full scale), fades the first and last `fade`
+  // seconds (0 for loops) and converts to 16-bit samples.
+  engine::Pcm finish(double peak, double fade = 0.003) const;
 
  private:
-  void add(long index, double value);
+  // One note: its first sample, its length in samples, and a maker of a generator that gives the
+  // note's samples one after another from the first.
+  struct Voice {
+    long first;
+    long count;
+    std::function<std::function<double()>()> start;
+  };
+  void play(const std::function<void(long from, const std::vector<float>& block)>& take) const;
   void noteWithVibrato(long first, long count, double length, double hz, double amp, const Envelope& env,
                        const Timbre& timbre);
-  std::vector<float> samples_;
+  long length_;
   bool loop_;
+  std::vector<Voice> voices_;
 };
-
-// Scales the track so its peak is `peak` (0..1 of full scale), fades the first and last
-// `fade` seconds (0 for loops) and converts to 16-bit samples.
-engine::Pcm finish(std::vector<float> samples, double peak, double fade = 0.003);
 
 }  // namespace art::synth
