@@ -74,4 +74,52 @@ TEST(TextureBudget, TexturesOfImagesNoLongerShownGoBeforeTheNextScreensCome) {
   EXPECT_LE(screen.painter().textureBytes(), each + spare);
 }
 
+TEST(TextureBudget, AnImageDrawnOnlyStretchedNearItsOwnSizeIsHeldOnceAtTheSizeItIsShown) {
+  if (!platform::Painter::compositesOnSurfaces()) GTEST_SKIP() << "built without compositing on surfaces";
+  platform::Log log;
+  log.toStderr(false);
+  engine::ImageBank images;
+  auto made = platform::Offscreen::open(images, log, 90, 160);
+  ASSERT_TRUE(made);
+  auto& screen = **made;
+  int draws = 0;
+  const engine::ImageId id = images.get("platform", [&] {
+    ++draws;
+    engine::Pixmap p(48, 48);  // drawn 16 pixels a unit
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        std::uint8_t* c = p.rgba.data() + (static_cast<std::size_t>(y) * p.width + x) * 4;
+        c[0] = static_cast<std::uint8_t>(x * 4), c[1] = static_cast<std::uint8_t>(y * 4), c[2] = 90;
+        c[3] = static_cast<std::uint8_t>(128 + x);
+      }
+    return p;
+  });
+  const auto show = [&](float size, float turn = 0) {
+    engine::DrawList list;
+    engine::DrawItem d;
+    d.image = id;
+    d.size = {size, size};
+    d.rotation = turn;
+    d.source = 2;
+    list.push_back(d);
+    screen.draw(list);
+    return screen.painter().readPixels().rgba;
+  };
+  const std::vector<std::uint8_t> small = show(2.9f);  // 46 pixels
+  EXPECT_EQ(screen.painter().textureBytes(), 0u) << "the image is held beside its stretched copy";
+  EXPECT_EQ(draws, 1);
+  EXPECT_EQ(show(2.9f), small) << "the same pixels a frame later";
+  EXPECT_EQ(draws, 1) << "drawn again while its stretched copy is shown";
+  // Wanted at other sizes (an image that grows and shrinks), it is drawn once more and then kept.
+  const std::vector<std::uint8_t> big = show(3.2f);
+  EXPECT_EQ(draws, 2);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(show(2.5f + 0.1f * i), show(2.5f + 0.1f * i));
+    EXPECT_EQ(show(3.2f), big);
+  }
+  EXPECT_EQ(show(2.9f), small);
+  EXPECT_EQ(draws, 2) << "an image that changes size is drawn again frame after frame";
+  EXPECT_GT(screen.painter().textureBytes(), 0u);
+}
+
 }  // namespace

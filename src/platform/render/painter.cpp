@@ -839,21 +839,50 @@ void Painter::compositeImage(const engine::DrawItem& item, const Letterbox& box)
   const float rx = std::max(w / 2, reach), ry = std::max(h / 2, reach);
   if (offPicture(c.x - rx - 1, c.y - ry - 1, c.x + rx + 1, c.y + ry + 1)) return;
   if (w <= 0 || h <= 0) return;
+  const int id = item.image.id;
+  const bool upright = item.rotation == 0 && !item.flipX;
+  // Placed at whole pixels, the way a renderer places a rectangle; scaled to the whole pixels it covers.
+  const int x = static_cast<int>(c.x - w / 2), y = static_cast<int>(c.y - h / 2);
+  const int iw = static_cast<int>(w), ih = static_cast<int>(h);
+  if (upright && (iw <= 0 || ih <= 0)) return;
+  if (upright && id >= 0 && id < images_.count() &&
+      (iw != images_.width(item.image) || ih != images_.height(item.image))) {
+    // Already stretched to this size: drawn from that copy, whether or not the image itself is held.
+    auto held = stretched_.find(stretchKey(id, iw, ih, false));
+    if (held != stretched_.end() && held->second.image) {
+      held->second.usedAt = paints_;
+      composite(held->second.image, opaque_[id], x, y, iw, ih, item.color);
+      return;
+    }
+  }
   pixman_image* src = picture(item.image);
   if (!src) return;
   const int tw = pixman_image_get_width(src), th = pixman_image_get_height(src);
-  const bool opaque = opaque_[item.image.id];
-  if (item.rotation == 0 && !item.flipX) {
-    // Placed at whole pixels, the way a renderer places a rectangle; scaled to the whole pixels it covers.
-    const int x = static_cast<int>(c.x - w / 2), y = static_cast<int>(c.y - h / 2);
-    const int iw = static_cast<int>(w), ih = static_cast<int>(h);
-    if (iw <= 0 || ih <= 0) return;
-    if (iw == tw && ih == th) {
-      composite(src, opaque, x, y, iw, ih, item.color);
-      return;
+  const bool opaque = opaque_[id];
+  if (id >= static_cast<int>(heldWhole_.size())) heldWhole_.resize(id + 1, Whole::Unknown);
+  if (upright && (iw != tw || ih != th)) {
+    pixman_image* scaled = stretched(id, src, iw, ih, false);
+    if (!scaled) return;
+    // An image drawn only at one other size near its own (a backdrop a few pixels shorter than
+    // drawn) is held once, at the size it is shown: the image itself goes, and so does its
+    // straight copy, made only for this stretch. Should it be wanted again (at another size,
+    // turned) the bank draws it again and from then on it stays, so an image that grows and
+    // shrinks is never drawn again frame after frame. One shown much smaller keeps its picture:
+    // its stretched copy costs little beside it.
+    const bool nearItsOwn = std::size_t{4} * iw * ih >= std::size_t{3} * tw * th;
+    if (heldWhole_[id] == Whole::Unknown && nearItsOwn) {
+      heldWhole_[id] = Whole::LetGo;
+      straight_.erase(id);
+      dropTexture(id);
+    } else {
+      heldWhole_[id] = Whole::Kept;
     }
-    pixman_image* scaled = stretched(item.image.id, src, iw, ih, false);
-    if (scaled) composite(scaled, opaque, x, y, iw, ih, item.color);
+    composite(scaled, opaque, x, y, iw, ih, item.color);
+    return;
+  }
+  heldWhole_[id] = Whole::Kept;
+  if (upright) {
+    composite(src, opaque, x, y, iw, ih, item.color);
     return;
   }
   turnImage(item, box, src);

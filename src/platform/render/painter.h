@@ -184,6 +184,11 @@ class Painter {
     std::uint64_t usedAt = 0;
   };
   std::unordered_map<int, Straight> straight_;
+  // By image id, whether its picture stays beside its stretched copies: not yet known, let go
+  // once (it was drawn only stretched, to one size), or kept (drawn at its own size, turned, or
+  // wanted again after it was let go).
+  enum class Whole : std::uint8_t { Unknown, LetGo, Kept };
+  std::vector<Whole> heldWhole_;
   // The image at `iw` x `ih`, stretched once and kept while the screen shows it: premultiplied in
   // the output's order, or `straight` (R, G, B, A) for turning.
   pixman_image* stretched(int id, pixman_image* src, int iw, int ih, bool straight);
