@@ -10,6 +10,7 @@
 #include "flows/level_flow.h"
 #include "flows/tutorial_fixture.h"
 #include "level/game_manager_test_seam.h"
+#include "platform/engine/engine.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST_F(FeelSheets, ArrowsOnEveryTheme) {
     f.startLevel();
     if (theme % 2 == 1) f.tap("tutorialArrowR");
     f.run(0.2);
-    shots.push_back(cropShrink(grab(f.engine(), f.log()), 1000, 1280, 2));
+    shots.push_back(cropShrink(grab(f.fullEngine(), f.log()), 1000, 1280, 2));
   }
   sheettest::writeSheet(shots, 2, "sheet-arrows.png");
 }
@@ -49,11 +50,11 @@ TEST_F(FeelSheets, ASolveMidTransition) {
   level::GameManagerTestSeam::usePatterns(f.gm(), list);
   f.run(0.1);
   std::vector<engine::Pixmap> shots;
-  shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
+  shots.push_back(cropShrink(grab(f.fullEngine(), f.log()), 0, 1280, 3));
   f.solve();
   for (double step : {0.0, 0.08, 0.07, 0.1, 0.15, 0.3}) {
     f.run(step);
-    shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
+    shots.push_back(cropShrink(grab(f.fullEngine(), f.log()), 0, 1280, 3));
   }
   sheettest::writeSheet(shots, 4, "sheet-solve.png");
 }
@@ -72,7 +73,7 @@ TEST_F(FeelSheets, InPlaceMarksOnEveryTheme) {
     p.patternToReach[13] = p.currentPattern[14];
     level::GameManagerTestSeam::usePatterns(gm, std::vector<board::Level>(5, p));
     f.run(0.5);
-    const engine::Pixmap screen = grab(f.engine(), f.log());
+    const engine::Pixmap screen = grab(f.fullEngine(), f.log());
     shots.push_back(cropShrink(screen, 430, 1130, 2));
     // Two themes, the lightest and a dark one, as large as on the phone.
     if (theme == 2 || theme == 7) near.push_back(cropShrink(screen, 500, 1100, 1));
@@ -93,12 +94,12 @@ TEST_F(FeelSheets, PanelsMidEaseAndTheLoadingOverlay) {
     f.find(panel)->setActive(true);
     for (double step : {0.08, 0.08, 0.2}) {
       f.run(step);
-      shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
+      shots.push_back(cropShrink(grab(f.fullEngine(), f.log()), 0, 1280, 3));
     }
     f.find(panel)->setActive(false);
     for (double step : {0.067, 0.067}) {
       f.run(step);
-      shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
+      shots.push_back(cropShrink(grab(f.fullEngine(), f.log()), 0, 1280, 3));
     }
   }
   {
@@ -109,12 +110,12 @@ TEST_F(FeelSheets, PanelsMidEaseAndTheLoadingOverlay) {
     f.tap("ManageLevelView1");
     for (double step : {0.08, 0.08, 0.2}) {
       f.run(step);
-      shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
+      shots.push_back(cropShrink(grab(f.fullEngine(), f.log()), 0, 1280, 3));
     }
     f.tap("closeMoreLifes");
     for (double step : {0.067, 0.067}) {
       f.run(step);
-      shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
+      shots.push_back(cropShrink(grab(f.fullEngine(), f.log()), 0, 1280, 3));
     }
   }
   {
@@ -123,7 +124,7 @@ TEST_F(FeelSheets, PanelsMidEaseAndTheLoadingOverlay) {
     f.open();
     for (double step : {0.1, 0.3, 0.3}) {
       f.run(step);
-      shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
+      shots.push_back(cropShrink(grab(f.fullEngine(), f.log()), 0, 1280, 3));
     }
   }
   sheettest::writeSheet(shots, 5, "sheet-panels.png");
@@ -137,16 +138,16 @@ TEST_F(FeelSheets, MapCountersAndTheLanding) {
     f.prepare(flowtest::recordWith(3, {3, 2, 1, 0}, false, theme + 1), theme, 0);
     f.load("SelectLevel");
     f.run(1.5);
-    shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 2));
+    shots.push_back(cropShrink(grab(f.fullEngine(), f.log()), 0, 1280, 2));
     f.load("Game");
     f.run(5);
-    shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 2));
+    shots.push_back(cropShrink(grab(f.fullEngine(), f.log()), 0, 1280, 2));
   }
   {
     LevelFlow f;
     f.load("Intro");
     f.run(4.5);
-    shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 2));
+    shots.push_back(cropShrink(grab(f.fullEngine(), f.log()), 0, 1280, 2));
   }
   sheettest::writeSheet(shots, 5, "sheet-map.png");
 }
@@ -158,17 +159,17 @@ TEST_F(FeelSheets, EveryTutorialStep) {
   std::vector<engine::Pixmap> shots;
   for (double t : {0.01, 4.01, 11.01, 18.01, 25.01, 32.01, 39.01}) {
     f.at(t + 0.02);
-    shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
+    shots.push_back(cropShrink(grab(f.fullEngine(), f.log()), 0, 1280, 3));
   }
   EXPECT_TRUE(f.turnByTap(tutorialtest::kTurnRing));
   f.run(0.12);
-  shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
+  shots.push_back(cropShrink(grab(f.fullEngine(), f.log()), 0, 1280, 3));
   EXPECT_TRUE(f.tap("tutorialArrowR"));
   EXPECT_TRUE(f.turnByTap(tutorialtest::kTurnRing));
   for (int step : {8, 9, 10}) {
     EXPECT_TRUE(f.runUntil([&] { return gm.tutorialStep == step; }, 8));
     f.run(0.05);
-    shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 3));
+    shots.push_back(cropShrink(grab(f.fullEngine(), f.log()), 0, 1280, 3));
   }
   sheettest::writeSheet(shots, 6, "sheet-tutorial.png");
 }
@@ -181,9 +182,9 @@ TEST_F(FeelSheets, TravelMapAndPlanetsReached) {
     f.prepare(flowtest::recordWith(5, {3}, true, planet + 1), planet, 0);
     f.load("Progress");
     f.run(0.5);
-    shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 2));
+    shots.push_back(cropShrink(grab(f.fullEngine(), f.log()), 0, 1280, 2));
     f.run(4);
-    shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 2));
+    shots.push_back(cropShrink(grab(f.fullEngine(), f.log()), 0, 1280, 2));
   }
   {
     LevelFlow f;
@@ -192,14 +193,14 @@ TEST_F(FeelSheets, TravelMapAndPlanetsReached) {
     f.load("Menu");
     f.run(0.5);
     const engine::Vec2 at = f.engine().screenCenter(*f.find("MenuSwiper"));
-    f.engine().pointerDown(at);
+    f.fullEngine().pointerDown(at);
     for (int k = 1; k <= 6; ++k) {
-      f.engine().pointerMove({at.x - 60.0f * k, at.y});
+      f.fullEngine().pointerMove({at.x - 60.0f * k, at.y});
       f.frame();
     }
-    f.engine().pointerUp({at.x - 360, at.y});
+    f.fullEngine().pointerUp({at.x - 360, at.y});
     f.run(1.5);
-    shots.push_back(cropShrink(grab(f.engine(), f.log()), 0, 1280, 2));
+    shots.push_back(cropShrink(grab(f.fullEngine(), f.log()), 0, 1280, 2));
   }
   sheettest::writeSheet(shots, 5, "sheet-travel.png");
 }

@@ -11,6 +11,7 @@
 #include "flows/flow_fixture.h"
 #include "level/board_print.h"
 #include "level/game_manager_board.h"
+#include "platform/engine/engine.h"
 #include "profile/record_store.h"
 #include "profile/user.h"
 
@@ -47,7 +48,7 @@ struct GameBoardFlow : ::testing::Test {
 TEST_F(GameBoardFlow, EachInnerCellsTapAreaLiesAboveItsPiece) {
   for (int cell : board::kInnerCells) {
     const engine::Vec2 at = flow.engine().screenCenter(object("npc" + std::to_string(cell)));
-    engine::GameObject* hit = flow.engine().hitTest(at);
+    engine::GameObject* hit = flow.fullEngine().hitTest(at);
     ASSERT_NE(hit, nullptr) << "cell " << cell;
     EXPECT_EQ(hit->name, "rotate" + std::to_string(cell));
   }
@@ -60,10 +61,10 @@ TEST_F(GameBoardFlow, TappingAnOuterCellChangesNothing) {
     if (board::isInner(cell)) continue;
     engine::GameObject& piece = object("npc" + std::to_string(cell));
     const engine::Vec2 at = flow.engine().screenCenter(piece);
-    engine::GameObject* hit = flow.engine().hitTest(at);
+    engine::GameObject* hit = flow.fullEngine().hitTest(at);
     EXPECT_TRUE(hit == nullptr || hit->name.rfind("rotate", 0) != 0) << "cell " << cell << " hits " << hit->name;
-    flow.engine().pointerDown(at);
-    flow.engine().pointerUp(at);
+    flow.fullEngine().pointerDown(at);
+    flow.fullEngine().pointerUp(at);
     flow.frames(2);
     EXPECT_FALSE(gm->isTranslating) << "cell " << cell;
   }
@@ -78,7 +79,7 @@ TEST_F(GameBoardFlow, ATapOnATapAreaTurnsItsRingAndTheBoardLineShowsIt) {
   flow.run(1);
   const auto after = board::afterTurn(before, *board::ringOf(14), false);
   EXPECT_EQ(tags(), after);
-  const auto* printer = flow.engine().printer("board");
+  const auto* printer = flow.fullEngine().printer("board");
   ASSERT_NE(printer, nullptr);
   std::string expected = "board";
   for (const auto& t : after) expected += " " + t;
@@ -93,7 +94,7 @@ TEST_F(GameBoardFlow, TheTargetCellsAreMarkedAndThePatternLineListsThem) {
     const bool target = std::find(targets.begin(), targets.end(), c) != targets.end();
     EXPECT_EQ(flow.shown("mark" + std::to_string(c)), target) << "cell " << c;
   }
-  const auto* printer = flow.engine().printer("pattern");
+  const auto* printer = flow.fullEngine().printer("pattern");
   ASSERT_NE(printer, nullptr);
   EXPECT_EQ((*printer)(), level::patternLine(*gm));
   EXPECT_NE((*printer)().find(" moves " + std::to_string(gm->cantMoves)), std::string::npos);

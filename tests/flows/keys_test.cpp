@@ -9,6 +9,7 @@
 
 #include "flows/level_flow.h"
 #include "menus/menu_swiper.h"
+#include "platform/engine/engine.h"
 #include "platform/gameservices/games_screens.h"
 
 namespace {
@@ -19,8 +20,8 @@ using leveltest::LevelFlow;
 std::string snapshot(LevelFlow& f) {
   std::string s = f.scene();
   if (f.scene() != "Game") return s;
-  if (const auto* board = f.engine().printer("board")) s += " | " + (*board)();
-  if (const auto* pattern = f.engine().printer("pattern")) s += " | " + (*pattern)();
+  if (const auto* board = f.fullEngine().printer("board")) s += " | " + (*board)();
+  if (const auto* pattern = f.fullEngine().printer("pattern")) s += " | " + (*pattern)();
   s += " | " + f.imageOf("tutorialArrowL") + " " + f.imageOf("tutorialArrowR") + " " + f.imageOf("OffMusic");
   s += " sound " + std::to_string(f.store().getInt("SoundOn", -1));
   for (const char* panel : {"pausePanel", "WinMovesObject", "LoseGameObject", "ENDGameObject", "hintRing"})
@@ -38,7 +39,7 @@ struct Twins {
     }
   }
   void press(const std::string& key) {
-    keys.engine().keyDown(key);
+    keys.fullEngine().keyDown(key);
     keys.frame();
   }
   void both(const std::string& key, const std::string& button) {
@@ -119,7 +120,7 @@ TEST(GameKeyLocks, EscapeUnderTheLoadingOverlayPausesNothing) {
   f.open();
   f.frames(2);
   ASSERT_TRUE(f.shown("loadingScreen"));
-  f.engine().keyDown("Escape");
+  f.fullEngine().keyDown("Escape");
   f.frame();
   EXPECT_FALSE(f.shown("pausePanel")) << "the overlay takes the tap, as it does a finger's";
 }
@@ -172,14 +173,14 @@ TEST(SoundKey, MFlipsTheMusicSwitchWhetherItShowsOrNot) {
   LevelFlow f;
   f.prepare(flowtest::recordWith(5, {0}), 0, 0, true, 1);
   f.startLevel();
-  f.engine().keyDown("M");
+  f.fullEngine().keyDown("M");
   f.frame();
   EXPECT_EQ(f.store().getInt("SoundOn", -1), 0);
   EXPECT_TRUE(f.shown("hintLine")) << "a hidden switch says what it did";
   EXPECT_EQ(f.find("hintLineText")->text(), "Music off");
   ASSERT_TRUE(f.tap("backToHome"));
   EXPECT_EQ(f.imageOf("OffMusic"), "music-off") << "the pause menu shows what M did";
-  f.engine().keyDown("M");
+  f.fullEngine().keyDown("M");
   f.frame();
   EXPECT_EQ(f.store().getInt("SoundOn", -1), 1);
   EXPECT_EQ(f.imageOf("OffMusic"), "music-on");
@@ -193,18 +194,18 @@ TEST(MapKeys, ReturnPlaysTheFurthestOpenLevelAndEscapeGoesHome) {
   f.store().setInt("HasIntro", 1);
   f.load("SelectLevel");
   f.frames(2);
-  f.engine().keyDown("Return");
+  f.fullEngine().keyDown("Return");
   f.frame();
   EXPECT_EQ(f.scene(), "Game");
   EXPECT_EQ(f.store().getInt("currentLevel", -1), 2);
 
   f.load("SelectLevel");
   f.frames(2);
-  f.engine().keyDown("Escape");
+  f.fullEngine().keyDown("Escape");
   f.frame();
   EXPECT_EQ(f.scene(), "Menu");
   f.frames(2);
-  f.engine().keyDown("Return");
+  f.fullEngine().keyDown("Return");
   f.frame();
   EXPECT_EQ(f.scene(), "SelectLevel") << "Return on the menu is its Play button";
 }
@@ -213,7 +214,7 @@ TEST(GameKeyLocks, LLeavesOnlyFromThePauseMenu) {
   LevelFlow f;
   f.prepare(flowtest::recordWith(5, {0}));
   f.startLevel();
-  f.engine().keyDown("L");
+  f.fullEngine().keyDown("L");
   f.frame();
   EXPECT_EQ(f.scene(), "Game") << "no key in play gives up the level";
 }
@@ -243,7 +244,7 @@ TEST(MapKeys, ReturnOnAFinishedPlanetIsItsNextPlanetButton) {
   ScreenTwins t;
   t.open(flowtest::recordWith(5, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, true), "SelectLevel");
   ASSERT_TRUE(t.taps.tap("NextPlanet"));
-  t.keys.engine().keyDown("Return");
+  t.keys.fullEngine().keyDown("Return");
   t.keys.frame();
   EXPECT_EQ(t.keys.scene(), "Progress");
   EXPECT_EQ(t.seen(t.keys), t.seen(t.taps));
@@ -274,7 +275,7 @@ TEST_P(MenuKeys, EachKeyDoesWhatItsButtonOrASwipeDoes) {
   if (*c.button) {
     ASSERT_TRUE(t.taps.tap(c.button));
   } else {
-    engine::Engine& e = t.taps.engine();
+    engine::Engine& e = t.taps.fullEngine();
     const engine::Vec2 at = e.screenCenter(*t.taps.find("MenuSwiper"));
     e.pointerDown(at);
     for (int k = 1; k <= 6; ++k) {
@@ -283,7 +284,7 @@ TEST_P(MenuKeys, EachKeyDoesWhatItsButtonOrASwipeDoes) {
     }
     e.pointerUp({at.x + static_cast<float>(c.drag), at.y});
   }
-  t.keys.engine().keyDown(c.key);
+  t.keys.fullEngine().keyDown(c.key);
   t.keys.frame();
   t.taps.run(3);
   t.keys.run(3);
@@ -305,7 +306,7 @@ TEST(MapKeys, EscapeClosesTheOutOfLivesPanelAndReturnPlaysNothingThrough) {
   f.frames(2);
   ASSERT_TRUE(f.tap("ManageLevelView1"));
   ASSERT_TRUE(f.shown("moreLifes"));
-  f.engine().keyDown("Escape");
+  f.fullEngine().keyDown("Escape");
   f.frame();
   EXPECT_FALSE(f.shown("moreLifes"));
   EXPECT_EQ(f.scene(), "SelectLevel");
@@ -318,7 +319,7 @@ TEST(PlatformScreenKeys, EscapeClosesTheLeaderboardFirst) {
   gameservices::GamesScreens screens(f.engine());
   screens.openLeaderboard("Loading\u2026");
   f.frame();
-  f.engine().keyDown("Escape");
+  f.fullEngine().keyDown("Escape");
   f.frame();
   EXPECT_FALSE(screens.isOpen());
   EXPECT_FALSE(f.shown("pausePanel")) << "the screen over the level took the key";
@@ -335,7 +336,7 @@ TEST(ScreenTitle, EachScreenNamesItselfInTheTitle) {
                                                       {"SignUp", "hexspin \u2014 Sign in"}};
   for (const auto& [scene, title] : rows) {
     f.load(scene);
-    EXPECT_EQ(f.engine().title(), title) << scene;
+    EXPECT_EQ(f.fullEngine().title(), title) << scene;
   }
 }
 

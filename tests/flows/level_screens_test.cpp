@@ -10,6 +10,7 @@
 #include <string>
 
 #include "flows/level_flow.h"
+#include "platform/engine/engine.h"
 #include "platform/render/offscreen.h"
 
 namespace {
@@ -33,7 +34,7 @@ class LevelScreens : public testing::Test {
     auto made = platform::Offscreen::open(f.engine().images(), f.log());
     ASSERT_TRUE(made) << made.error();
     auto screen = std::move(made).value();
-    screen->draw(f.engine().drawList());
+    screen->draw(f.fullEngine().drawList());
     const std::string path = (screenDir() / name).string();
     std::string error;
     ASSERT_TRUE(screen->screenshot(path, &error)) << error;

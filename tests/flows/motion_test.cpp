@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "flows/level_flow.h"
+#include "platform/engine/engine.h"
 #include "scenes/ui_kit.h"
 
 namespace {
@@ -11,9 +12,9 @@ using leveltest::LevelFlow;
 
 bool frameChanges(LevelFlow& f) {
   engine::DrawList list;
-  f.engine().takeDrawList(list);
+  f.fullEngine().takeDrawList(list);
   f.frame();
-  return f.engine().takeDrawList(list);
+  return f.fullEngine().takeDrawList(list);
 }
 
 TEST(Motion, APanelFadesAndRisesInThenRests) {
@@ -75,7 +76,7 @@ TEST(Motion, TheIntroRocketLandsWithItsEngineOff) {
 // The draw items an object shows, by its serial.
 std::vector<engine::DrawItem> itemsOf(LevelFlow& f, const engine::GameObject& o) {
   std::vector<engine::DrawItem> out;
-  for (const engine::DrawItem& d : f.engine().drawList())
+  for (const engine::DrawItem& d : f.fullEngine().drawList())
     if (d.source >> 1 == o.serial()) out.push_back(d);
   return out;
 }
@@ -93,7 +94,7 @@ TEST(Motion, AHiddenPanelIsGoneForPlayAtOnceWhileItsPictureFadesOut) {
   ASSERT_TRUE(f.tap("Keep"));
   EXPECT_FALSE(f.shown("pausePanel")) << "hidden for play at once";
   EXPECT_FALSE(f.shown("Keep"));
-  EXPECT_NE(f.engine().hitTest(at), keep) << "its buttons take no taps while it fades";
+  EXPECT_NE(f.fullEngine().hitTest(at), keep) << "its buttons take no taps while it fades";
   auto fading = itemsOf(f, *title);
   ASSERT_EQ(fading.size(), 1u) << "the picture stays a moment";
   EXPECT_GT(fading[0].color.a, 0.0f);

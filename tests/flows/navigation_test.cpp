@@ -6,6 +6,7 @@
 #include "flows/flow_fixture.h"
 #include "flows/records.h"
 #include "menus/next_game.h"
+#include "platform/engine/engine.h"
 #include "profile/keys.h"
 #include "profile/user.h"
 #include "scenes/ui_kit.h"
@@ -36,7 +37,7 @@ class NavigationTable : public ::testing::TestWithParam<Row> {};
 TEST_P(NavigationTable, TapLoadsTheSceneAfterItsClick) {
   const Row& row = GetParam();
   Flow f;
-  f.engine().registerScene("NextGameHost", buildNextGameHost);
+  f.fullEngine().registerScene("NextGameHost", buildNextGameHost);
   storeRecord(f, flowtest::recordWith(5, {0}, true));
   row.arrange(f);
   f.load(row.start);

@@ -4,6 +4,7 @@
 
 #include "flows/level_flow.h"
 #include "platform/clock.h"
+#include "platform/engine/engine.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(Retry, WithALifeLeftItSpendsOneAndPlaysTheSameLevelAgain) {
     if (std::string(how) == "tap")
       ASSERT_TRUE(f.tap("RetryLose"));
     else
-      f.engine().keyDown("Return");
+      f.fullEngine().keyDown("Return");
     f.frame();
     EXPECT_EQ(f.scene(), "Game");
     EXPECT_EQ(f.storedUser().lifes, 1);

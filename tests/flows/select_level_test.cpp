@@ -7,6 +7,7 @@
 #include "flows/records.h"
 #include "menus/manage_level_view.h"
 #include "platform/clock.h"
+#include "platform/engine/engine.h"
 #include "profile/user.h"
 
 namespace {
@@ -101,9 +102,9 @@ TEST(LevelButtons, LastLifeUsedIsTheClockAtTheTap) {
   openMap(f, recordWith(3, {0}));
   f.clock().set(*platform::parseLocalTime("2024-07-01T08:30:15+02:00"));
   const auto at = f.engine().screenCenter(*f.find(button(0)));
-  f.engine().pointerDown(at);
-  f.engine().pointerUp(at);
-  f.engine().frame(f.frameTime());  // the clock stands still for this frame
+  f.fullEngine().pointerDown(at);
+  f.fullEngine().pointerUp(at);
+  f.fullEngine().frame(f.frameTime());  // the clock stands still for this frame
   EXPECT_EQ(f.store().getText("lastLifeUsed", ""), "2024-07-01T08:30:15+02:00");
   EXPECT_EQ(f.scene(), "Game");
 }
@@ -143,7 +144,7 @@ TEST_P(NoLives, PanelOpensAndNoKeyChanges) {
   EXPECT_EQ(keySnapshot(f.store()), before);
 
   // The lives and their countdown are drawn over the panel's shade, so they stay readable.
-  const engine::DrawList drawn = f.engine().drawList();
+  const engine::DrawList drawn = f.fullEngine().drawList();
   const auto firstDrawn = [&](auto match) { return std::find_if(drawn.begin(), drawn.end(), match) - drawn.begin(); };
   const auto shade = firstDrawn([&](const engine::DrawItem& d) {
     return d.kind == engine::DrawItem::Kind::Image && d.image == f.find("moreLifes")->sprite->image;

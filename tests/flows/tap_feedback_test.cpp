@@ -5,6 +5,7 @@
 #include <string>
 
 #include "flows/level_flow.h"
+#include "platform/engine/engine.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ Flash watchTint(LevelFlow& f, engine::GameObject* o, double seconds) {
 
 bool stillScreen(LevelFlow& f) {
   engine::DrawList list;
-  f.engine().takeDrawList(list);
+  f.fullEngine().takeDrawList(list);
   f.frame();
-  return !f.engine().takeDrawList(list);
+  return !f.fullEngine().takeDrawList(list);
 }
 
 TEST(TapFeedback, AnOuterCellFlashesItsPieceAndChangesNothing) {
@@ -40,12 +41,12 @@ TEST(TapFeedback, AnOuterCellFlashesItsPieceAndChangesNothing) {
   f.prepare(flowtest::recordWith(5, {0}));
   auto& gm = f.startLevel();
   f.run(3.5);  // past the arrow's nudge, so the screen is still
-  const std::string board = (*f.engine().printer("board"))();
+  const std::string board = (*f.fullEngine().printer("board"))();
   ASSERT_TRUE(f.tap("cell0")) << "the outer cell takes the tap";
   const Flash flash = watchTint(f, gm.npcs[0], 0.5);
   EXPECT_LT(flash.deepest, 0.7f) << "the piece dims";
   EXPECT_FLOAT_EQ(flash.after, 1.0f) << "and comes back";
-  EXPECT_EQ((*f.engine().printer("board"))(), board);
+  EXPECT_EQ((*f.fullEngine().printer("board"))(), board);
   EXPECT_FALSE(gm.isTranslating);
 }
 

@@ -7,6 +7,7 @@
 
 #include "flows/tutorial_fixture.h"
 #include "platform/engine/draw_list.h"
+#include "platform/engine/engine.h"
 #include "platform/render/offscreen.h"
 #include "scenes/game_tutorial.h"
 
@@ -56,7 +57,7 @@ std::optional<Rect> inkOf(TutorialFlow& f, const engine::GameObject& text) {
     return std::nullopt;
   }
   engine::DrawList only;
-  for (const engine::DrawItem& item : f.engine().drawList())
+  for (const engine::DrawItem& item : f.fullEngine().drawList())
     if (item.kind == engine::DrawItem::Kind::Text && item.text == text.text()) only.push_back(item);
   if (only.size() != 1) {
     ADD_FAILURE() << "the text is drawn " << only.size() << " times";
@@ -85,7 +86,7 @@ std::optional<Rect> inkOf(TutorialFlow& f, const engine::GameObject& text) {
 void checkLook(TutorialFlow& f, const std::string& moment) {
   SCOPED_TRACE(moment);
   level::GameManager& gm = f.gm();
-  const Rect panel = rectOf(f.engine(), *gm.tutorialPanel);
+  const Rect panel = rectOf(f.fullEngine(), *gm.tutorialPanel);
   constexpr float kPad = 0.08f;
   if (auto ink = inkOf(f, *gm.tutorialText)) {
     EXPECT_GE(ink->left, panel.left + kPad);
@@ -105,7 +106,7 @@ void checkLook(TutorialFlow& f, const std::string& moment) {
   for (engine::GameObject* o : f.engine().objects()) {
     if (!o->activeInHierarchy() || !o->sprite || !o->sprite->image.valid() || inTutorial(o)) continue;
     if (o->sprite->layer != "tutorial1" && !(belowUi && o->sprite->layer == "UI")) continue;
-    const Rect r = rectOf(f.engine(), *o);
+    const Rect r = rectOf(f.fullEngine(), *o);
     EXPECT_FALSE(panel.overlaps(r)) << "the panel (" << panel.left << ".." << panel.right << ", " << panel.bottom
                                     << ".." << panel.top << ") covers " << o->name << " (" << r.left << ".." << r.right
                                     << ", " << r.bottom << ".." << r.top << ")";
@@ -113,12 +114,12 @@ void checkLook(TutorialFlow& f, const std::string& moment) {
   // Neither the panel nor the character covers the target board or a piece of the playing
   // board, lifted or not, while there is still something to play (the closing words excepted).
   if (gm.tutorialStep >= 10) return;
-  const Rect alien = rectOf(f.engine(), *gm.tutorialAlien);
+  const Rect alien = rectOf(f.fullEngine(), *gm.tutorialAlien);
   std::vector<engine::GameObject*> seen{gm.plataformPattern};
   for (engine::GameObject* piece : gm.npc) seen.push_back(piece);
   for (engine::GameObject* o : seen) {
     if (!o || !o->activeInHierarchy()) continue;
-    const Rect r = rectOf(f.engine(), *o);
+    const Rect r = rectOf(f.fullEngine(), *o);
     EXPECT_FALSE(panel.overlaps(r)) << "the panel covers " << o->name;
     EXPECT_FALSE(alien.overlaps(r)) << "the character covers " << o->name;
   }

@@ -12,6 +12,7 @@
 #include "menus/go_home.h"
 #include "menus/planet_change_bg.h"
 #include "menus/sign_up_manager.h"
+#include "platform/engine/engine.h"
 #include "scenes/ui_kit.h"
 
 namespace {
@@ -24,7 +25,7 @@ engine::ImageId dummyImage(engine::Engine& e, const std::string& name) {
 
 // Loads a scene made by `build` under the name "Test".
 void loadTest(Flow& f, std::function<void(engine::Engine&)> build) {
-  f.engine().registerScene("Test", std::move(build));
+  f.fullEngine().registerScene("Test", std::move(build));
   f.load("Test");
 }
 

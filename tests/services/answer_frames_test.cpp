@@ -11,6 +11,7 @@
 
 #include "flows/flow_fixture.h"
 #include "platform/ads/http_ads.h"
+#include "platform/engine/engine.h"
 #include "platform/gameservices/http_games_platform.h"
 #include "platform/online/service_link.h"
 
@@ -48,7 +49,7 @@ platform::MainLoopPost postTo(engine::Engine& e) {
 TEST(AnswerFrames, ASignInAnswerCountsInTheFrameItComesIn) {
   flowtest::Flow flow;
   auto http = std::make_shared<HandTransport>(flow.engine().answers());
-  gameservices::HttpGamesPlatform games(flow.engine(), flow.log(), http, postTo(flow.engine()), {"board"});
+  gameservices::HttpGamesPlatform games(flow.fullEngine(), flow.log(), http, postTo(flow.fullEngine()), {"board"});
   bool heard = false;
   games.Authenticate([&](bool success) { heard = success; });
   ASSERT_EQ(http->paths, (std::vector<std::string>{"/games/signin"}));
@@ -62,7 +63,7 @@ TEST(AnswerFrames, ASignInAnswerCountsInTheFrameItComesIn) {
 TEST(AnswerFrames, AnAdIsLoadedInTheFrameItsAnswerComesIn) {
   flowtest::Flow flow;
   auto http = std::make_shared<HandTransport>(flow.engine().answers());
-  ads::HttpAdsNetwork network(flow.engine(), flow.log(), http, postTo(flow.engine()), {});
+  ads::HttpAdsNetwork network(flow.fullEngine(), flow.log(), http, postTo(flow.fullEngine()), {});
   auto ad = network.CreateRewardedAd("unit-a");
   ad->LoadAd({});
   ASSERT_EQ(http->paths, (std::vector<std::string>{"/ads/rewarded/unit-a"}));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "flows/flow_fixture.h"
+#include "platform/engine/engine.h"
 #include "services/fake_sdks.h"
 #include "services/google_play_game.h"
 #include "services/gpgs_ids.h"
@@ -80,7 +81,7 @@ TEST(GooglePlayGameObject, ASecondOneLeavesTheFirstInPlaceAfterRepeatingTheSignI
 
   m.flow.engine().loadScene("Menu");
   m.flow.frame();
-  EXPECT_EQ(countObjects(m.flow.engine(), "GooglePlayGame"), 1) << "the duplicate is gone at the end of its frame";
+  EXPECT_EQ(countObjects(m.flow.fullEngine(), "GooglePlayGame"), 1) << "the duplicate is gone at the end of its frame";
   EXPECT_EQ(GooglePlayGame::instance, first);
   EXPECT_EQ(m.flow.find("GooglePlayGame"), firstObject);
   EXPECT_EQ(m.games.pendingSignIns.size(), 2u) << "the duplicate asked for the sign-in again";
