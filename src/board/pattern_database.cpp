@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 namespace board {
@@ -91,30 +92,34 @@ struct HalfTables {
   }
 };
 
-const PatternDatabase::CountMoves& PatternDatabase::countMoves(int count) {
-  // Never freed: a worker may still be searching while the program ends.
-  static std::array<std::once_flag, kCells + 1> once;
-  static std::array<const CountMoves*, kCells + 1> tables{};
-  std::call_once(once[static_cast<std::size_t>(count)], [count] {
-    static const HalfTables half;
-    auto* made = new CountMoves;
-    CountMoves& t = *made;
-    const std::uint32_t size = kBinom.c[kCells][count];
-    t.after.resize(std::size_t{size} * kMoveCount);
-    t.cells.resize(size);
-    // Every set of `count` cells in rank order: the next set after each is the next combination.
-    std::uint32_t cells = (1u << count) - 1;
-    for (std::uint32_t rank = 0; rank < size; ++rank) {
-      t.cells[rank] = cells;
-      for (int m = 0; m < kMoveCount; ++m)
-        t.after[std::size_t{rank} * kMoveCount + static_cast<std::size_t>(m)] = half.rank(half.moved(m, cells));
-      if (cells == 0) break;
-      const std::uint32_t low = cells & (0u - cells), ripple = cells + low;
-      cells = ripple | (((cells ^ ripple) >> 2) / low);
-    }
-    tables[static_cast<std::size_t>(count)] = made;
-  });
-  return *tables[static_cast<std::size_t>(count)];
+std::shared_ptr<const PatternDatabase::CountMoves> PatternDatabase::countMoves(int count) {
+  // Shared by every table alive that needs them and let go with the last, so a level holds the
+  // counts its patterns need, not every count a long session has met. Each table holds its own,
+  // so a worker still searching while the program ends holds them too; the cache itself is never
+  // freed, for the same reason.
+  static auto* const lock = new std::mutex;
+  static auto* const kept = new std::array<std::weak_ptr<const CountMoves>, kCells + 1>;
+  static const HalfTables* const half = new HalfTables;
+  std::lock_guard<std::mutex> hold(*lock);
+  std::weak_ptr<const CountMoves>& slot = (*kept)[static_cast<std::size_t>(count)];
+  if (auto alive = slot.lock()) return alive;
+  auto made = std::make_shared<CountMoves>();
+  CountMoves& t = *made;
+  const std::uint32_t size = kBinom.c[kCells][count];
+  t.after.resize(std::size_t{size} * kMoveCount);
+  t.cells.resize(size);
+  // Every set of `count` cells in rank order: the next set after each is the next combination.
+  std::uint32_t cells = (1u << count) - 1;
+  for (std::uint32_t rank = 0; rank < size; ++rank) {
+    t.cells[rank] = cells;
+    for (int m = 0; m < kMoveCount; ++m)
+      t.after[std::size_t{rank} * kMoveCount + static_cast<std::size_t>(m)] = half->rank(half->moved(m, cells));
+    if (cells == 0) break;
+    const std::uint32_t low = cells & (0u - cells), ripple = cells + low;
+    cells = ripple | (((cells ^ ripple) >> 2) / low);
+  }
+  slot = made;
+  return made;
 }
 
 PatternDatabase::PatternDatabase(const KindLayout& goal, std::size_t maxEntries, const std::atomic<bool>* stop) {
@@ -126,7 +131,9 @@ PatternDatabase::PatternDatabase(const KindLayout& goal, std::size_t maxEntries,
   for (int k = 1; k < kMaxKinds; ++k)
     if (count[k] > 0) {
       slotOf[k] = present_;
-      moves_[static_cast<std::size_t>(present_++)] = &countMoves(count[k]);
+      held_[static_cast<std::size_t>(present_)] = countMoves(count[k]);
+      moves_[static_cast<std::size_t>(present_)] = held_[static_cast<std::size_t>(present_)].get();
+      ++present_;
     }
   const auto sizes = groupKinds(goal, maxEntries, [&](int k, int n, std::size_t g, std::size_t before) {
     if (g == groups_.size()) groups_.emplace_back();
@@ -164,7 +171,7 @@ void PatternDatabase::build(Group& group, const KindLayout& goal, const std::ato
   std::array<const CountMoves*, kMaxKinds> moves{};
   std::array<std::uint32_t, kMaxKinds> radix{}, mult{};
   for (std::size_t i = 0; i < width; ++i) {
-    moves[i] = &countMoves(group.counts[i]);
+    moves[i] = countMoves(group.counts[i]).get();  // held by held_ while this table lives
     radix[i] = kBinom.c[kCells][group.counts[i]];
     mult[i] = mult_[group.kinds[i]];
   }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -58,13 +59,13 @@ class PatternDatabase {
     return {best, sum};
   }
 
-  // The cells of `count` pieces of one kind, by rank, and the rank after each move; built once for
-  // each count the first time a table needs it, and shared by every table after.
+  // The cells of `count` pieces of one kind, by rank, and the rank after each move; built for
+  // each count when a table needs it and none alive holds it, and shared by the tables alive.
   struct CountMoves {
     std::vector<std::uint32_t> after;  // [rank * kMoveCount + move]
     std::vector<std::uint32_t> cells;  // bit c set for each cell c
   };
-  static const CountMoves& countMoves(int count);
+  static std::shared_ptr<const CountMoves> countMoves(int count);
 
   std::size_t bytes() const;
   // The entries the tables for this goal would hold, all groups together, without building them.
@@ -83,10 +84,11 @@ class PatternDatabase {
   void build(Group& group, const KindLayout& goal, const std::atomic<bool>* stop) const;
 
   std::vector<Group> groups_;
-  std::array<std::int8_t, kMaxKinds> groupOf_{};  // -1 for kind 0
-  std::array<std::uint32_t, kMaxKinds> mult_{};   // index weight of each kind within its group
-  int present_ = 0;                               // wanted kinds, the slots of a State
-  std::array<const CountMoves*, kMaxKinds> moves_{};
+  std::array<std::int8_t, kMaxKinds> groupOf_{};                     // -1 for kind 0
+  std::array<std::uint32_t, kMaxKinds> mult_{};                      // index weight of each kind within its group
+  int present_ = 0;                                                  // wanted kinds, the slots of a State
+  std::array<const CountMoves*, kMaxKinds> moves_{};                 // the tables of held_, looked up
+  std::array<std::shared_ptr<const CountMoves>, kMaxKinds> held_{};  // while this lives
 };
 
 }  // namespace board
