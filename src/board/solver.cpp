@@ -159,12 +159,6 @@ std::vector<Move> solveBeam(const KindLayout& start, const PatternDatabase& tabl
   return beamSearch(start, tables, width, nodes, maxNodes, nullptr);
 }
 
-std::vector<Move> solveQuick(const KindLayout& start, const KindLayout& goal, const PatternDatabase& tables,
-                             int wanted) {
-  std::uint64_t nodes = 0;
-  return quickSearch(start, goal, tables, wanted, nodes);
-}
-
 std::vector<Move> solveWithin(const KindLayout& start, const PatternDatabase& tables, std::uint64_t maxNodes,
                               const std::atomic<bool>* stop) {
   if (tables.lowerBound(start) == 0) return {};

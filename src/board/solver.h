@@ -58,12 +58,6 @@ struct SolveResult {
 // length, that solution comes back with the depth proven so far.
 SolveResult solveOptimal(const SolverProblem& problem, const SolveLimits& limits = {});
 
-// A short solution fast: the optimum when a small exact search finds it, else a weighted deepening
-// search (the bound counts more than the moves made) that gives up optimality for speed, and then
-// tries to beat its own solution while that is longer than `wanted`. Empty at the goal.
-std::vector<Move> solveQuick(const KindLayout& start, const KindLayout& goal, const PatternDatabase& tables,
-                             int wanted = 0);
-
 // A short solution within `maxNodes` layouts: greedy searches until one is found, then searches of
 // lower weight try to beat it while layouts are left. Empty at the goal or when none was found.
 std::vector<Move> solveWithin(const KindLayout& start, const PatternDatabase& tables, std::uint64_t maxNodes,
