@@ -15,7 +15,6 @@ struct RingEntry {
 
 inline constexpr std::array<int, kRows> kRowStart{0, 3, 7, 12, 16};
 inline constexpr std::array<int, kRows> kRowLength{3, 4, 5, 4, 3};
-inline constexpr std::array<int, kInnerCount> kInnerCells{4, 5, 8, 9, 10, 13, 14};
 
 inline constexpr std::array<RingEntry, kInnerCount> kRings{{
     {4, {1, 0, 3, 8, 9, 5}},
@@ -36,12 +35,6 @@ constexpr int rowOf(int cell) {
 }
 
 constexpr int columnOf(int cell) { return isCell(cell) ? cell - kRowStart[rowOf(cell)] : -1; }
-
-constexpr bool isInner(int cell) {
-  for (int c : kInnerCells)
-    if (c == cell) return true;
-  return false;
-}
 
 // The ring around an inner cell, or nullptr for an outer cell.
 constexpr const Ring* ringOf(int centre) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "board/rings.h"
+#include "board/cells.h"
 #include "board/tutorial_steps.h"
 #include "level/game_manager.h"
 #include "level/rotate_direction.h"

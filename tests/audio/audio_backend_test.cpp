@@ -160,6 +160,7 @@ TEST(DeferredAudio, ADeviceThatDoesNotOpenIsSaidOnceAndPlayIsSilent) {
   audio.load(click, {});
   const int blip = audio.play(click, 1, false);
   pool.waitIdle();
+  (void)bank.pcm(click);  // the clip is in (made on the game's pool, however busy the machine)
   audio.update(0.016);
   audio.update(0.016);
   ASSERT_TRUE(audio.attached());
