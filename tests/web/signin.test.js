@@ -17,10 +17,17 @@ test('a player signs in through the authorization window and comes back signed i
   await h.waitFor(page, 'expect scene Menu', 10);
   await h.touch(page, 'NavigateSignup');
   await h.waitFor(page, 'expect shown singinFB', 10);
-  await page.waitForTimeout(300);
 
-  const opened = context.waitForEvent('page', { timeout: 15000 });
-  await h.touch(page, 'singinFB');
+  // A tap the game did not take (the panel still coming in) is made again; one it took is never
+  // repeated, since a second tap cancels the sign-in.
+  const opened = context.waitForEvent('page', { timeout: 30000 });
+  for (let tries = 1; ; ++tries) {
+    await h.touch(page, 'singinFB');
+    const took = await h.until(page, () => h.passes(page, 'expect text singinFB "Waiting for the browser\u2026"'), 5,
+      'the button to take the tap').then(() => true, () => false);
+    if (took) break;
+    assert.ok(tries < 3, 'the sign-in button took none of three taps');
+  }
   const popup = await opened;
   await popup.waitForLoadState();
   const authorize = new URL(popup.url());
