@@ -1,5 +1,5 @@
-// The board's 19 cells in rows of 3, 4, 5, 4, 3, the seven inner cells and the ring around each.
-// What only needs the board's size and the shape of a ring includes board/cells.h instead.
+// The ring around each of the seven inner cells, and which rings a cell lies in. What needs only the
+// board's size, where each cell sits and the shape of a ring includes board/cells.h instead.
 #pragma once
 
 #include <array>
@@ -13,9 +13,6 @@ struct RingEntry {
   Ring ring;
 };
 
-inline constexpr std::array<int, kRows> kRowStart{0, 3, 7, 12, 16};
-inline constexpr std::array<int, kRows> kRowLength{3, 4, 5, 4, 3};
-
 inline constexpr std::array<RingEntry, kInnerCount> kRings{{
     {4, {1, 0, 3, 8, 9, 5}},
     {5, {2, 1, 4, 9, 10, 6}},
@@ -25,16 +22,6 @@ inline constexpr std::array<RingEntry, kInnerCount> kRings{{
     {13, {9, 8, 12, 16, 17, 14}},
     {14, {10, 9, 13, 17, 18, 15}},
 }};
-
-// Row 0 is the top row; cells outside the board give -1.
-constexpr int rowOf(int cell) {
-  if (!isCell(cell)) return -1;
-  int row = kRows - 1;
-  while (cell < kRowStart[row]) --row;
-  return row;
-}
-
-constexpr int columnOf(int cell) { return isCell(cell) ? cell - kRowStart[rowOf(cell)] : -1; }
 
 // The ring around an inner cell, or nullptr for an outer cell.
 constexpr const Ring* ringOf(int centre) {
@@ -60,18 +47,6 @@ constexpr RingsOfCell ringsContaining(int cell) {
   for (const RingEntry& r : kRings)
     if (ringContains(r.ring, cell)) out.centres[out.count++] = r.centre;
   return out;
-}
-
-// Where a cell sits, in half-cell steps across (0 is the middle column) and in rows down from
-// the middle row. Each row is centred under the one above, offset by half a cell.
-struct HalfStep {
-  int x;
-  int row;
-};
-
-constexpr HalfStep halfStepOf(int cell) {
-  const int row = rowOf(cell);
-  return {2 * columnOf(cell) - (kRowLength[row] - 1), row - 2};
 }
 
 namespace detail {

@@ -5,7 +5,7 @@
 
 #include "art/art.h"
 #include "art/catalogue.h"
-#include "board/rings.h"
+#include "board/cells.h"
 #include "level/board_print.h"
 #include "level/in_place_marks.h"
 #include "level/npc_rotate.h"

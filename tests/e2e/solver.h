@@ -1,19 +1,15 @@
 // A breadth-first solver for the playing board, and a player that wins a level through a live
 // --script - session with it: "print pattern" and "print board", then the fewest ring turns.
+// The ring table stays in solver.cpp, so the tests that play a level do not rebuild with it.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <optional>
-#include <queue>
-#include <sstream>
 #include <string>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
-#include "board/ring_rotation.h"
-#include "board/rings.h"
+#include "board/cells.h"
 #include "hexspin_process.h"
 
 namespace e2e {
@@ -27,76 +23,18 @@ struct Pattern {
   int moves = -1;
 };
 
-inline std::optional<Pattern> parsePattern(const std::string& line) {
-  std::istringstream in(line);
-  std::string word;
-  Pattern p;
-  if (!(in >> word) || word != "pattern") return std::nullopt;
-  for (auto& t : p.target)
-    if (!(in >> t)) return std::nullopt;
-  if (!(in >> word) || word != "targets") return std::nullopt;
-  while (in >> word && word != "moves") p.cells.push_back(std::stoi(word));
-  if (!(in >> p.moves)) return std::nullopt;
-  return p;
-}
+std::optional<Pattern> parsePattern(const std::string& line);
 
 // "board T0 … T18"
-inline std::optional<Layout> parseBoard(const std::string& line) {
-  std::istringstream in(line);
-  std::string word;
-  Layout b;
-  if (!(in >> word) || word != "board") return std::nullopt;
-  for (auto& t : b)
-    if (!(in >> t)) return std::nullopt;
-  return b;
-}
+std::optional<Layout> parseBoard(const std::string& line);
 
 struct Turn {
   int centre;
   bool clockwise;
 };
 
-inline bool solved(const Layout& b, const Pattern& p) {
-  for (int c : p.cells)
-    if (b[c] != p.target[c]) return false;
-  return true;
-}
-
 // The fewest ring turns that bring the target kinds onto the target cells (breadth first).
-inline std::optional<std::vector<Turn>> solve(const Layout& start, const Pattern& p) {
-  auto key = [](const Layout& b) {
-    std::string k;
-    for (const auto& t : b) k += t + ",";
-    return k;
-  };
-  struct Seen {
-    std::string parent;
-    Turn turn;
-  };
-  std::unordered_map<std::string, Seen> seen;
-  std::queue<Layout> todo;
-  seen[key(start)] = {"", {0, false}};
-  todo.push(start);
-  while (!todo.empty()) {
-    const Layout b = todo.front();
-    todo.pop();
-    if (solved(b, p)) {
-      std::vector<Turn> path;
-      for (std::string k = key(b); !seen[k].parent.empty(); k = seen[k].parent) path.insert(path.begin(), seen[k].turn);
-      return path;
-    }
-    if (seen.size() > 2'000'000) return std::nullopt;
-    for (const auto& ring : board::kRings)
-      for (bool cw : {false, true}) {
-        const Layout next = board::afterTurn(b, ring.ring, cw);
-        const std::string k = key(next);
-        if (seen.count(k)) continue;
-        seen[k] = {key(b), {ring.centre, cw}};
-        todo.push(next);
-      }
-  }
-  return std::nullopt;
-}
+std::optional<std::vector<Turn>> solve(const Layout& start, const Pattern& p);
 
 // What the game answers to one script line: the printed lines, then "ok" or "fail: ...".
 struct Reply {
@@ -107,20 +45,7 @@ struct Reply {
 using Send = std::function<Reply(const std::string&)>;
 
 // Sends through a live session; a game that stopped answering fails the line.
-inline Send sender(Session& game) {
-  return [&game](const std::string& line) {
-    std::vector<std::string> answer = game.send(line);
-    Reply r;
-    if (answer.empty()) {
-      r.status = "fail: the game did not answer";
-      return r;
-    }
-    r.status = answer.back();
-    answer.pop_back();
-    r.lines = std::move(answer);
-    return r;
-  };
-}
+Send sender(Session& game);
 
 // A level played to its last point, with the sums the game rates it by.
 struct LevelPlayed {
@@ -133,44 +58,6 @@ struct LevelPlayed {
 // Plays `patterns` patterns of the game scene: each one read from the game, solved, turned ring
 // by ring, and its point left to land before the next. `clockwise` is the direction the board
 // turns now, or nullopt when unknown (the first turn then taps its arrow).
-inline LevelPlayed playLevel(const Send& send, std::optional<bool> clockwise, int patterns = 5) {
-  LevelPlayed played;
-  auto fail = [&](const std::string& why) {
-    played.error = why;
-    return played;
-  };
-  for (int k = 0; k < patterns; ++k) {
-    const std::string which = "pattern " + std::to_string(k) + ": ";
-    const Reply pat = send("print pattern");
-    const Reply brd = send("print board");
-    if (!pat.ok() || !brd.ok() || pat.lines.empty() || brd.lines.empty())
-      return fail(which + "no pattern or board printed (" + pat.status + ", " + brd.status + ")");
-    const auto pattern = parsePattern(pat.lines[0]);
-    const auto board = parseBoard(brd.lines[0]);
-    if (!pattern || !board) return fail(which + "unreadable: " + pat.lines[0] + " / " + brd.lines[0]);
-    const auto turns = solve(*board, *pattern);
-    if (!turns || turns->empty()) return fail(which + "no solution for " + pat.lines[0]);
-    if (static_cast<int>(turns->size()) > pattern->moves)
-      return fail(which + "the budget is too small for the solver: " + pat.lines[0]);
-    for (const Turn& t : *turns) {
-      if (clockwise != t.clockwise) {
-        const Reply arrow = send(t.clockwise ? "tap tutorialArrowR" : "tap tutorialArrowL");
-        if (!arrow.ok()) return fail(which + arrow.status);
-        clockwise = t.clockwise;
-      }
-      for (const std::string& line : {"tap rotate" + std::to_string(t.centre), std::string("wait 0.45")}) {
-        const Reply r = send(line);
-        if (!r.ok()) return fail(which + line + ": " + r.status);
-      }
-    }
-    // The solving move is not spent; the point counts every move left so far on arrival.
-    played.totMoves += pattern->moves;
-    played.leftMovesCount += pattern->moves - (static_cast<int>(turns->size()) - 1);
-    played.points += 1 + played.leftMovesCount;
-    const Reply land = send("wait 1");  // the point lands before the next pattern is played
-    if (!land.ok()) return fail(which + "wait 1: " + land.status);
-  }
-  return played;
-}
+LevelPlayed playLevel(const Send& send, std::optional<bool> clockwise, int patterns = 5);
 
 }  // namespace e2e
