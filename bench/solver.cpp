@@ -18,7 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "board/hint_planner.h"
+#include "board/pattern_database.h"
 #include "board/pattern_generator.h"
+#include "board/solver_moves.h"
 #include "level/engine_random_source.h"
 #include "platform/engine/random.h"
 

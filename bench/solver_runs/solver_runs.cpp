@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "board/hint_planner.h"
+#include "board/pattern_database.h"
 #include "board/pattern_generator.h"
 #include "board/solver.h"
 #include "level/engine_random_source.h"

@@ -1,4 +1,6 @@
 // Hints: plans kept per pattern, followed while the player follows them, searched again otherwise.
+#include "board/hint_planner.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>

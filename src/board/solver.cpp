@@ -8,6 +8,8 @@
 #include <memory>
 #include <tuple>
 
+#include "board/hint_planner.h"
+#include "board/pattern_database.h"
 #include "board/solver_search.h"
 
 namespace board {

@@ -1,26 +1,15 @@
-// The fourteen moves a solver tries (seven rings, two directions) and layouts of piece kinds.
+// The fourteen moves a solver tries (seven rings, two directions): their numbers, which undo which,
+// and where each takes every piece.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "board/move.h"
 #include "board/ring_rotation.h"
 #include "board/rings.h"
 
 namespace board {
-
-inline constexpr int kMoveCount = 2 * kInnerCount;
-
-// One ring turned one step. Changing the direction arrows is free, so it is not a move.
-struct Move {
-  int centre = 0;  // the inner cell whose ring turns
-  bool clockwise = false;
-  bool operator==(const Move&) const = default;
-};
-
-// The layout a solver works on: a small kind number per cell. Kind 0 is "any piece": the fillers
-// and every kind no target cell asks for, which are all interchangeable.
-using KindLayout = std::array<std::uint8_t, kCells>;
 
 // Moves are numbered 0..13: ring kRings[m / 2], anticlockwise when m is even.
 constexpr Move moveAt(int m) { return {kRings[m / 2].centre, m % 2 == 1}; }

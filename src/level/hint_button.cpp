@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "board/cells.h"
+#include "board/hint_planner.h"
+#include "board/pattern_database.h"
+#include "board/solver.h"
 #include "level/rotate_direction.h"
 #include "platform/engine/workers.h"
 #include "platform/engine/world.h"

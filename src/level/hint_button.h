@@ -9,13 +9,19 @@
 #include <utility>
 #include <vector>
 
-#include "board/solver.h"
+#include "board/move.h"
 #include "level/game_manager_board.h"
 #include "platform/engine/answers.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/sequence.h"
 #include "platform/engine/sound_source.h"
+
+namespace board {
+class HintPlanner;
+class PatternDatabase;
+struct SolverProblem;
+}  // namespace board
 
 namespace level {
 

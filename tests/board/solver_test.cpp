@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "board/hint_planner.h"
 #include "board/pattern_database.h"
 #include "board/pattern_generator.h"
 #include "board/pattern_match.h"

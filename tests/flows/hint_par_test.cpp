@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "board/hint_planner.h"
+#include "board/pattern_database.h"
 #include "board/pattern_generator.h"
 #include "board/rings.h"
 #include "board/solver.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/rings.h"
+#include "board/cells.h"
 #include "engine/engine_fixture.h"
 #include "level/game_manager_board.h"
 #include "level/npc_rotate.h"
@@ -144,7 +144,8 @@ struct BoardTest : ::testing::Test {
     for (int c = 0; c < 19; ++c) out[c] = gm->tagAt(c);
     return out;
   }
-  void turnRing(int centre) { gm->rotate(*board::ringOf(centre)); }
+  // Turns the ring around an inner cell (board_fixture.cpp, which alone needs the ring table).
+  void turnRing(int centre);
   // Frames of 1/60 s until the movement has ended (at most two seconds).
   void finishMovement() {
     for (int i = 0; i < 120 && gm->isTranslating; ++i) e.frame(1.0f / 60);
