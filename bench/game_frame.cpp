@@ -91,16 +91,20 @@ struct GameScene {
       if (!gm->isTranslating) frame();
     }
   }
+  // One frame of a turn, timed alone: starting the turn and moving the clock are left out.
+  void timedFrame(benchmark::State& state) {
+    state.PauseTiming();
+    keepTurning();
+    clock.advance(kFrame);
+    state.ResumeTiming();
+    engine->frame(kFrame);
+  }
 };
 
 void GameFrameDuringRingMovement(benchmark::State& state) {
   GameScene scene;
   for (auto _ : state) {
-    state.PauseTiming();
-    scene.keepTurning();
-    scene.clock.advance(kFrame);
-    state.ResumeTiming();
-    scene.engine->frame(kFrame);
+    scene.timedFrame(state);
   }
   state.counters["objects"] = static_cast<double>(scene.engine->objects().size());
 }
@@ -110,11 +114,7 @@ void GameFrameWithDrawList(benchmark::State& state) {
   GameScene scene;
   engine::DrawList list;
   for (auto _ : state) {
-    state.PauseTiming();
-    scene.keepTurning();
-    scene.clock.advance(kFrame);
-    state.ResumeTiming();
-    scene.engine->frame(kFrame);
+    scene.timedFrame(state);
     benchmark::DoNotOptimize(scene.engine->takeDrawList(list));
   }
   state.counters["drawn"] = static_cast<double>(list.size());
@@ -132,11 +132,7 @@ void GameFramePainted(benchmark::State& state) {
   painter.paintChanges(list);
   long long pixels = 0, frames = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    scene.keepTurning();
-    scene.clock.advance(kFrame);
-    state.ResumeTiming();
-    scene.engine->frame(kFrame);
+    scene.timedFrame(state);
     scene.engine->takeDrawList(list);
     painter.paintChanges(list);
     pixels += painter.lastFrame().pixelsDrawn;

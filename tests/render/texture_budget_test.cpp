@@ -14,13 +14,21 @@
 
 namespace {
 
-TEST(TextureBudget, TexturesOfImagesNoLongerShownGoBeforeTheNextScreensCome) {
+// A quiet log, an image bank and a small offscreen screen drawing from it.
+struct TextureBudget : ::testing::Test {
   platform::Log log;
-  log.toStderr(false);
   engine::ImageBank images;
-  auto made = platform::Offscreen::open(images, log, 90, 160);
-  ASSERT_TRUE(made);
-  auto& screen = **made;
+  std::unique_ptr<platform::Offscreen> screen;
+
+  void SetUp() override {
+    log.toStderr(false);
+    auto made = platform::Offscreen::open(images, log, 90, 160);
+    ASSERT_TRUE(made);
+    screen = std::move(made).value();
+  }
+};
+
+TEST_F(TextureBudget, TexturesOfImagesNoLongerShownGoBeforeTheNextScreensCome) {
   const int side = 1024;  // 4 MB a texture
   const std::size_t each = std::size_t{side} * side * 4;
   const std::size_t spare = platform::Painter::kSpareTextureBytes;
@@ -34,7 +42,7 @@ TEST(TextureBudget, TexturesOfImagesNoLongerShownGoBeforeTheNextScreensCome) {
     draws.push_back(std::make_shared<int>(0));
     ids.push_back(images.get("planet" + std::to_string(i), [&, count = draws.back()] {
       ++*count;
-      const std::size_t held = screen.painter().textureBytes();
+      const std::size_t held = screen->painter().textureBytes();
       mostBeside = std::max(mostBeside, held - std::min(held, takenThisScreen * each));
       ++takenThisScreen;
       engine::Pixmap p(side, side);
@@ -52,13 +60,13 @@ TEST(TextureBudget, TexturesOfImagesNoLongerShownGoBeforeTheNextScreensCome) {
       list.push_back(d);
     }
     takenThisScreen = 0;
-    screen.draw(list);
+    screen->draw(list);
   };
   // Three planets a screen, every planet in turn: the last screen's go before this one's are drawn.
   for (int i = 0; i < 12; i += 3) {
     show({i, i + 1, i + 2});
-    EXPECT_EQ(screen.painter().shownTextureBytes(), 3 * each) << i;
-    EXPECT_LE(screen.painter().textureBytes(), 3 * each + spare) << i;
+    EXPECT_EQ(screen->painter().shownTextureBytes(), 3 * each) << i;
+    EXPECT_LE(screen->painter().textureBytes(), 3 * each + spare) << i;
   }
   EXPECT_LE(mostBeside, spare) << "a new screen's images came while the last one's were held";
   EXPECT_EQ(*draws[11], 1);
@@ -68,20 +76,14 @@ TEST(TextureBudget, TexturesOfImagesNoLongerShownGoBeforeTheNextScreensCome) {
   EXPECT_EQ(*draws[0], 2) << "the longest unshown went first and is drawn again when it comes back";
   // One screen showing more than the spare keeps all of it while it is shown.
   show({0, 1, 2, 3, 4, 5, 6, 7});
-  EXPECT_EQ(screen.painter().shownTextureBytes(), 8 * each);
-  EXPECT_LE(screen.painter().textureBytes(), 8 * each + spare);
+  EXPECT_EQ(screen->painter().shownTextureBytes(), 8 * each);
+  EXPECT_LE(screen->painter().textureBytes(), 8 * each + spare);
   show({0});
-  EXPECT_LE(screen.painter().textureBytes(), each + spare);
+  EXPECT_LE(screen->painter().textureBytes(), each + spare);
 }
 
-TEST(TextureBudget, AnImageDrawnOnlyStretchedNearItsOwnSizeIsHeldOnceAtTheSizeItIsShown) {
+TEST_F(TextureBudget, AnImageDrawnOnlyStretchedNearItsOwnSizeIsHeldOnceAtTheSizeItIsShown) {
   if (!platform::Painter::compositesOnSurfaces()) GTEST_SKIP() << "built without compositing on surfaces";
-  platform::Log log;
-  log.toStderr(false);
-  engine::ImageBank images;
-  auto made = platform::Offscreen::open(images, log, 90, 160);
-  ASSERT_TRUE(made);
-  auto& screen = **made;
   int draws = 0;
   const engine::ImageId id = images.get("platform", [&] {
     ++draws;
@@ -102,11 +104,11 @@ TEST(TextureBudget, AnImageDrawnOnlyStretchedNearItsOwnSizeIsHeldOnceAtTheSizeIt
     d.rotation = turn;
     d.source = 2;
     list.push_back(d);
-    screen.draw(list);
-    return screen.painter().readPixels().rgba;
+    screen->draw(list);
+    return screen->painter().readPixels().rgba;
   };
   const std::vector<std::uint8_t> small = show(2.9f);  // 46 pixels
-  EXPECT_EQ(screen.painter().textureBytes(), 0u) << "the image is held beside its stretched copy";
+  EXPECT_EQ(screen->painter().textureBytes(), 0u) << "the image is held beside its stretched copy";
   EXPECT_EQ(draws, 1);
   EXPECT_EQ(show(2.9f), small) << "the same pixels a frame later";
   EXPECT_EQ(draws, 1) << "drawn again while its stretched copy is shown";
@@ -119,7 +121,7 @@ TEST(TextureBudget, AnImageDrawnOnlyStretchedNearItsOwnSizeIsHeldOnceAtTheSizeIt
   }
   EXPECT_EQ(show(2.9f), small);
   EXPECT_EQ(draws, 2) << "an image that changes size is drawn again frame after frame";
-  EXPECT_GT(screen.painter().textureBytes(), 0u);
+  EXPECT_GT(screen->painter().textureBytes(), 0u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/net/curl_library.h"
+#include "platform/net/http_promise.h"
 #include "platform/net/log_safe.h"
 
 namespace net {
@@ -33,8 +34,7 @@ long millis(double s) { return static_cast<long>(std::clamp(s, 0.0, 86'400.0) * 
 
 struct Transfer {
   HttpRequest request;
-  std::optional<engine::Promise<HttpResult>> plain;
-  std::optional<engine::Promise<PictureResult>> picture;
+  HttpPromise promise;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::string body;
@@ -195,16 +195,7 @@ HttpResult HttpClient::Worker::outcome(Transfer& t, CURLcode code) const {
   return r;
 }
 
-void HttpClient::Worker::finish(Transfer& t, HttpResult result) const {
-  if (t.plain) {
-    t.plain->set(std::move(result));
-    t.plain.reset();
-    return;
-  }
-  if (!t.picture) return;
-  t.picture->set(pictureFrom(std::move(result), decoder));
-  t.picture.reset();
-}
+void HttpClient::Worker::finish(Transfer& t, HttpResult result) const { t.promise.keep(std::move(result), decoder); }
 
 bool HttpClient::Worker::startCurl() {
   {
@@ -314,7 +305,7 @@ engine::Future<HttpResult> HttpClient::fetch(HttpRequest request) {
   auto [promise, future] = engine::makeAnswer<HttpResult>(worker_->answers);
   auto t = std::make_unique<Transfer>();
   t->request = std::move(request);
-  t->plain.emplace(std::move(promise));
+  t->promise.plain.emplace(std::move(promise));
   worker_->submit(std::move(t));
   return std::move(future);
 }
@@ -324,7 +315,7 @@ engine::Future<PictureResult> HttpClient::fetchPicture(std::string url) {
   auto t = std::make_unique<Transfer>();
   t->request.url = std::move(url);
   t->request.maxBody = kImageBodyCap;
-  t->picture.emplace(std::move(promise));
+  t->promise.picture.emplace(std::move(promise));
   worker_->submit(std::move(t));
   return std::move(future);
 }

@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/net/http_promise.h"
+
 namespace net {
 
 namespace {
@@ -119,8 +121,7 @@ struct TransferOwner {
 struct Transfer {
   const TransferOwner* owner = nullptr;
   std::size_t cap = kJsonBodyCap;
-  std::optional<engine::Promise<HttpResult>> plain;
-  std::optional<engine::Promise<PictureResult>> picture;
+  HttpPromise promise;
   std::string body;
 };
 
@@ -138,16 +139,7 @@ struct HttpClient::Worker final : TransferOwner {
   std::shared_ptr<const engine::ImageDecoder> decoder;
   HttpSettings settings;
 
-  void finish(Transfer& t, HttpResult result) const override {
-    if (t.plain) {
-      t.plain->set(std::move(result));
-      t.plain.reset();
-      return;
-    }
-    if (!t.picture) return;
-    t.picture->set(pictureFrom(std::move(result), decoder));
-    t.picture.reset();
-  }
+  void finish(Transfer& t, HttpResult result) const override { t.promise.keep(std::move(result), decoder); }
 
   void start(HttpRequest request, std::unique_ptr<Transfer> t) {
     t->owner = this;
@@ -209,7 +201,7 @@ HttpClient::~HttpClient() {
 engine::Future<HttpResult> HttpClient::fetch(HttpRequest request) {
   auto [promise, future] = engine::makeAnswer<HttpResult>(worker_->answers);
   auto t = std::make_unique<Transfer>();
-  t->plain.emplace(std::move(promise));
+  t->promise.plain.emplace(std::move(promise));
   worker_->start(std::move(request), std::move(t));
   return std::move(future);
 }
@@ -217,7 +209,7 @@ engine::Future<HttpResult> HttpClient::fetch(HttpRequest request) {
 engine::Future<PictureResult> HttpClient::fetchPicture(std::string url) {
   auto [promise, future] = engine::makeAnswer<PictureResult>(worker_->answers);
   auto t = std::make_unique<Transfer>();
-  t->picture.emplace(std::move(promise));
+  t->promise.picture.emplace(std::move(promise));
   worker_->start(HttpRequest::get(std::move(url)).cap(kImageBodyCap), std::move(t));
   return std::move(future);
 }

@@ -1,9 +1,11 @@
-// A downloaded picture: decoded from its answer, and into the image bank, on either front end's client.
+// A downloaded picture: decoded from its answer, and into the image bank, on either front end's client;
+// and a request's promise kept with its answer or its picture.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/net/http_client.h"
+#include "platform/net/http_promise.h"
 
 namespace net {
 
@@ -22,6 +24,17 @@ PictureResult pictureFrom(HttpResult answer, const std::shared_ptr<const engine:
     p.error = decoded.error();
   }
   return p;
+}
+
+void HttpPromise::keep(HttpResult result, const std::shared_ptr<const engine::ImageDecoder>& decoder) {
+  if (plain) {
+    plain->set(std::move(result));
+    plain.reset();
+    return;
+  }
+  if (!picture) return;
+  picture->set(pictureFrom(std::move(result), decoder));
+  picture.reset();
 }
 
 engine::ImageId addPicture(engine::ImageBank& bank, PictureResult&& result) {
