@@ -59,6 +59,31 @@ class PatternDatabase {
     return {best, sum};
   }
 
+  // The layout after `move`, group by group, while no group needs more than `limit` moves: true
+  // with its state, bound and distance sum when none does; false as soon as one does, with that
+  // group's distance as `h` (a lower bound) and the rest of the state not worked out. A search
+  // that only wants the layouts within its threshold looks up most groups of the others not at all.
+  bool afterWithin(const State& at, int move, int limit, State& out, int& h, int& sum) const {
+    h = 0;
+    sum = 0;
+    for (const Group& g : groups_) {
+      std::uint32_t index = 0;
+      for (std::size_t j = 0; j < g.slots.size(); ++j) {
+        const int s = g.slots[j];
+        out[s] = moves_[s]->after[at[s] * kMoveCount + move];
+        index += g.mults[j] * out[s];
+      }
+      const int d = g.dist[index];
+      if (d > limit) {
+        h = d;
+        return false;
+      }
+      h = std::max(h, d);
+      sum += d;
+    }
+    return true;
+  }
+
   // The cells of `count` pieces of one kind, by rank, and the rank after each move; built for
   // each count when a table needs it and none alive holds it, and shared by the tables alive.
   struct CountMoves {

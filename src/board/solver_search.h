@@ -59,6 +59,8 @@ class Deepening {
   bool dfs(const State& at, int g, int h, int prev, int run) {
     if (h == 0) return true;  // every wanted kind in place: the goal
     if (g >= kMaxDepth) return false;
+    if constexpr (requires(State s, int i) { tables_.afterWithin(s, 0, 0, s, i, i); })
+      if (lazy_) return dfsWithin(at, g, prev, run);
     struct Child {
       State state;
       int h, sum, move;
@@ -104,6 +106,56 @@ class Deepening {
     return false;
   }
 
+  // The same search where the tables can stop at the first group over the threshold: a move's
+  // layout is worked out only as far as it takes to see that it goes over, so the layouts looked
+  // at and the order they are tried in are those of dfs; only the next threshold may come out
+  // lower than the least f over this one (from a group's bound rather than the layout's).
+  bool dfsWithin(const State& at, int g, int prev, int run) {
+    struct Child {
+      State state;
+      int h, sum, move;
+    };
+    std::array<Child, kMoveCount> children;
+    std::array<int, kMoveCount> order;
+    int count = 0, generated = 0;
+    // The largest bound a move's layout may have to be searched on: within the threshold and the cap.
+    const int room = threshold_ - (g + 1) * den_;
+    const int overThreshold = room < 0 ? -1 : room / num_;
+    const int overCap = cap_ == std::numeric_limits<int>::max() ? cap_ : cap_ - g - 2;
+    const int limit = std::min(overThreshold, overCap);
+    for (int m = 0; m < kMoveCount; ++m) {
+      if (!worthTrying(m, prev, run)) continue;
+      ++generated;
+      Child& c = children[count];
+      if (!tables_.afterWithin(at, m, limit, c.state, c.h, c.sum)) {
+        if (c.h <= overCap) next_ = std::min(next_, (g + 1) * den_ + c.h * num_);
+        continue;
+      }
+      c.move = m;
+      order[count] = count;
+      ++count;
+    }
+    nodes_ += generated;
+    if (nodes_ > maxNodes_ || (stop_ && stop_->load(std::memory_order_relaxed))) {
+      outOfNodes_ = true;
+      return false;
+    }
+    auto before = [&](int a, int b) {
+      const Child &x = children[a], &y = children[b];
+      return x.h != y.h ? x.h < y.h : x.sum < y.sum;
+    };
+    for (int a = 1; a < count; ++a)
+      for (int b = a; b > 0 && before(order[b], order[b - 1]); --b) std::swap(order[b - 1], order[b]);
+    for (int i = 0; i < count; ++i) {
+      const Child& c = children[order[i]];
+      path_.push_back(c.move);
+      if (dfs(c.state, g + 1, c.h, c.move, c.move == prev ? run + 1 : 1)) return true;
+      path_.pop_back();
+      if (outOfNodes_) return false;
+    }
+    return false;
+  }
+
   const Bound& tables_;
   int num_, den_, cap_;
   std::uint64_t maxNodes_;
@@ -112,6 +164,9 @@ class Deepening {
   bool outOfNodes_ = false;
   int threshold_ = 0, next_ = 0, reached_ = 0;
   std::vector<int> path_;
+  // Weighted searches look at every group: their thresholds rise to the least f over the last,
+  // and a lower guess of it would only bring more rounds.
+  bool lazy_ = num_ == den_;
 };
 
 // A short solution within `maxNodes` layouts: greedy searches until one is found, then searches

@@ -153,6 +153,27 @@ TEST(SolverOptimum, MatchesAPlainSearchOnTheFirstPlanets) {
     }
 }
 
+// With a table a kind (far below the distance) and a beam of one layout a depth, the first
+// solution is most often long and the bound low, so the deepening itself has to find the optimum.
+TEST(SolverOptimum, TheDeepeningFindsTheOptimumWhenTheFirstSolutionIsLong) {
+  board::SolveLimits limits;
+  limits.beamWidth = 1;
+  limits.maxTableEntries = 1;
+  int longer = 0;
+  for (int planet = 0; planet <= 1; ++planet)
+    for (const Level& p : sample(planet, 5)) {
+      const auto problem = problemOf(p);
+      const int optimum = bfsOptimum(p);
+      const board::PatternDatabase tables(problem.goal, limits.maxTableEntries);
+      longer += static_cast<int>(board::solveBeam(problem.start, tables, 1, 100000).size()) > optimum;
+      const board::SolveResult r = board::solveOptimal(problem, limits);
+      ASSERT_TRUE(r.proven) << "planet " << planet;
+      EXPECT_EQ(static_cast<int>(r.moves.size()), optimum) << "planet " << planet;
+      EXPECT_TRUE(replaySolves(p, r.moves));
+    }
+  EXPECT_GT(longer, 0) << "the one-layout beam was the optimum everywhere: nothing left to find";
+}
+
 // Every layout's distance to the goal, by a plain breadth-first search over whole layouts with
 // the rules' moves (each move's inverse is a move, so searching out from the goal gives the same
 // distances as searching towards it).
