@@ -189,7 +189,8 @@ void ExactOptimum(benchmark::State& state) {
 
 // The par worker as the game runs it over whole levels: the five patterns of 20 levels a planet
 // (levels 0 to 9, two seeds each), solved one after another. Reports the share of patterns whose
-// optimum was proven, and the worker's CPU per level. With HEXSPIN_SOLVER_CSV set, appends one
+// optimum was proven, the worker's CPU per level and the most its tables held at once for one
+// pattern (`table_peak_mb`). With HEXSPIN_SOLVER_CSV set, appends one
 // line per pattern (planet, level, seed, pattern, moves, lower bound, proven) to that file, so two
 // builds can be compared pattern by pattern.
 std::vector<board::SolverProblem> levelProblems(int planet, int level, int seed) {
@@ -210,6 +211,7 @@ std::vector<board::SolverProblem> levelProblems(int planet, int level, int seed)
 struct ParPattern {
   int moves = 0, lower = 0;
   bool proven = false;
+  std::size_t tableBytes = 0;
 };
 
 // What the par worker computes for one pattern. HEXSPIN_SOLVER_TABLES and HEXSPIN_SOLVER_NODES
@@ -219,13 +221,14 @@ ParPattern parOf(const board::SolverProblem& problem) {
   if (const char* v = std::getenv("HEXSPIN_SOLVER_TABLES")) limits.maxTableEntries = std::strtoull(v, nullptr, 10);
   if (const char* v = std::getenv("HEXSPIN_SOLVER_NODES")) limits.maxNodes = std::strtoull(v, nullptr, 10);
   const auto r = board::solveOptimal(problem, limits);
-  return {static_cast<int>(r.moves.size()), r.lowerBound, r.proven};
+  return {static_cast<int>(r.moves.size()), r.lowerBound, r.proven, r.tableBytes};
 }
 
 void ParLevel(benchmark::State& state) {
   const int planet = static_cast<int>(state.range(0));
   std::vector<double> cpu;
   int patterns = 0, proven = 0;
+  std::size_t tablePeak = 0;
   std::FILE* csv = nullptr;
   if (const char* path = std::getenv("HEXSPIN_SOLVER_CSV")) csv = std::fopen(path, "a");
   for (auto _ : state)
@@ -240,6 +243,7 @@ void ParLevel(benchmark::State& state) {
         for (std::size_t i = 0; i < found.size(); ++i) {
           ++patterns;
           proven += found[i].proven ? 1 : 0;
+          tablePeak = std::max(tablePeak, found[i].tableBytes);
           if (csv)
             std::fprintf(csv, "%d,%d,%d,%zu,%d,%d,%d\n", planet, level, s, i, found[i].moves, found[i].lower,
                          found[i].proven ? 1 : 0);
@@ -252,6 +256,7 @@ void ParLevel(benchmark::State& state) {
   state.counters["level_cpu_median_ms"] = cpu[cpu.size() / 2];
   state.counters["level_cpu_mean_ms"] = std::accumulate(cpu.begin(), cpu.end(), 0.0) / cpu.size();
   state.counters["level_cpu_max_ms"] = cpu.back();
+  state.counters["table_peak_mb"] = static_cast<double>(tablePeak) / 1e6;
 }
 
 // The true optimum of given patterns, for the patterns a par left unproven: HEXSPIN_SOLVER_ORACLE

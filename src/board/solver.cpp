@@ -207,6 +207,7 @@ SolveResult solveOptimal(const SolverProblem& problem, const SolveLimits& limits
   for (int round = 0; round < 2; ++round) {
     const bool last = round == 1 || firstEntries == limits.maxTableEntries;
     if (round == 1) {
+      tables.reset();  // the small tables go before the large are built: never both at once
       tables = std::make_unique<const PatternDatabase>(problem.goal, limits.maxTableEntries, limits.stop);
       result.tableBytes = std::max(result.tableBytes, tables->bytes());
     }

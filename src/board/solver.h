@@ -44,11 +44,11 @@ struct SolveLimits {
 };
 
 struct SolveResult {
-  std::vector<Move> moves;  // the shortest solution found
-  int lowerBound = 0;       // no solution is shorter than this
-  bool proven = false;      // moves.size() == lowerBound: the optimum
-  std::uint64_t nodes = 0;  // layouts looked at
-  std::size_t tableBytes = 0;
+  std::vector<Move> moves;     // the shortest solution found
+  int lowerBound = 0;          // no solution is shorter than this
+  bool proven = false;         // moves.size() == lowerBound: the optimum
+  std::uint64_t nodes = 0;     // layouts looked at
+  std::size_t tableBytes = 0;  // the most the search's tables held at once
 };
 
 // The fewest moves from start to goal by iterative deepening (IDA*) on the tables' bound. A beam
