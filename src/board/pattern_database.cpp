@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -145,7 +144,7 @@ PatternDatabase::PatternDatabase(const KindLayout& goal, std::size_t maxEntries,
     groups_[g].mults.push_back(mult_[k]);
   });
   for (std::size_t g = 0; g < groups_.size(); ++g) {
-    groups_[g].dist.assign(sizes[g], 0xFF);
+    groups_[g].dist.reset(sizes[g]);
     build(groups_[g], goal, stop);
   }
 }
@@ -194,7 +193,7 @@ void PatternDatabase::build(Group& group, const KindLayout& goal, const std::ato
     for (int c = 0; c < kCells; ++c)
       for (std::size_t i = 0; i < width; ++i)
         if (goal[c] == group.kinds[i]) index += mult[i] * term(c, seen[i]++);
-    group.dist[index] = 0;
+    group.dist.set(index, 0);
   }
 
   // Breadth first, one depth after another, with no queue: each pass finds the states of the
@@ -202,35 +201,43 @@ void PatternDatabase::build(Group& group, const KindLayout& goal, const std::ato
   // states would need several times that). While the last depth is small, its states are expanded
   // (top down); once it is large beside what is left, each state not yet reached looks for a
   // neighbour at the last depth instead (bottom up), and most find one in a few moves.
-  constexpr std::uint8_t kUnreached = 0xFF, kNoState = 0xFE;  // kNoState: two pieces on one cell
-  std::uint8_t* const dist = group.dist.data();
-  const std::size_t size = group.dist.size();
+  constexpr std::uint8_t kUnreached = Distances::kUnreached, kNoState = Distances::kNoState;
+  Distances& dist = group.dist;
+  const std::size_t size = dist.size;
   std::size_t expanded = 0, frontier = 1, unreached = size - 1;
   bool screened = false;  // the indices that are no state are marked
-  auto find = [&](std::uint8_t* from, std::uint8_t value) {
-    return static_cast<std::uint8_t*>(std::memchr(from, value, size - static_cast<std::size_t>(from - dist)));
+  // Calls visit(index) for each entry that held `value` when its word was reached, in order;
+  // false once the build is stopped. Sixteen entries are compared at once.
+  auto each = [&](std::uint8_t value, auto&& visit) {
+    const std::uint64_t ones = 0x1111111111111111u, pattern = ones * value;
+    for (std::size_t w = 0; w < dist.words.size(); ++w) {
+      const std::uint64_t x = dist.words[w] ^ pattern;  // a nibble of 0 where the entry holds value
+      for (std::uint64_t hit = ~(x | x >> 1 | x >> 2 | x >> 3) & ones; hit != 0; hit &= hit - 1) {
+        if (stop && ++expanded % 4096 == 0 && stop->load(std::memory_order_relaxed)) return false;
+        visit(w * 16 + static_cast<std::size_t>(std::countr_zero(hit)) / 4);
+      }
+    }
+    return true;
   };
-  for (std::uint8_t depth = 1; depth < kNoState; ++depth) {
+  for (std::uint8_t depth = 1; depth <= Distances::kFarthest; ++depth) {
     const std::uint8_t last = depth - 1;
     std::size_t reached = 0;
     if (frontier * kMoveCount <= unreached * 6) {
-      for (std::uint8_t* at = find(dist, last); at; at = find(at + 1, last)) {
-        if (stop && ++expanded % 4096 == 0 && stop->load(std::memory_order_relaxed)) return;
-        digitsOf(static_cast<std::size_t>(at - dist));
+      const bool going = each(last, [&](std::size_t at) {
+        digitsOf(at);
         std::array<std::uint32_t, kMoveCount> around{};
         neighbours(around);
         for (int m = 0; m < kMoveCount; ++m) {
-          std::uint8_t& slot = dist[around[static_cast<std::size_t>(m)]];
-          if (slot != kUnreached) continue;
-          slot = depth;
+          const std::size_t slot = around[static_cast<std::size_t>(m)];
+          if (dist.get(slot) != kUnreached) continue;
+          dist.set(slot, depth);
           ++reached;
         }
-      }
+      });
+      if (!going) return;
     } else {
       std::size_t previous = size;  // the digits are those of this index: the next one counts on
-      for (std::uint8_t* at = find(dist, kUnreached); at; at = find(at + 1, kUnreached)) {
-        if (stop && ++expanded % 4096 == 0 && stop->load(std::memory_order_relaxed)) return;
-        const std::size_t index = static_cast<std::size_t>(at - dist);
+      const bool going = each(kUnreached, [&](std::size_t index) {
         if (index == previous + 1) {
           for (std::size_t i = 0; i < width && ++digit[i] == radix[i]; ++i) digit[i] = 0;
         } else {
@@ -246,21 +253,22 @@ void PatternDatabase::build(Group& group, const KindLayout& goal, const std::ato
             used |= cells;
           }
           if (clash) {
-            *at = kNoState;
+            dist.set(index, kNoState);
             --unreached;
-            continue;
+            return;
           }
         }
         // All fourteen neighbours first, so their reads go out together.
         std::array<std::uint32_t, kMoveCount> around{};
         neighbours(around);
         for (int m = 0; m < kMoveCount; ++m)
-          if (dist[around[static_cast<std::size_t>(m)]] == last) {
-            *at = depth;
+          if (dist.get(around[static_cast<std::size_t>(m)]) == last) {
+            dist.set(index, depth);
             ++reached;
             break;
           }
-      }
+      });
+      if (!going) return;
       screened = true;
     }
     if (reached == 0) break;
@@ -278,13 +286,13 @@ int PatternDatabase::lowerBound(const KindLayout& layout) const {
     index[groupOf_[k]] += mult_[k] * term(c, seen[k]++);
   }
   int best = 0;
-  for (std::size_t g = 0; g < groups_.size(); ++g) best = std::max<int>(best, groups_[g].dist[index[g]]);
+  for (std::size_t g = 0; g < groups_.size(); ++g) best = std::max(best, groups_[g].dist.bound(index[g]));
   return best;
 }
 
 std::size_t PatternDatabase::bytes() const {
   std::size_t total = 0;
-  for (const Group& g : groups_) total += g.dist.size();
+  for (const Group& g : groups_) total += g.dist.words.size() * sizeof(std::uint64_t);
   return total;
 }
 

@@ -52,7 +52,7 @@ class PatternDatabase {
     for (const Group& g : groups_) {
       std::uint32_t index = 0;
       for (std::size_t j = 0; j < g.slots.size(); ++j) index += g.mults[j] * state[g.slots[j]];
-      const int d = g.dist[index];
+      const int d = g.dist.bound(index);
       best = std::max(best, d);
       sum += d;
     }
@@ -73,7 +73,7 @@ class PatternDatabase {
         out[s] = moves_[s]->after[at[s] * kMoveCount + move];
         index += g.mults[j] * out[s];
       }
-      const int d = g.dist[index];
+      const int d = g.dist.bound(index);
       if (d > limit) {
         h = d;
         return false;
@@ -98,10 +98,33 @@ class PatternDatabase {
   int groupCount() const { return static_cast<int>(groups_.size()); }
 
  private:
+  // A table's entries, four bits each, sixteen to a word: the moves to the goal up to kFarthest;
+  // kNoState where the index is no layout (two pieces on one cell); kUnreached where the build
+  // has not reached it, which once it is done means more than kFarthest moves.
+  struct Distances {
+    static constexpr std::uint8_t kFarthest = 13, kNoState = 14, kUnreached = 15;
+    std::vector<std::uint64_t> words;
+    std::size_t size = 0;
+    // Every entry unreached; the last word's spare entries hold kNoState, which no pass looks for.
+    void reset(std::size_t entries) {
+      size = entries;
+      words.assign((entries + 15) / 16, ~std::uint64_t{0});
+      for (std::size_t i = entries; i < words.size() * 16; ++i) set(i, kNoState);
+    }
+    std::uint8_t get(std::size_t i) const { return static_cast<std::uint8_t>((words[i >> 4] >> ((i & 15) * 4)) & 15); }
+    void set(std::size_t i, std::uint8_t value) {
+      std::uint64_t& w = words[i >> 4];
+      const unsigned shift = static_cast<unsigned>(i & 15) * 4;
+      w = (w & ~(std::uint64_t{15} << shift)) | (std::uint64_t{value} << shift);
+    }
+    // A lower bound on the moves from a layout's index: past kFarthest, one more than that.
+    int bound(std::size_t i) const { return std::min<int>(get(i), kFarthest + 1); }
+  };
+
   struct Group {
     std::vector<std::uint8_t> kinds;   // the wanted kinds of this group
     std::vector<std::uint8_t> counts;  // pieces of each
-    std::vector<std::uint8_t> dist;    // moves to the goal, by index; 0xFF where unreached
+    Distances dist;                    // moves to the goal, by index
     std::vector<int> slots;            // each kind's place in a State
     std::vector<std::uint32_t> mults;  // and its index weight
   };
