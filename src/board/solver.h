@@ -33,7 +33,7 @@ std::optional<SolverProblem> solverProblem(const std::vector<std::string>& board
 
 struct SolveLimits {
   std::uint64_t maxNodes = 200'000'000;   // layouts the exact search may look at
-  std::size_t maxTableEntries = 8000000;   // per distance table, four bits each
+  std::size_t maxTableEntries = 8000000;  // per distance table, four bits each
   // Layouts a depth of the first search keeps (a beam: see solveOptimal).
   std::size_t beamWidth = 3000;
   // The beam's solution is searched further by weighted deepening while it is longer than this
