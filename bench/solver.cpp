@@ -91,6 +91,7 @@ void SetUp(benchmark::State& state) {
     lengths.push_back(static_cast<double>(plan.size()));
   });
   state.counters["plan_median"] = median(lengths);
+  state.counters["plan_mean"] = std::accumulate(lengths.begin(), lengths.end(), 0.0) / lengths.size();
 }
 
 struct Taps {

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "board/hint_planner.h"
+#include "board/key_set.h"
 #include "board/pattern_database.h"
 #include "board/solver_search.h"
 
@@ -85,62 +86,98 @@ constexpr std::uint64_t kFirstRoundNodes = 3000000;
 constexpr std::uint64_t kBeamDepths = 20;  // a beam's usual depth, for its share of the layouts
 constexpr std::uint64_t kBeamNodes = 500000;
 
-// A short solution by a beam: depth by depth, every move from each layout kept, the same layout
-// once, and only the `width` layouts of least bound (then least distance sum) go on to the next
-// depth. Far shorter than a weighted deepening's for the same work, often the optimum, which the
-// exact search then only has to prove. Empty when none was found within kMaxDepth moves or
-// `maxNodes` layouts.
+// A layout's key in a beam's sets: its kinds' ranks mixed into 64 bits. Two layouts alike in
+// all 64 bits are as good as never met (a few thousand layouts a depth), and were they, the beam
+// would only pass over one layout it might have kept.
+std::uint64_t keyOf(const PatternDatabase::State& state) {
+  std::uint64_t h = 0x243F6A8885A308D3ull;
+  for (std::size_t i = 0; i < state.size(); i += 2) {
+    h ^= (std::uint64_t{state[i]} << 32) | state[i + 1];
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 29;
+  }
+  return h;
+}
+
+// A short solution by a beam: depth by depth, every move from each layout kept, and only the
+// `width` layouts of least bound (then least distance sum) go on to the next depth; a layout met
+// at this depth or kept at an earlier one is not taken again. Far shorter than a weighted
+// deepening's for the same work, often the optimum, which the exact search then only has to
+// prove. Empty when none was found within kMaxDepth moves or `maxNodes` layouts.
+//
+// What it holds is small beside the layouts it looks at: each layout of a depth is a record of 16
+// bytes (its key, bound, distance sum, and the index of the layout it came from); only the
+// `width` kept go on as whole search states, in two arrays of `width` that take turns; the keys
+// seen are in flat sets of 64-bit keys; and to write the solution out, each depth keeps one
+// 32-bit word a kept layout (where it came from and by which move).
 std::vector<Move> beamSearch(const KindLayout& start, const PatternDatabase& tables, std::size_t width,
                              std::uint64_t& nodes, std::uint64_t maxNodes, const std::atomic<bool>* stop) {
   const std::uint64_t limit = nodes + maxNodes;
   using State = PatternDatabase::State;
-  struct Node {
-    State state;
-    int h, sum;
+  struct Seen {
+    std::uint64_t key;
     std::uint32_t parent;  // index in the depth before
-    int move;
+    std::uint8_t move, h;
+    std::uint16_t sum;
   };
-  std::vector<std::vector<std::pair<std::uint32_t, int>>> steps;  // (parent, move) per depth
-  std::vector<Node> layer{{tables.stateOf(start), 0, 0, 0, -1}};
-  std::tie(layer[0].h, layer[0].sum) = tables.bounds(layer[0].state);
-  std::vector<Node> next;
+  static_assert(sizeof(Seen) == 16);
+  width = std::clamp<std::size_t>(width, 1, std::size_t{1} << 27);  // a parent index fits in 28 bits
+  std::vector<State> layer{tables.stateOf(start)}, next;
+  std::vector<std::uint8_t> lastMove{0xFF}, nextMove;  // 0xFF: none yet
+  std::vector<std::vector<std::uint32_t>> steps;       // per depth: parent << 4 | move, by kept index
+  std::vector<Seen> seen;
+  KeySet kept, atDepth;  // every layout kept so far; the layouts met at this depth
+  kept.reset(width * 16);
+  kept.insert(keyOf(layer[0]));
   for (int depth = 1; depth <= search::kMaxDepth && !layer.empty(); ++depth) {
     if ((stop && stop->load(std::memory_order_relaxed)) || nodes > limit) return {};
-    next.clear();
+    seen.clear();
+    seen.reserve(layer.size() * kMoveCount);
+    atDepth.reset(layer.size() * kMoveCount);
     for (std::uint32_t i = 0; i < layer.size(); ++i)
       for (int m = 0; m < kMoveCount; ++m) {
-        if (!worthTrying(m, layer[i].move, 1)) continue;
-        Node c{tables.after(layer[i].state, m), 0, 0, i, m};
-        std::tie(c.h, c.sum) = tables.bounds(c.state);
+        if (lastMove[i] != 0xFF && !worthTrying(m, lastMove[i], 1)) continue;
+        const State child = tables.after(layer[i], m);
+        const auto [h, sum] = tables.bounds(child);
         ++nodes;
-        if (c.h == 0) {
+        if (h == 0) {
           std::vector<Move> out(static_cast<std::size_t>(depth));
           out[static_cast<std::size_t>(depth - 1)] = moveAt(m);
           for (int d = depth - 1, at = static_cast<int>(i); d > 0; --d) {
-            const auto [parent, move] = steps[static_cast<std::size_t>(d - 1)][static_cast<std::size_t>(at)];
-            out[static_cast<std::size_t>(d - 1)] = moveAt(move);
-            at = static_cast<int>(parent);
+            const std::uint32_t step = steps[static_cast<std::size_t>(d - 1)][static_cast<std::size_t>(at)];
+            out[static_cast<std::size_t>(d - 1)] = moveAt(static_cast<int>(step & 0xF));
+            at = static_cast<int>(step >> 4);
           }
           return out;
         }
-        next.push_back(c);
+        const std::uint64_t key = keyOf(child);
+        if (kept.contains(key) || !atDepth.insert(key)) continue;
+        seen.push_back({key, i, static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(std::min(h, 0xFF)),
+                        static_cast<std::uint16_t>(std::min(sum, 0xFFFF))});
       }
-    std::sort(next.begin(), next.end(), [](const Node& a, const Node& b) { return a.state < b.state; });
-    next.erase(std::unique(next.begin(), next.end(), [](const Node& a, const Node& b) { return a.state == b.state; }),
-               next.end());
-    auto better = [](const Node& a, const Node& b) {
+    auto better = [](const Seen& a, const Seen& b) {
       if (a.h != b.h) return a.h < b.h;
       if (a.sum != b.sum) return a.sum < b.sum;
-      return a.state < b.state;
+      return a.key < b.key;
     };
-    if (next.size() > width) {
-      std::nth_element(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(width), next.end(), better);
-      next.resize(width);
+    if (seen.size() > width) {
+      std::nth_element(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(width), seen.end(), better);
+      seen.resize(width);
     }
-    std::vector<std::pair<std::uint32_t, int>> step;
-    for (const Node& n : next) step.emplace_back(n.parent, n.move);
+    next.clear();
+    nextMove.clear();
+    std::vector<std::uint32_t> step;
+    step.reserve(seen.size());
+    for (const Seen& s : seen) {
+      next.push_back(tables.after(layer[s.parent], s.move));
+      nextMove.push_back(s.move);
+      step.push_back(s.parent << 4 | s.move);
+      kept.insert(s.key);
+    }
     steps.push_back(std::move(step));
     layer.swap(next);
+    lastMove.swap(nextMove);
   }
   return {};
 }
