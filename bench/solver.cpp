@@ -30,6 +30,8 @@ namespace {
 struct Case {
   board::SolverProblem problem;
   int budget;
+  std::vector<board::SolverProblem> level;  // the five patterns of its level, in play order
+  int index = 0;                            // this one's place among them
 };
 
 std::vector<Case> cases(int planet, int count) {
@@ -40,10 +42,17 @@ std::vector<Case> cases(int planet, int count) {
   level::EngineRandomSource source(random);
   std::vector<Case> out;
   for (int i = 0; i < count; ++i) {
-    const auto level = board::generatePatterns({planet, i % 10, planet}, gems, fillers, source)[i % 5];
-    std::vector<std::string> tags;
-    for (const auto& c : level.currentPattern) tags.push_back(c.tag);
-    out.push_back({*board::solverProblem(tags, level.patternToReach, level.patternToReachIndex), level.maxMoves});
+    const auto patterns = board::generatePatterns({planet, i % 10, planet}, gems, fillers, source);
+    Case c;
+    for (const auto& p : patterns) {
+      std::vector<std::string> tags;
+      for (const auto& k : p.currentPattern) tags.push_back(k.tag);
+      c.level.push_back(*board::solverProblem(tags, p.patternToReach, p.patternToReachIndex));
+    }
+    c.index = i % 5;
+    c.problem = c.level[static_cast<std::size_t>(c.index)];
+    c.budget = patterns[static_cast<std::size_t>(c.index)].maxMoves;
+    out.push_back(std::move(c));
   }
   return out;
 }
@@ -296,6 +305,43 @@ int optimumFrom(const board::KindLayout& start, const board::KindLayout& goal) {
   return r.proven ? static_cast<int>(r.moves.size()) : -1;
 }
 
+// What the par worker hands the hints for a case's pattern, as in the game: it starts on the
+// level's five patterns when the level is generated and hands each solution over as it is found,
+// so this pattern's comes after the worker's CPU time for the patterns up to it (`readyMs`, taken
+// here). The pattern is set up after the loading overlay's 3 s and, for a later pattern, after the
+// ones before it were played by hints at a turn (0.4 s) a move and 0.1 s between patterns
+// (`setUpMs`); taps are a turn apart. Cached per planet, for the cases of that planet.
+struct ParGiven {
+  std::vector<board::Move> moves;
+  bool proven = false;
+  double readyMs = 0, setUpMs = 0;
+  int optimum = -1;  // of this pattern from its set-up layout, -1 where not proven
+};
+constexpr double kOverlayMs = 3000, kTurnMs = 400, kBetweenPatternsMs = 100;
+const std::vector<ParGiven>& parGiven(int planet, const std::vector<Case>& all) {
+  static std::map<std::pair<int, std::size_t>, std::vector<ParGiven>> cache;
+  auto& out = cache[{planet, all.size()}];
+  if (out.empty())
+    for (const Case& c : all) {
+      ParGiven g;
+      g.setUpMs = kOverlayMs;
+      for (int j = 0; j <= c.index; ++j) {
+        const double c0 = threadCpuMs();
+        const auto r = board::solveOptimal(c.level[static_cast<std::size_t>(j)], board::SolveLimits{});
+        g.readyMs += threadCpuMs() - c0;
+        if (j < c.index) {
+          g.setUpMs += static_cast<double>(r.moves.size()) * kTurnMs + kBetweenPatternsMs;
+        } else {
+          g.moves = r.moves;
+          g.proven = r.proven;
+          g.optimum = r.proven ? static_cast<int>(r.moves.size()) : -1;
+        }
+      }
+      out.push_back(std::move(g));
+    }
+  return out;
+}
+
 // Hints checked move by move at low planets: from the set-up layout and from 3, 6 and 10 random
 // moves off it, a pattern is played by hints to its end (the planner as the worker hands it over,
 // and the worker's plan from where a hint not sure to be the fewest moves led, before the next tap),
@@ -304,8 +350,11 @@ int optimumFrom(const board::KindLayout& start, const board::KindLayout& goal) {
 void HintOptimal(benchmark::State& state) {
   const int planet = static_cast<int>(state.range(0));
   const int strays = static_cast<int>(state.range(1));
+  const bool withPar = state.range(2) != 0;
   const auto all = cases(planet, 40);
   const auto& given = handed(planet, all);
+  const std::vector<ParGiven> none(all.size());
+  const auto& par = withPar ? parGiven(planet, all) : none;
   engine::Random random(11);
   int hints = 0, optimal = 0, away = 0;
   for (auto _ : state)
@@ -317,7 +366,13 @@ void HintOptimal(benchmark::State& state) {
       for (int k = 0; k < strays; ++k) board::applyMove(at, random.rangeInt(0, board::kMoveCount));
       int d = optimumFrom(at, c.problem.goal);
       std::optional<board::KindLayout> wanted;  // the worker's search from where a hint led, as in the game
+      bool parIn = false;
       for (int step = 0; step < 60 && at != c.problem.goal; ++step) {
+        const double tapMs = par[i].setUpMs + (strays + step) * kTurnMs;
+        if (withPar && !parIn && par[i].readyMs <= tapMs) {
+          planner.adopt(c.problem.start, par[i].moves, par[i].proven);
+          parIn = true;
+        }
         if (wanted) {
           planner.adopt(*wanted, board::planAhead(*wanted, *given[i].tables));
           wanted.reset();
@@ -350,24 +405,42 @@ void HintOptimal(benchmark::State& state) {
 void HintPlay(benchmark::State& state) {
   const int planet = static_cast<int>(state.range(0));
   const int strays = static_cast<int>(state.range(1));
+  const bool withPar = state.range(2) != 0;
   const auto all = cases(planet, 20);
   const auto& given = handed(planet, all);
+  const std::vector<ParGiven> none(all.size());
+  const auto& par = withPar ? parGiven(planet, all) : none;
   engine::Random random(13);
   std::vector<double> ratio, excess;
+  int parFirst = 0;         // cases whose par solution was in by the first tap
+  int parFirst4 = 0;        // and would be on a CPU four times slower
+  double parMargin = 1e18;  // the least time from the par's solution to the pattern's set-up, ms
   for (auto _ : state)
     for (std::size_t i = 0; i < all.size(); ++i) {
       const Case& c = all[i];
       board::KindLayout at = c.problem.start;
       for (int k = 0; k < strays; ++k) board::applyMove(at, random.rangeInt(0, board::kMoveCount));
-      const int best = optimumFrom(at, c.problem.goal);
+      const int best = strays == 0 && withPar ? par[i].optimum : optimumFrom(at, c.problem.goal);
       board::HintPlanner planner(c.problem.goal, strays == 0 ? nullptr : given[i].tables);
       if (strays > 0) planner.adopt(c.problem.start, given[i].plan);
       std::optional<board::KindLayout> wanted;
+      bool parIn = false;
+      if (withPar) {
+        parFirst4 += 4 * par[i].readyMs <= par[i].setUpMs ? 1 : 0;
+        parMargin = std::min(parMargin, par[i].setUpMs - par[i].readyMs);
+      }
       int played = 0;
       for (; played < 200 && at != c.problem.goal; ++played) {
         if (played == 1 && strays == 0) {
           planner = board::HintPlanner(c.problem.goal, given[i].tables);
           planner.adopt(c.problem.start, given[i].plan);
+          parIn = false;  // handed to the planner made now, as the game's hint button does
+        }
+        const double tapMs = par[i].setUpMs + (strays + played) * kTurnMs;
+        if (withPar && !parIn && par[i].readyMs <= tapMs) {
+          planner.adopt(c.problem.start, par[i].moves, par[i].proven);
+          parIn = true;
+          if (played == 0) ++parFirst;
         }
         if (wanted) {
           planner.adopt(*wanted, board::planAhead(*wanted, *given[i].tables));
@@ -383,7 +456,13 @@ void HintPlay(benchmark::State& state) {
       excess.push_back(played - best);
     }
   state.counters["ratio_median"] = median(ratio);
+  state.counters["ratio_mean"] = std::accumulate(ratio.begin(), ratio.end(), 0.0) / ratio.size();
   state.counters["ratio_max"] = *std::max_element(ratio.begin(), ratio.end());
+  if (withPar) {
+    state.counters["par_at_first_tap"] = parFirst;
+    state.counters["par_at_first_tap_4x"] = parFirst4;
+    state.counters["par_margin_min_ms"] = parMargin;
+  }
   state.counters["excess_median"] = median(excess);
   state.counters["excess_max"] = *std::max_element(excess.begin(), excess.end());
 }
@@ -412,13 +491,13 @@ BENCHMARK(ExactOptimum)
 BENCHMARK(ParLevel)->ArgName("planet")->Arg(0)->Arg(5)->Arg(10)->Arg(20)->Arg(30)->Iterations(1)->Unit(
     benchmark::kMillisecond);
 BENCHMARK(HintOptimal)
-    ->ArgNames({"planet", "strays"})
-    ->ArgsProduct({{0, 3, 5}, {0, 3, 6, 10}})
+    ->ArgNames({"planet", "strays", "par"})
+    ->ArgsProduct({{0, 3, 5}, {0, 3, 6, 10}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(HintPlay)
-    ->ArgNames({"planet", "strays"})
-    ->ArgsProduct({{10, 20, 30}, {0, 10}})
+    ->ArgNames({"planet", "strays", "par"})
+    ->ArgsProduct({{10, 20, 30}, {0, 10}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -19,8 +19,9 @@ HintPlanner::HintPlanner(const KindLayout& goal, std::shared_ptr<const PatternDa
     tables_ = std::make_shared<const PatternDatabase>(goal, kQuickEntries);
 }
 
-void HintPlanner::Path::set(const KindLayout& from, const std::vector<Move>& solution) {
+void HintPlanner::Path::set(const KindLayout& from, const std::vector<Move>& solution, bool fewest) {
   moves = solution;
+  fewestFrom = fewest ? 0 : std::numeric_limits<int>::max();
   before.clear();
   KindLayout at = from;
   for (const Move& m : moves) {
@@ -35,10 +36,11 @@ int HintPlanner::Path::find(const KindLayout& now) const {
   return -1;
 }
 
-void HintPlanner::adopt(const KindLayout& from, const std::vector<Move>& moves) {
-  if (last_ == nextAdopted_) last_ = kNone;
-  paths_[static_cast<std::size_t>(nextAdopted_)].set(from, moves);
-  nextAdopted_ = nextAdopted_ % kAdopted + 1;
+void HintPlanner::adopt(const KindLayout& from, const std::vector<Move>& moves, bool fewest) {
+  const int slot = fewest ? kFewest : nextAdopted_;
+  if (last_ == slot) last_ = kNone;
+  paths_[static_cast<std::size_t>(slot)].set(from, moves, fewest);
+  if (!fewest) nextAdopted_ = kFirstAdopted + (nextAdopted_ - kFirstAdopted + 1) % kAdopted;
 }
 
 std::optional<Move> HintPlanner::from(int source, int step) {
@@ -158,31 +160,40 @@ std::optional<Move> HintPlanner::next(const KindLayout& now) {
   settled_ = false;
   if (now == goal_) return std::nullopt;
   // The shortest known plan through this layout (the last step, where a plan passes it twice).
+  // A plan known to be the fewest moves from here wins a tie.
   int known = kNone, knownStep = 0, knownLength = std::numeric_limits<int>::max();
+  bool knownFewest = false;
   for (int s = 0; s < static_cast<int>(paths_.size()); ++s) {
     const Path& p = paths_[static_cast<std::size_t>(s)];
     const int step = p.find(now);
     if (step < 0) continue;
     const int length = static_cast<int>(p.moves.size()) - step;
-    if (length < knownLength) {
+    const bool fewest = step >= p.fewestFrom;
+    if (length < knownLength || (length == knownLength && fewest && !knownFewest)) {
       known = s;
       knownStep = step;
       knownLength = length;
+      knownFewest = fewest;
     }
   }
-  // A known plan as short as the bound is the fewest moves: nothing to search.
-  const int bound = tables_ ? tables_->lowerBound(now) : ring_.lowerBound(now);
+  // A known plan that is the fewest moves, or as short as the bound: nothing to search.
   settled_ = true;
+  if (knownFewest) return from(known, knownStep);
+  const int bound = tables_ ? tables_->lowerBound(now) : ring_.lowerBound(now);
   if (known != kNone && knownLength <= bound) return from(known, knownStep);
 
   // First a short exact search for anything shorter than the known plan: the fewest moves from
   // here when they are few, or the proof that the known plan is already that short.
   Exact e = exact(now, knownLength);
   if (!e.moves.empty()) {
-    paths_[kOwn].set(now, e.moves);
+    paths_[kOwn].set(now, e.moves, true);
     return from(kOwn, 0);
   }
-  if (e.settled && known != kNone) return from(known, knownStep);
+  if (e.settled && known != kNone) {
+    Path& p = paths_[static_cast<std::size_t>(known)];
+    p.fewestFrom = std::min(p.fewestFrom, knownStep);  // the next taps along it search nothing
+    return from(known, knownStep);
+  }
   settled_ = false;
 
   // Too far for the exact search: the shortest of the known plan, a way of a few moves back onto

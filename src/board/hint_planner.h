@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,8 +41,11 @@ class HintPlanner {
   // The tables were handed over (not the planner's own small ones).
   bool hasTables() const { return handed_; }
   // A plan found elsewhere (the worker's, from the set-up layout or from where the player has gone
-  // since), followed while the layout is on it. The last kAdopted plans are kept.
-  void adopt(const KindLayout& from, const std::vector<Move>& moves);
+  // since), followed while the layout is on it. The last kAdopted plans are kept. A plan known to
+  // be the `fewest` moves (the par's proven solution) is followed with no search at all: from every
+  // layout on it, its rest is the fewest moves too. Such a plan takes a slot of its own, so later
+  // plans never push it out.
+  void adopt(const KindLayout& from, const std::vector<Move>& moves, bool fewest = false);
   // The last `next` gave the fewest moves for certain (a plan as short as the bound, or what the
   // exact search found or confirmed); when not, a search from further away may find better.
   bool lastSettled() const { return settled_; }
@@ -61,12 +65,15 @@ class HintPlanner {
   struct Path {
     std::vector<KindLayout> before;
     std::vector<Move> moves;
-    void set(const KindLayout& from, const std::vector<Move>& solution);
+    // From this step on the rest is known to be the fewest moves (past the end: not known).
+    int fewestFrom = std::numeric_limits<int>::max();
+    void set(const KindLayout& from, const std::vector<Move>& solution, bool fewest = false);
     // The step at `now` (the last, where a path passes a layout twice), or -1.
     int find(const KindLayout& now) const;
   };
   static constexpr int kAdopted = 3;
-  static constexpr int kNone = -1, kOwn = 0;  // paths_[0] is searched on a tap, the rest adopted
+  // paths_[0] is searched on a tap, [1] is the fewest moves handed over, the rest adopted in turn.
+  static constexpr int kNone = -1, kOwn = 0, kFewest = 1, kFirstAdopted = 2;
   std::optional<Move> from(int source, int step);
   std::vector<Move> search(const KindLayout& now) const;
   // The exact search: a solution shorter than `shorterThan` (the fewest moves), or none; settled
@@ -85,9 +92,9 @@ class HintPlanner {
   std::shared_ptr<const PatternDatabase> tables_;
   bool handed_ = false;
   RingDistanceBound ring_;
-  std::array<Path, 1 + kAdopted> paths_;
-  int nextAdopted_ = 1;  // the slot the next adopted plan takes
-  int last_ = kNone;     // where the last hint came from
+  std::array<Path, kFirstAdopted + kAdopted> paths_;
+  int nextAdopted_ = kFirstAdopted;  // the slot the next adopted plan takes
+  int last_ = kNone;                 // where the last hint came from
   int lastStep_ = 0;
   bool settled_ = false;
 };

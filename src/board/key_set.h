@@ -16,8 +16,10 @@ class KeySet {
   void reset(std::size_t expected) {
     std::size_t size = 16;
     while (size < expected * 2) size *= 2;
-    if (slots_.size() < size || slots_.size() > size * 4) slots_.assign(size, kEmpty);
-    else std::fill(slots_.begin(), slots_.end(), kEmpty);
+    if (slots_.size() < size || slots_.size() > size * 4)
+      slots_.assign(size, kEmpty);
+    else
+      std::fill(slots_.begin(), slots_.end(), kEmpty);
     count_ = 0;
     hasZero_ = false;
   }
@@ -52,7 +54,9 @@ class KeySet {
  private:
   static constexpr std::uint64_t kEmpty = 0;  // an empty slot; key 0 itself is kept beside the array
   // The keys are mixed already (see the beam's keyOf); the high bits pick the slot.
-  std::size_t slot(std::uint64_t key) const { return static_cast<std::size_t>(key * 0x9E3779B97F4A7C15ull >> 20) & (slots_.size() - 1); }
+  std::size_t slot(std::uint64_t key) const {
+    return static_cast<std::size_t>(key * 0x9E3779B97F4A7C15ull >> 20) & (slots_.size() - 1);
+  }
   void grow() {
     std::vector<std::uint64_t> old;
     old.swap(slots_);

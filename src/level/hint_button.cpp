@@ -8,6 +8,7 @@
 #include "board/hint_planner.h"
 #include "board/pattern_database.h"
 #include "board/solver.h"
+#include "level/level_par.h"
 #include "level/rotate_direction.h"
 #include "platform/engine/workers.h"
 #include "platform/engine/world.h"
@@ -57,6 +58,7 @@ std::optional<board::Move> HintButton::hint() {
     goal_ = p->goal;
     wanted_.reset();  // a layout of another pattern
   }
+  takePar();
   const auto move = planner_->next(p->start);
   if (move && !planner_->lastSettled()) {
     board::KindLayout after = p->start;
@@ -93,8 +95,19 @@ engine::Sequence HintButton::awaitReplan(engine::Future<std::vector<board::Move>
   if (wanted_) replanFrom(*wanted_);
 }
 
+void HintButton::takePar() {
+  if (!par || !planner_ || parTakenBy_ == planner_.get() || !setUp_ || setUp_->second != goal_) return;
+  for (const LevelPar::Solved& s : par->solved())
+    if (s.start == setUp_->first && s.goal == setUp_->second) {
+      planner_->adopt(s.start, s.moves, s.proven);
+      parTakenBy_ = planner_.get();
+      return;
+    }
+}
+
 void HintButton::prepare(const board::SolverProblem& problem) {
   stopBuilder();
+  setUp_ = {problem.start, problem.goal};
   stop_ = std::make_shared<std::atomic<bool>>(false);
   auto [tablesPromise, tablesFuture] = engine::makeAnswer<Tables>(engine().answers());
   auto [planPromise, planFuture] = engine::makeAnswer<std::vector<board::Move>>(engine().answers());
@@ -121,6 +134,7 @@ engine::Sequence HintButton::awaitPlanner(engine::Future<Tables> tables, engine:
     planner_ = std::make_shared<board::HintPlanner>(problem.goal, std::move(built));
     goal_ = problem.goal;
   }
+  takePar();
   const std::vector<board::Move> moves = co_await plan;
   planned_ = true;
   if (planner_ && goal_ == problem.goal) planner_->adopt(problem.start, moves);
@@ -165,6 +179,7 @@ void HintButton::onFrame(float) {
       if (const auto p = problem()) prepare(*p);
     }
   }
+  takePar();
   const bool show = shownNow();
   if (button && button->activeSelf() != show) button->setActive(show);
   // A hint that no longer fits the board (a ring was turned, the board locked) goes out at once.

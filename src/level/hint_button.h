@@ -25,6 +25,8 @@ struct SolverProblem;
 
 namespace level {
 
+class LevelPar;
+
 // On an object that is always shown: keeps its button shown only while a hint may be given.
 class HintButton : public engine::Component {
  public:
@@ -34,6 +36,7 @@ class HintButton : public engine::Component {
   engine::GameObject* arrowGlowL = nullptr;  // behind the anticlockwise arrow
   engine::GameObject* arrowGlowR = nullptr;  // behind the clockwise arrow
   engine::SoundSource* audio = nullptr;      // optional click
+  LevelPar* par = nullptr;                   // optional: its proven solutions are followed
   static constexpr double kShowSeconds = 1.5;
 
   // Not during the tutorial, nor while the board is locked or a ring is turning.
@@ -63,6 +66,9 @@ class HintButton : public engine::Component {
   engine::Sequence awaitPlanner(engine::Future<Tables> tables, engine::Future<std::vector<board::Move>> plan,
                                 board::SolverProblem problem);
   void stopBuilder();
+  // The par's solution of the pattern as set up, once its worker has found it, handed to the
+  // planner (again to a planner made since).
+  void takePar();
   // A plan from where a hint that was not sure to be the fewest moves leads, searched on the worker
   // as the set-up plan was; one at a time, the latest asked for next.
   void replanFrom(const board::KindLayout& layout);
@@ -82,6 +88,8 @@ class HintButton : public engine::Component {
   bool replanning_ = false;                  // a plan from elsewhere is being searched
   std::optional<board::KindLayout> wanted_;  // the layout to search from next
   engine::SequenceHandle replanned_;
+  std::optional<std::pair<board::KindLayout, board::KindLayout>> setUp_;  // the pattern set up: start, goal
+  const board::HintPlanner* parTakenBy_ = nullptr;                        // the planner that has the par's solution
 };
 
 // On the button: a tap asks its HintButton for a hint.

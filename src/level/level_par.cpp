@@ -21,7 +21,9 @@ struct ParJob {
   board::SolverProblem problem;
 };
 
-LevelParAnswer solveAll(const std::vector<ParJob>& jobs, const std::atomic<bool>& stop) {
+// `onSolved` is called on the worker with each pattern's result as it comes.
+LevelParAnswer solveAll(const std::vector<ParJob>& jobs, const std::atomic<bool>& stop,
+                        const std::function<void(const ParJob&, const board::SolveResult&)>& onSolved) {
   if (LevelParTestSeam::beforeSolving) LevelParTestSeam::beforeSolving(stop);
   std::uint64_t layouts = 0;
   LevelParAnswer answer;
@@ -29,6 +31,7 @@ LevelParAnswer solveAll(const std::vector<ParJob>& jobs, const std::atomic<bool>
     board::SolveLimits limits;
     limits.stop = &stop;
     const board::SolveResult r = board::solveOptimal(job.problem, limits);
+    if (!stop.load()) onSolved(job, r);
     if (r.moves.empty() && job.problem.start != job.problem.goal) answer.solved = false;
     answer.moves += static_cast<int>(r.moves.size());
     answer.proven = answer.proven && r.proven;
@@ -63,9 +66,17 @@ void LevelPar::startSolving(const std::vector<board::Level>& patterns) {
   }
   auto [promise, future] = engine::makeAnswer<LevelParAnswer>(engine().answers());
   stop_ = std::make_shared<std::atomic<bool>>(false);
+  solved_ = std::make_shared<std::vector<Solved>>();
+  // Each pattern's solution goes to the main loop as soon as it is found, for the hints.
+  auto handOver = [queue = engine().answers(), solved = solved_, stop = stop_](const ParJob& job,
+                                                                               const board::SolveResult& r) {
+    queue->post([solved, stop, s = Solved{job.problem.start, job.problem.goal, r.moves, r.proven}]() mutable {
+      if (!stop->load()) solved->push_back(std::move(s));
+    });
+  };
   engine::workers().post(
-      [jobs = std::move(jobs), stop = stop_, promise = std::move(promise)]() mutable {
-        LevelParAnswer answer = solveAll(jobs, *stop);
+      [jobs = std::move(jobs), stop = stop_, handOver, promise = std::move(promise)]() mutable {
+        LevelParAnswer answer = solveAll(jobs, *stop, handOver);
         if (!stop->load()) promise.set(answer);
       },
       engine::Lane::Long, stop_);

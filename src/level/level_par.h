@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/level.h"
+#include "board/move.h"
 #include "platform/engine/answers.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -56,6 +57,14 @@ class LevelPar : public engine::Component {
 
   // The worker's answer, as it came.
   const std::optional<LevelParAnswer>& answer() const { return answer_; }
+  // Each pattern's solution, handed over one by one as the worker finds them (before the whole
+  // answer): the hints follow a proven one from the set-up layout. Main loop only.
+  struct Solved {
+    board::KindLayout start{}, goal{};  // the pattern as the solver sees it
+    std::vector<board::Move> moves;
+    bool proven = false;
+  };
+  const std::vector<Solved>& solved() const { return *solved_; }
   // The par as shown: the worker's answer with the player's own solutions counted in, each
   // pattern's the shorter of the two; a pattern is proven where either meets its bound.
   // `played` holds the moves the player solved each pattern in, -1 for one not solved.
@@ -75,6 +84,8 @@ class LevelPar : public engine::Component {
   // The running job's, set when the level goes or its work is replaced: the solver looks at it
   // often and the job ends soon after. Nothing here waits for it.
   std::shared_ptr<std::atomic<bool>> stop_;
+  // Filled on the main loop from what the worker posts (a replaced job's posts go to its own).
+  std::shared_ptr<std::vector<Solved>> solved_ = std::make_shared<std::vector<Solved>>();
   engine::SequenceHandle waiting_;
 };
 

@@ -15,10 +15,11 @@ constexpr float kHintX = 2.0f;          // the move counter sits at -2
 constexpr float kHintDiameter = 0.95f;  // a touch target of at least 0.75
 }  // namespace
 
-void buildHint(engine::World& e, level::GameManagerBoard& gm) {
+void buildHint(engine::World& e, level::GameManager& gm) {
   engine::GameObject& holder = e.create("hint");
   auto& hint = holder.add<level::HintButton>();
   hint.gameManager = &gm;
+  hint.par = gm.levelPar;
   hint.audio = &ui::clickSource(e);
 
   engine::GameObject& button =

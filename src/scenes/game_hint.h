@@ -1,12 +1,13 @@
 // The game scene's hint button, its glows over the ring and the arrow, and `print hint`.
 #pragma once
 
-#include "level/game_manager_board.h"
+#include "level/game_manager.h"
 #include "platform/engine/world.h"
 
 namespace scenes::game {
 
-// Built after the boards and arrows (it places its glows by them).
-void buildHint(engine::World& e, level::GameManagerBoard& gm);
+// Built after the boards and arrows (it places its glows by them) and the level's par (whose
+// proven solutions it follows).
+void buildHint(engine::World& e, level::GameManager& gm);
 
 }  // namespace scenes::game

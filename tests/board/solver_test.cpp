@@ -369,6 +369,34 @@ TEST(Hints, AnAdoptedPlanIsFollowedAndFoundAgainAfterAStrayAndItsUndo) {
   EXPECT_FALSE(hints.next(now));
 }
 
+// A plan handed over as the fewest moves (the par's proven solution) is followed move for move,
+// each hint sure of itself, with no search of the planner's own: here before any tables, on the
+// ring distances alone, where no search of a tap's size is sure of anything at this depth. Plans
+// adopted after it, as the worker hands them over from elsewhere, do not push it out.
+TEST(Hints, APlanHandedOverAsTheFewestIsFollowedWithNoSearchAndKept) {
+  const Level p = sample(20, 3)[4];
+  const auto problem = problemOf(p);
+  const board::SolveResult best = board::solveOptimal(problem);
+  ASSERT_TRUE(best.proven);
+  ASSERT_GE(best.moves.size(), 10u);
+  board::HintPlanner hints(problem.goal, nullptr);
+  hints.adopt(problem.start, best.moves, true);
+  board::KindLayout elsewhere = problem.start;
+  for (int m : {3, 6, 11, 1}) {
+    board::applyMove(elsewhere, m);
+    hints.adopt(elsewhere, {board::moveAt(board::inverseMove(m))});
+  }
+  board::KindLayout now = problem.start;
+  for (std::size_t i = 0; i < best.moves.size(); ++i) {
+    const auto move = hints.next(now);
+    ASSERT_TRUE(move);
+    EXPECT_EQ(*move, best.moves[i]) << "move " << i;
+    EXPECT_TRUE(hints.lastSettled()) << "move " << i;
+    board::applyMove(now, board::moveIndex(*move));
+  }
+  EXPECT_EQ(now, problem.goal);
+}
+
 TEST(Hints, WithoutTablesAHintComesAtOnceAtEveryPlanet) {
   for (int planet : {0, 5, 10, 20, 30})
     for (const Level& p : sample(planet, 7, {2, 8})) {

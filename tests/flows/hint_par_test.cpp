@@ -79,6 +79,7 @@ TEST(Hint, ATapBeforeTheTablesComeIsAnsweredAndTheWorkersPlanFollows) {
   engine::Random random(5);
   level::EngineRandomSource source(random);
   const auto patterns = board::generatePatterns({5, 2, 5}, gm.gems, gm.relleno, source);
+  gm.levelPar = nullptr;  // no par for these: its proven solution would be followed instead
   level::GameManagerTestSeam::usePatterns(gm, patterns);
   const std::string early = hintOf(f).line();
   EXPECT_NE(early, "hint none");
@@ -134,6 +135,47 @@ TEST(Hint, AHintNotSureToBeTheFewestHasTheWorkerPlanFromWhereItLeads) {
   ASSERT_FALSE(plan.empty());
   EXPECT_EQ(hintOf(f).line(),
             "hint " + std::to_string(plan[0].centre) + (plan[0].clockwise ? " clockwise" : " anticlockwise"));
+}
+
+// Once the par's worker has proven a pattern's fewest moves, a player who follows every hint from
+// the set-up layout makes exactly that many: here 13, where the hint worker's own plan from there
+// is 17 moves long and the hints without the par's solution take 17 (planet 10, level 4, seed 17;
+// the other four patterns are one turn each).
+TEST(Hint, FollowsTheParsProvenSolutionFromTheSetUpLayout) {
+  LevelFlow f;
+  f.prepare(flowtest::recordWith(3, {0}));
+  auto& gm = f.startLevel();
+  engine::Random random(17);
+  level::EngineRandomSource source(random);
+  std::vector<board::Level> patterns{board::generatePatterns({10, 4, 10}, gm.gems, gm.relleno, source)[0]};
+  for (int k = 0; k < 4; ++k) patterns.push_back(f.pattern(1, 5));
+  level::GameManagerTestSeam::usePatterns(gm, patterns);
+  f.frames(2);
+  awaitWorkers(f);  // the par's answer, and the hint worker's tables and plan
+  ASSERT_TRUE(gm.levelPar->answer().has_value());
+  ASSERT_TRUE(gm.levelPar->answer()->proven);
+  const int fewest = gm.levelPar->answer()->found[0];
+  std::vector<std::string> tags;
+  for (const board::Chobi& c : patterns[0].currentPattern) tags.push_back(c.tag);
+  const auto problem = board::solverProblem(tags, patterns[0].patternToReach, patterns[0].patternToReachIndex);
+  ASSERT_TRUE(problem);
+  const board::PatternDatabase tables(problem->goal, board::HintPlanner::kTableEntries);
+  ASSERT_GT(static_cast<int>(board::planAhead(problem->start, tables).size()), fewest)
+      << "the hint worker's own plan would do as well: no test of the par's";
+
+  int made = 0;
+  while (gm.patternsSolved == 0) {
+    ASSERT_LT(made, 40);
+    std::istringstream words(hintOf(f).line());
+    std::string word, way;
+    int centre = -1;
+    words >> word >> centre >> way;
+    ASSERT_EQ(word, "hint");
+    gm.isRotatingToRight = way == "clockwise";
+    f.turn(centre);
+    ++made;
+  }
+  EXPECT_EQ(made, fewest);
 }
 
 TEST(Hint, StaysThroughTurnsAndSolvesButLightsNothingWhileTheBoardIsLocked) {
