@@ -74,6 +74,36 @@ TEST(StandinStaticFiles, EachFileComesWithItsTypeAndThePageIsTheFolderItself) {
   }
 }
 
+// Compressing a file for each request (httplib would, for a text file and a browser that accepts
+// it) cost a quarter second for the game's script: the files go out byte for byte, in one piece or
+// in the part a browser asks for.
+TEST(StandinStaticFiles, FilesGoOutAsTheyAreEvenToABrowserThatTakesThemCompressed) {
+  PageFolder folder;
+  std::string script;
+  for (int i = 0; i < 2000; ++i) script += "var line" + std::to_string(i) + " = 'the same words again';\n";
+  writeBytes(folder.page + "/hexspin.js", script);
+  standin::Server server(serving(folder.page));
+  ASSERT_TRUE(server.start()) << server.error();
+  auto client = clientOf(server);
+  client.set_decompress(false);
+  const httplib::Headers compressed{{"Accept-Encoding", "gzip, deflate, br"}};
+  for (const char* path : {"/hexspin.js", "/", "/sw.js", "/manifest.webmanifest"}) {
+    auto res = client.Get(path, compressed);
+    ASSERT_TRUE(res) << path;
+    EXPECT_EQ(res->status, 200) << path;
+    EXPECT_EQ(res->get_header_value("Content-Encoding"), "") << path;
+    EXPECT_EQ(res->get_header_value_count("Content-Type"), 1u) << path;
+  }
+  auto whole = client.Get("/hexspin.js", compressed);
+  ASSERT_TRUE(whole);
+  EXPECT_TRUE(whole->body == script) << whole->body.size() << " bytes, not the file's " << script.size();
+  EXPECT_EQ(whole->get_header_value("Content-Length"), std::to_string(script.size()));
+  auto part = client.Get("/hexspin.js", {{"Accept-Encoding", "br"}, {"Range", "bytes=4-13"}});
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->status, 206);
+  EXPECT_EQ(part->body, script.substr(4, 10));
+}
+
 TEST(StandinStaticFiles, EveryAnswerIsolatesThePageAndOnlyTheServiceWorkerIsAlwaysCheckedAgain) {
   PageFolder folder;
   standin::Server server(serving(folder.page));

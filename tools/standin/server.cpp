@@ -19,6 +19,10 @@ Server::Server(Options options)
   http_->set_read_timeout(5, 0);
   http_->set_write_timeout(5, 0);
   http_->set_payload_max_length(1 << 20);
+  // Each answer goes out as soon as it is written: held back for the acknowledgement of the one
+  // before (Nagle's rule, meeting the client's delayed acknowledgements), a page's second file on a
+  // kept connection came up to 0.2 s late.
+  http_->set_tcp_nodelay(true);
   // Everything but the browser's pages acts for the player: it wants the game's key. The pages
   // want a ticket made with it (social_routes.cpp), pictures a name only the graph tells.
   http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {

@@ -4,6 +4,8 @@
 // always checked again, so a new build reaches players who have the old one kept.
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "standin/routes.h"
 
@@ -71,6 +73,18 @@ bool addStaticFiles(Server& server, std::string& error) {
       res.set_header("Cache-Control", "no-cache");
       res.set_header("Service-Worker-Allowed", "/");
     }
+    // The files go out as they are on disk. httplib would compress a text file for each request
+    // (brotli at its best, about a quarter second for hexspin.js), which on loopback costs far more
+    // than it saves and held the game's start back by as much; a host on the network serves
+    // copies compressed once (README). Given as a body of known length, nothing compresses it.
+    auto body = std::make_shared<std::string>(std::move(res.body));
+    res.body.clear();
+    const std::string type = res.get_header_value("Content-Type");
+    res.headers.erase("Content-Type");  // given again with the body
+    res.set_content_provider(body->size(), type,
+                             [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                               return sink.write(body->data() + offset, length);
+                             });
   });
   // A page the browser loaded from this origin may have the key for its game: a browser says where
   // a request comes from (Sec-Fetch-Site), and pages of other sites can neither read this answer
