@@ -179,18 +179,28 @@ struct Window::Impl {
     if (!renderer) painter->setTarget(nullptr);
   }
 
-  // Window points to output pixels to reference pixels.
-  engine::Vec2 fromWindow(float x, float y) const {
-    int ww = 1, wh = 1, ow = 1, oh = 1;
-    SDL_GetWindowSize(window, &ww, &wh);
-    outputSize(ow, oh);
-    const float sx = static_cast<float>(ow) / std::max(ww, 1), sy = static_cast<float>(oh) / std::max(wh, 1);
-    return Letterbox::fit(ow, oh).toReference({x * sx, y * sy});
+  // Where the drawing lies on the window's pixels (x, y, width, height), and how many the window
+  // has: the whole of them, but in a browser, where the picture is the canvas's 9:16 part.
+  SDL_Rect drawingPlace(int& allWidth, int& allHeight) const {
+    if (output) return output->place(allWidth, allHeight);
+    allWidth = allHeight = 1;
+    outputSize(allWidth, allHeight);
+    return {0, 0, allWidth, allHeight};
   }
+
+  // Window points to window pixels, to the drawing's, to reference pixels.
+  engine::Vec2 fromWindow(float x, float y) const {
+    int ww = 1, wh = 1, aw = 1, ah = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const SDL_Rect at = drawingPlace(aw, ah);
+    const float sx = static_cast<float>(aw) / std::max(ww, 1), sy = static_cast<float>(ah) / std::max(wh, 1);
+    return Letterbox::fit(at.w, at.h).toReference({x * sx - at.x, y * sy - at.y});
+  }
+  // A finger's place comes as a part of the window's width and height.
   engine::Vec2 fromTouch(float nx, float ny) const {
-    int ow = 1, oh = 1;
-    outputSize(ow, oh);
-    return Letterbox::fit(ow, oh).toReference({nx * ow, ny * oh});
+    int aw = 1, ah = 1;
+    const SDL_Rect at = drawingPlace(aw, ah);
+    return Letterbox::fit(at.w, at.h).toReference({nx * aw - at.x, ny * ah - at.y});
   }
 
   void translate(const SDL_Event& e, std::vector<InputEvent>& out) {

@@ -35,6 +35,12 @@ Uint32 WindowOutput::format() const {
   return surface ? surface->format->format : Uint32{SDL_PIXELFORMAT_RGB888};
 }
 
+SDL_Rect WindowOutput::place(int& windowWidth, int& windowHeight) const {
+  windowWidth = windowHeight = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, &windowWidth, &windowHeight);
+  return {0, 0, windowWidth, windowHeight};
+}
+
 bool WindowOutput::follow() { return false; }
 
 bool WindowOutput::send(const std::vector<PixelRect>& regions, std::string& error) {

@@ -1,14 +1,18 @@
 // The browser's output. SDL's own presentation in a browser draws a surface of the page's size in
 // CSS pixels and puts all of it at the canvas's top-left every frame, so above a pixel ratio of 1
 // the game would cover only part of the canvas (or be scaled up, blurred). Instead the game draws
-// into a picture the size of the canvas's backing store (the page's size times its pixel ratio,
-// which SDL keeps the canvas at), so it is sharp at ratios 2 and 3, and each region drawn goes
-// onto the canvas by itself (putImageData): a frame costs what changed in it.
+// into a picture at the canvas's own pixels (the page's size times its pixel ratio, which SDL keeps
+// the canvas at), so it is sharp at ratios 2 and 3, and each region drawn goes onto the canvas by
+// itself (putImageData): a frame costs what changed in it. The picture is only the 9:16 part of the
+// canvas the game is letterboxed into; the bars beside it are the canvas's own black, never drawn.
 #include "platform/render/window_output.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/render/letterbox.h"
 
 namespace platform {
 
@@ -21,28 +25,42 @@ EM_JS(void, canvasPixelSize, (int* width, int* height), {
   HEAP32[height >> 2] = canvas ? canvas.height : 0;
 });
 
-// Puts R, G, B, A pixels at (x, y) of the canvas. The game's memory is shared between its threads
-// and an ImageData holds memory of its own, so the region is copied into one.
-EM_JS(int, putRegion, (const unsigned char* pixels, int x, int y, int width, int height), {
+// The canvas's 2D context, made once for the canvas it belongs to.
+EM_JS(int, blackCanvas, (), {
   var canvas = Module['canvas'];
   if (!canvas) return 0;
-  var context = Module['hexspinContext'];
-  if (!context || context.canvas !== canvas) {
-    context = canvas.getContext('2d', {alpha: false});
-    Module['hexspinContext'] = context;
-  }
+  var context = canvas.getContext('2d', {alpha: false});
   if (!context) return 0;
-  var image = new ImageData(width, height);
-  image.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
-  context.putImageData(image, x, y);
+  Module['hexspinContext'] = context;
+  context.fillStyle = '#000';
+  context.fillRect(0, 0, canvas.width, canvas.height);
+  return 1;
+});
+
+// Puts R, G, B, A pixels at (x, y) of the canvas. The game's memory is shared between its threads
+// and an ImageData cannot stand on shared memory, so the region is copied into memory of the
+// page's own: one buffer of `most` bytes kept for every put, an ImageData made over as much of it
+// as the region needs (an ImageData of its own for each put came to megabytes of garbage a second).
+EM_JS(int, putRegion, (const unsigned char* pixels, int x, int y, int width, int height, int most), {
+  var context = Module['hexspinContext'];
+  if (!context || context.canvas !== Module['canvas']) return 0;
+  var bytes = width * height * 4;
+  var buffer = Module['hexspinPutBuffer'];
+  if (!buffer || buffer.byteLength < bytes) {
+    buffer = new ArrayBuffer(Math.max(bytes, most));
+    Module['hexspinPutBuffer'] = buffer;
+  }
+  var view = new Uint8ClampedArray(buffer, 0, bytes);
+  view.set(HEAPU8.subarray(pixels, pixels + bytes));
+  context.putImageData(new ImageData(view, width, height), x, y);
   return 1;
 });
 // clang-format on
 
-// The picture's pixels: R, G, B and an unused byte in memory, read back as R, G, B, A with A
-// opaque (an opaque canvas darkens what is put on it with less).
-constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_BGR888;
-constexpr Uint32 kCanvasFormat = SDL_PIXELFORMAT_ABGR8888;
+// The picture's pixels: R, G, B, A in memory, as an ImageData has them, so reading a region out is
+// a plain copy. Everything drawn lands on an opaque black picture, so A stays opaque (an opaque
+// canvas darkens what is put on it with less).
+constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ABGR8888;
 // The most a region is read out in one piece, in bytes.
 constexpr int kBandBytes = 512 * 1024;
 
@@ -52,18 +70,26 @@ struct WindowOutput::Impl {
   SDL_Surface* base = nullptr;  // what the renderer stands on; the drawing goes to `picture`
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* picture = nullptr;
-  int width = 0, height = 0;
+  int canvasWidth = 0, canvasHeight = 0;  // the canvas's pixels
+  SDL_Rect place{0, 0, 0, 0};             // the picture's place on them
   std::vector<unsigned char> region;
 
-  // A picture at the canvas's size, made the renderer's target; `changed` when it is a new one.
+  // A picture for the canvas's 9:16 part, made the renderer's target; `changed` when it is a new one.
   bool follow(bool& changed, std::string& error) {
     changed = false;
     int w = 0, h = 0;
     canvasPixelSize(&w, &h);
     w = std::max(w, 1);
     h = std::max(h, 1);
-    if (picture && w == width && h == height) return true;
-    SDL_Texture* next = SDL_CreateTexture(renderer, kPictureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (picture && w == canvasWidth && h == canvasHeight) return true;
+    const Letterbox box = Letterbox::fit(w, h);
+    SDL_Rect at{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
+                static_cast<int>(std::lround(box.width)), static_cast<int>(std::lround(box.height))};
+    at.w = std::clamp(at.w, 1, w);
+    at.h = std::clamp(at.h, 1, h);
+    at.x = std::clamp(at.x, 0, w - at.w);
+    at.y = std::clamp(at.y, 0, h - at.h);
+    SDL_Texture* next = SDL_CreateTexture(renderer, kPictureFormat, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
     if (!next || SDL_SetRenderTarget(renderer, next) != 0) {
       error = SDL_GetError();
       if (next) SDL_DestroyTexture(next);
@@ -71,11 +97,14 @@ struct WindowOutput::Impl {
     }
     if (picture) SDL_DestroyTexture(picture);
     picture = next;
-    width = w;
-    height = h;
+    canvasWidth = w;
+    canvasHeight = h;
+    place = at;
     changed = true;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    // A canvas of a new size starts blank: its bars are made black here, once.
+    blackCanvas();
     return true;
   }
 
@@ -104,6 +133,12 @@ std::unique_ptr<WindowOutput> WindowOutput::open(SDL_Window*, std::string& error
 SDL_Renderer* WindowOutput::renderer() const { return impl_->renderer; }
 Uint32 WindowOutput::format() const { return kPictureFormat; }
 
+SDL_Rect WindowOutput::place(int& windowWidth, int& windowHeight) const {
+  windowWidth = impl_->canvasWidth;
+  windowHeight = impl_->canvasHeight;
+  return impl_->place;
+}
+
 bool WindowOutput::follow() {
   bool changed = false;
   std::string error;
@@ -112,20 +147,21 @@ bool WindowOutput::follow() {
 }
 
 bool WindowOutput::send(const std::vector<PixelRect>& regions, std::string& error) {
+  const SDL_Rect& place = impl_->place;
   for (const PixelRect& r : regions) {
-    const SDL_Rect rect{r.x, r.y, std::min(r.w, impl_->width - r.x), std::min(r.h, impl_->height - r.y)};
+    const SDL_Rect rect{r.x, r.y, std::min(r.w, place.w - r.x), std::min(r.h, place.h - r.y)};
     if (rect.x < 0 || rect.y < 0 || rect.w <= 0 || rect.h <= 0) continue;
     // A few rows at a time, so a whole picture sent at once (the first frame, a new size) needs no
-    // third copy of it in memory: at ratio 3 that would be another 12 MB the game keeps for good.
+    // third copy of it in memory: at ratio 3 that would be another 10 MB the game keeps for good.
     const int rows = std::max(1, std::min(rect.h, kBandBytes / (rect.w * 4)));
     impl_->region.resize(static_cast<std::size_t>(rect.w) * rows * 4);
     for (int y = rect.y; y < rect.y + rect.h; y += rows) {
       const SDL_Rect band{rect.x, y, rect.w, std::min(rows, rect.y + rect.h - y)};
-      if (SDL_RenderReadPixels(impl_->renderer, &band, kCanvasFormat, impl_->region.data(), band.w * 4) != 0) {
+      if (SDL_RenderReadPixels(impl_->renderer, &band, kPictureFormat, impl_->region.data(), band.w * 4) != 0) {
         error = SDL_GetError();
         return false;
       }
-      if (!putRegion(impl_->region.data(), band.x, band.y, band.w, band.h)) {
+      if (!putRegion(impl_->region.data(), place.x + band.x, place.y + band.y, band.w, band.h, kBandBytes)) {
         error = "the canvas could not be drawn on";
         return false;
       }
