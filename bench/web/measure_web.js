@@ -29,13 +29,23 @@ const SETUP = [
 
 // Before the page's own script: the game runs `script` (a file in its memory) in its window, and
 // every frame of the game's loop is timed.
+// Each frame's time, and whether it put anything onto the canvas (a present, as the desktop's
+// figures count them).
 function prepare(script) {
   window.hexspinFrames = [];
+  window.hexspinPresents = [];
+  let puts = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    ++puts;
+    return put.apply(this, args);
+  };
   const raf = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => raf((t) => {
-    const start = performance.now();
+    const start = performance.now(), before = puts;
     callback(t);
     window.hexspinFrames.push(performance.now() - start);
+    window.hexspinPresents.push(puts > before);
   });
   if (!script) return;
   let module;
@@ -157,7 +167,7 @@ let server;
       const stillFrames = await page.evaluate(() => window.hexspinFrames);
       console.log(`still level (3 s): ${stillFrames.length} frames; the game's frame median ${ms(median(stillFrames))}; ` +
         `the page's thread busy ${ms((1000 * (still1 - still0)) / Math.max(stillFrames.length, 1))} a frame`);
-      await page.evaluate(() => { window.hexspinFrames = []; });
+      await page.evaluate(() => { window.hexspinFrames = []; window.hexspinPresents = []; });
       const busy0 = await busy();
       for (let i = 0; i < 7; ++i) {
         await page.touchscreen.tap(at9.x, at9.y);
@@ -167,9 +177,15 @@ let server;
       }
       const busy1 = await busy();
       const frames = await page.evaluate(() => window.hexspinFrames);
+      const presented = await page.evaluate(() => window.hexspinPresents);
+      const drawn = frames.filter((f, k) => presented[k]);
+      const sum = frames.reduce((a, b) => a + b, 0);
       console.log(`ring turns (14 taps over ~5 s): ${frames.length} frames; the game's frame median ${ms(median(frames))}, ` +
         `90th ${ms(quantile(frames, 0.9))}, max ${ms(Math.max(...frames))}; the page's thread busy ` +
         `${ms((1000 * (busy1 - busy0)) / Math.max(frames.length, 1))} a frame`);
+      // As the desktop counts it: all of the game's frames' time over the frames that showed something.
+      console.log(`  of them ${drawn.length} put a picture on the canvas (presents): the game's time a present ` +
+        `${ms(sum / Math.max(drawn.length, 1))}; those frames' median ${ms(median(drawn))}, 90th ${ms(quantile(drawn, 0.9))}`);
       await context.close();
     }
 

@@ -466,7 +466,10 @@ SDL_Texture* Painter::scaledTexture(engine::ImageId id, SDL_Texture* source, int
   SDL_RenderCopy(renderer_, source, nullptr, nullptr);
   SDL_SetRenderTarget(renderer_, target);
   SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  // Copied one to one from here on, but turned with the source's smoothing.
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  SDL_GetTextureScaleMode(source, &mode);
+  SDL_SetTextureScaleMode(t, mode);
   const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
   scaled_.emplace(key, Scaled{t, paints_, bytes});
   scaledBytes_ += bytes;
@@ -646,9 +649,10 @@ void Painter::drawImage(const engine::DrawItem& item, const Letterbox& box) {
   SDL_Texture* t = texture(item.image);
   if (!t) return;
   SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
-  if (software_ && item.rotation == 0 && !item.flipX) {
+  if (software_) {
     // Scaled in software: through a copy at the size drawn, so the copy onto the output is one to
-    // one and may be cut anywhere (see cutExactly).
+    // one and may be cut anywhere (see cutExactly). A turned or mirrored image too: SDL would
+    // otherwise scale it afresh each time before turning it (a turning ring's pieces, every frame).
     int tw = 0, th = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
     const int iw = static_cast<int>(w), ih = static_cast<int>(h);
@@ -656,8 +660,12 @@ void Painter::drawImage(const engine::DrawItem& item, const Letterbox& box) {
     if (iw != tw || ih != th) {
       t = scaledTexture(item.image, t, iw, ih);
       if (!t) return;
-      dst.w = static_cast<float>(iw);
-      dst.h = static_cast<float>(ih);
+      // A turned one keeps its size as given: SDL turns it about that centre, and takes it to the
+      // whole pixels the copy has.
+      if (item.rotation == 0 && !item.flipX) {
+        dst.w = static_cast<float>(iw);
+        dst.h = static_cast<float>(ih);
+      }
     }
   }
   SDL_SetTextureColorMod(t, channel(item.color.r), channel(item.color.g), channel(item.color.b));
