@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -211,6 +212,22 @@ class PartialPaint : public ::testing::Test {
     ring = images.get("ring", [] { return gradient(240, 90, 255, 24, true); });
     // 18 pixels: one to one at a size of 1 world unit on this 180x320 output (18 pixels a unit).
     dot = images.get("dot", [] { return gradient(250, 250, 255, 18); });
+    // A soft-edged hexagon-like stone off the middle of its picture, with clear margins all round
+    // (wider on the right and below), as the game's pieces are drawn.
+    stone = images.get("stone", [] {
+      Pixmap p(28, 28);
+      for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 28; ++x) {
+          std::uint8_t* px = p.at(x, y);
+          const float d = std::max(std::abs(x - 11.5f), std::abs(y - 11.5f) * 0.8f + std::abs(x - 11.5f) * 0.4f);
+          const float a = std::clamp(8.5f - d, 0.0f, 1.0f);
+          px[0] = static_cast<std::uint8_t>(60 + 6 * x);
+          px[1] = static_cast<std::uint8_t>(200 - 5 * y);
+          px[2] = 90;
+          px[3] = static_cast<std::uint8_t>(std::lround(a * 255));
+        }
+      return p;
+    });
   }
   DrawItem image(std::uint64_t source, engine::ImageId id, float x, float y, float size, float alpha = 1,
                  float turn = 0, bool flip = false) const {
@@ -249,7 +266,7 @@ class PartialPaint : public ::testing::Test {
   platform::Log log;
   engine::ImageBank images;
   std::unique_ptr<platform::Offscreen> partial, whole;
-  engine::ImageId backdrop, glass, ring, dot;
+  engine::ImageId backdrop, glass, ring, dot, stone;
 };
 
 TEST_F(PartialPaint, FramesLookAsIfDrawnWhole) {
@@ -293,6 +310,27 @@ TEST_F(PartialPaint, FramesLookAsIfDrawnWhole) {
       {"the order of two overlapping items flips",
        [&](DrawList& l, int f) {
          if (f % 2) std::swap(l[2], l[3]);
+       }},
+      {"stones with clear margins slide, one to one and scaled",
+       [&](DrawList& l, int f) {
+         l.push_back(image(9, stone, -1.2f + 0.19f * f, 0.4f, 28.0f / 18));
+         l.push_back(image(10, stone, 0.9f - 0.13f * f, -0.3f + 0.07f * f, 3.1f));
+         l.push_back(image(11, stone, 0.3f, -1.9f + 0.11f * f, 0.9f));
+       }},
+      {"stones with clear margins turn, mirrored and not, and grow",
+       [&](DrawList& l, int f) {
+         l.push_back(image(9, stone, -0.6f, 0.2f, 2.2f, 1, 17.0f * f));
+         l.push_back(image(10, stone, 0.8f, -0.8f, 1.6f + 0.2f * f, 1, -23.0f * f, true));
+         l.push_back(image(11, stone, 0.1f, -2.2f, 1.9f, 0.7f, 0, f % 2 == 1));
+       }},
+      {"a ring of stones turns round a still one, over the others",
+       [&](DrawList& l, int f) {
+         l.push_back(image(9, stone, 0.2f, -0.4f, 1.4f));
+         for (int i = 0; i < 6; ++i) {
+           const float a = 0.09f * f + i * 1.0472f;
+           l.push_back(image(10 + i, stone, 0.2f + 1.2f * std::cos(a), -0.4f + 1.2f * std::sin(a), 1.4f, 1,
+                             f % 5 == 2 ? 6.0f : 0));
+         }
        }},
       {"a page slides in from the side",
        [&](DrawList& l, int f) {

@@ -69,8 +69,9 @@ PixelRect wholePixels(const PixelBox& box, int width, int height) {
 
 std::vector<PixelRect> Damage::changes(const engine::DrawList& list, const std::vector<PixelBox>& boxes,
                                        const std::vector<bool>& exact, int width, int height) {
-  std::vector<Shown> now;
-  now.reserve(list.size());
+  // Into the room the list before last left (swapped with the last one's below).
+  std::vector<Shown>& now = next_;
+  now.clear();
   for (std::size_t i = 0; i < list.size(); ++i)
     now.push_back({list[i], i < boxes.size() ? wholePixels(boxes[i], width, height) : PixelRect{0, 0, width, height},
                    i < exact.size() && exact[i]});
@@ -112,7 +113,7 @@ std::vector<PixelRect> Damage::changes(const engine::DrawList& list, const std::
       if (grew) join(regions, kMaxRegions);
     }
   }
-  last_ = std::move(now);
+  std::swap(last_, next_);
   known_ = true;
   width_ = width;
   height_ = height;

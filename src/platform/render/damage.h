@@ -50,7 +50,7 @@ class Damage {
   };
   bool known_ = false;
   int width_ = 0, height_ = 0;
-  std::vector<Shown> last_;
+  std::vector<Shown> last_, next_;
 };
 
 // The whole pixels an item's bounds reach, within a `width` x `height` output.

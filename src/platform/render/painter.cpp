@@ -1059,6 +1059,18 @@ void Painter::turnImage(const engine::DrawItem& item, const Letterbox& box, pixm
   pixman_image_composite32(PIXMAN_OP_SRC, image, cut, part, bx0, by0, bx0, by0, 0, 0, bw, bh);
   pixman_image_set_transform(image, nullptr);
   pixman_image_unref(part);
+  if (channel(item.color.r) == 255 && channel(item.color.g) == 255 && channel(item.color.b) == 255 &&
+      channel(item.color.a) == 255) {
+    // Untinted, it goes on straight from the scratch: its colours, read without their alpha,
+    // times its alpha is the premultiplied picture (pixman's rounding of a product of bytes is
+    // premultiply()'s, to the last bit), laid over in the same pass.
+    pixman_image_t* colours = pixman_image_create_bits(PIXMAN_x8b8g8r8, bw, bh, turnScratch_.data(), bw * 4);
+    pixman_image_t* alpha = pixman_image_create_bits(PIXMAN_a8b8g8r8, bw, bh, turnScratch_.data(), bw * 4);
+    if (colours && alpha) pixman_image_composite32(PIXMAN_OP_OVER, colours, alpha, dest_, 0, 0, 0, 0, bx0, by0, bw, bh);
+    if (colours) pixman_image_unref(colours);
+    if (alpha) pixman_image_unref(alpha);
+    return;
+  }
   premultiply(turnScratch_.data(), turnScratch_.size(), redFirst_);
   part = pixman_image_create_bits(static_cast<pixman_format_code_t>(pixelFormat_), bw, bh, turnScratch_.data(), bw * 4);
   if (!part) return;

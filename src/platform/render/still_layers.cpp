@@ -1,6 +1,8 @@
 // The split of a frame into a cached picture of still items and the items drawn over it.
 #include "platform/render/still_layers.h"
 
+#include <algorithm>
+
 namespace platform {
 
 std::uint64_t StillLayers::keyOf(const engine::DrawItem& item, std::size_t index) {
@@ -28,23 +30,25 @@ bool StillLayers::reusable(const engine::DrawList& list, const std::vector<std::
 }
 
 void StillLayers::remember(const engine::DrawList& list, const std::vector<std::uint64_t>& keys) {
-  last_.clear();
-  for (std::size_t i = 0; i < list.size(); ++i) last_.emplace(keys[i], list[i]);
+  // Assigned over the last frame's, whose room and strings are reused: no allocation a frame.
+  lastList_ = list;
+  lastKeys_ = keys;
 }
 
 StillLayers::Plan StillLayers::plan(const engine::DrawList& list, const std::vector<PixelBox>& boxes,
                                     float pictureArea) {
   Plan out;
   out.baked.assign(list.size(), false);
-  std::vector<std::uint64_t> keys(list.size());
-  std::unordered_set<std::uint64_t> seen;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    keys[i] = keyOf(list[i], i);
-    seen.insert(keys[i]);
-  }
-  if (seen.size() != list.size() || boxes.size() != list.size()) {  // cannot follow the items: draw them all
+  std::vector<std::uint64_t>& keys = keys_;
+  keys.resize(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) keys[i] = keyOf(list[i], i);
+  sorted_ = keys;
+  std::sort(sorted_.begin(), sorted_.end());
+  const bool unique = std::adjacent_find(sorted_.begin(), sorted_.end()) == sorted_.end();
+  if (!unique || boxes.size() != list.size()) {  // cannot follow the items: draw them all
     valid_ = false;
-    last_.clear();
+    lastList_.clear();
+    lastKeys_.clear();
     return out;
   }
   if (reusable(list, keys, boxes, out.baked)) {
@@ -55,17 +59,20 @@ StillLayers::Plan StillLayers::plan(const engine::DrawList& list, const std::vec
 
   // What changed since the last frame. Most of the screen changing (a new scene, a page sliding
   // in, a fade) is drawn as it is: a picture made now would not last.
+  std::unordered_map<std::uint64_t, std::size_t> last;
+  last.reserve(lastKeys_.size());
+  for (std::size_t i = 0; i < lastKeys_.size(); ++i) last.emplace(lastKeys_[i], i);
   std::vector<bool> changed(list.size(), false);
   std::size_t changedCount = 0;
   float changedArea = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    auto it = last_.find(keys[i]);
-    if (it != last_.end() && it->second == list[i]) continue;
+    auto it = last.find(keys[i]);
+    if (it != last.end() && lastList_[it->second] == list[i]) continue;
     changed[i] = true;
     ++changedCount;
     changedArea += boxes[i].area();
   }
-  const bool firstFrame = last_.empty();
+  const bool firstFrame = lastKeys_.empty();
   remember(list, keys);
   if (firstFrame || changedCount * 2 > list.size() || changedArea > pictureArea / 2) {
     valid_ = false;

@@ -51,7 +51,9 @@ class StillLayers {
   std::vector<std::pair<std::uint64_t, engine::DrawItem>> baked_;  // in drawing order
   std::unordered_set<std::uint64_t> bakedKeys_;
   std::unordered_set<std::uint64_t> loose_;
-  std::unordered_map<std::uint64_t, engine::DrawItem> last_;  // the last list planned
+  engine::DrawList lastList_;  // the last list planned, and its items' keys
+  std::vector<std::uint64_t> lastKeys_;
+  std::vector<std::uint64_t> keys_, sorted_;  // this list's, kept for their room
 };
 
 }  // namespace platform
