@@ -20,8 +20,8 @@ namespace board {
 // search on a tap is bounded in layouts, so a tap never waits long, tables or none.
 class HintPlanner {
  public:
-  static constexpr std::size_t kTableEntries = 400000;   // per group: tens of ms to build, on a worker
-  static constexpr std::uint64_t kExactNodes = 80000;    // a tap's exact search: a few ms
+  static constexpr std::size_t kTableEntries = 1000000;  // per group: tens of ms to build, on a worker
+  static constexpr std::uint64_t kExactNodes = 160000;   // a tap's exact search: a few ms
   static constexpr std::uint64_t kTapNodes = 60000;      // then, off every plan, a bounded one
   static constexpr std::uint64_t kAheadNodes = 3000000;  // the worker's plan where its beam finds none
   static constexpr std::size_t kAheadWidth = 3000;       // the worker's beam: tens of ms

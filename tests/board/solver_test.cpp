@@ -449,6 +449,45 @@ TEST(HintsFromAnyLayout, EveryHintLowersTheDistanceByOne) {
       }
 }
 
+// The same at planets 3 to 5, with what the worker hands over (its tables and its plan from the
+// set-up layout): the exact distances come from one table of the whole pattern, for the patterns
+// whose table fits (at one table the bound is every layout's exact distance: see
+// OneTableGivesEveryLayoutsExactDistance): 20, 11 and 1 patterns. From some of these layouts the
+// fewest moves lie beyond an exact search of a tap's size on small tables (planet 4, seed 12).
+TEST(HintsFromAnyLayout, AtPlanetsThreeToFiveEveryHintLowersTheDistanceByOne) {
+  constexpr std::size_t kWhole = 30'000'000;
+  for (int planet : {3, 4, 5}) {
+    int checked = 0;
+    for (std::uint64_t seed : {11, 12})
+      for (const Level& p : sample(planet, seed)) {
+        const auto problem = problemOf(p);
+        if (board::PatternDatabase::entriesFor(problem.goal, ~std::size_t{0}) > kWhole) continue;
+        const board::PatternDatabase exact(problem.goal, kWhole);
+        ASSERT_EQ(exact.groupCount(), 1);
+        auto tables = std::make_shared<const board::PatternDatabase>(problem.goal, board::HintPlanner::kTableEntries);
+        ++checked;
+        boardtest::SeededSource random(seed * 100 + static_cast<std::uint64_t>(p.maxMoves));
+        for (int strays : {3, 6, 10}) {
+          board::HintPlanner hints(problem.goal, tables);
+          hints.adopt(problem.start, board::planAhead(problem.start, *tables));
+          board::KindLayout now = problem.start;
+          for (int k = 0; k < strays; ++k) board::applyMove(now, random.rangeInt(0, board::kMoveCount));
+          for (int step = 0; now != problem.goal; ++step) {
+            ASSERT_LT(step, 40);
+            const auto move = hints.next(now);
+            ASSERT_TRUE(move);
+            board::KindLayout after = now;
+            board::applyMove(after, board::moveIndex(*move));
+            ASSERT_EQ(exact.lowerBound(after), exact.lowerBound(now) - 1)
+                << "planet " << planet << ", seed " << seed << ", " << strays << " moves off, hint " << step;
+            now = after;
+          }
+        }
+      }
+    EXPECT_GE(checked, 1) << "planet " << planet;
+  }
+}
+
 // One move from solved, the hint is that move, even where a plan it knows goes on the long way
 // round (two pieces of one kind, on 1 and 13, wanted on 5 and 13: ring 4 clockwise takes the piece
 // on 1 to 5). The plan handed over wanders: 0 -> 1, 17 -> 13, back to the start, then 0 -> 1 -> 5
