@@ -60,7 +60,7 @@ class Deepening {
     if (h == 0) return true;  // every wanted kind in place: the goal
     if (g >= kMaxDepth) return false;
     if constexpr (requires(State s, int i) { tables_.afterWithin(s, 0, 0, s, i, i); })
-      if (lazy_) return dfsWithin(at, g, prev, run);
+      return dfsWithin(at, g, prev, run);
     struct Child {
       State state;
       int h, sum, move;
@@ -107,9 +107,8 @@ class Deepening {
   }
 
   // The same search where the tables can stop at the first group over the threshold: a move's
-  // layout is worked out only as far as it takes to see that it goes over, so the layouts looked
-  // at and the order they are tried in are those of dfs; only the next threshold may come out
-  // lower than the least f over this one (from a group's bound rather than the layout's).
+  // layout is worked out only as far as it takes to see that it goes over, and the layouts looked
+  // at, the order they are tried in and the thresholds are those of dfs.
   bool dfsWithin(const State& at, int g, int prev, int run) {
     struct Child {
       State state;
@@ -128,7 +127,13 @@ class Deepening {
       ++generated;
       Child& c = children[count];
       if (!tables_.afterWithin(at, m, limit, c.state, c.h, c.sum)) {
-        if (c.h <= overCap) next_ = std::min(next_, (g + 1) * den_ + c.h * num_);
+        // Over the threshold or the cap. The next threshold is the least f over this one among
+        // the layouts within the cap, so the layout is worked out whole only where it may lower
+        // that: once it is one over the threshold, never again this round.
+        if (c.h <= overCap && (g + 1) * den_ + c.h * num_ < next_) {
+          const int h = tables_.bounds(tables_.after(at, m)).first;
+          if (h <= overCap) next_ = std::min(next_, (g + 1) * den_ + h * num_);
+        }
         continue;
       }
       c.move = m;
@@ -164,9 +169,6 @@ class Deepening {
   bool outOfNodes_ = false;
   int threshold_ = 0, next_ = 0, reached_ = 0;
   std::vector<int> path_;
-  // Weighted searches look at every group: their thresholds rise to the least f over the last,
-  // and a lower guess of it would only bring more rounds.
-  bool lazy_ = num_ == den_;
 };
 
 // A short solution within `maxNodes` layouts: greedy searches until one is found, then searches

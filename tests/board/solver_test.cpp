@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <queue>
@@ -18,6 +19,7 @@
 #include "board/pattern_match.h"
 #include "board/ring_rotation.h"
 #include "board/rings.h"
+#include "board/solver_search.h"
 #include "seeded_source.h"
 
 namespace {
@@ -256,6 +258,52 @@ TEST(SolverTables, ASearchsRanksFollowTheLayoutMoveByMove) {
       ASSERT_EQ(db.lowerBound(state), db.lowerBound(layout)) << name << " step " << step;
     }
   }
+}
+
+// The tables as a search sees them without afterWithin: every move's layout worked out whole.
+struct WholeLayouts {
+  const board::PatternDatabase& tables;
+  using State = board::PatternDatabase::State;
+  State stateOf(const board::KindLayout& layout) const { return tables.stateOf(layout); }
+  State after(const State& state, int move) const { return tables.after(state, move); }
+  int lowerBound(const State& state) const { return tables.lowerBound(state); }
+  std::pair<int, int> bounds(const State& state) const { return tables.bounds(state); }
+};
+
+// A search that stops working a move's layout out at the first table over its threshold is the
+// same search as one that works every layout out whole: the same answer, path, layouts counted,
+// proven depth and thresholds (a threshold taken from one table's distance would show as more
+// layouts), exact or weighted, capped or not, cut short by its budget or not.
+TEST(SolverSearch, StoppingAtTheFirstTableOverIsTheSameSearch) {
+  struct Weight {
+    int num, den;
+  };
+  const std::vector<Weight> weights{{1, 1}, {3, 2}, {3, 1}};
+  int compared = 0;
+  for (int planet : {4, 8, 12, 20})
+    for (const Level& p : sample(planet, 6, {1, 4, 8})) {
+      const auto problem = problemOf(p);
+      const board::PatternDatabase tables(problem.goal, 20000);
+      const WholeLayouts whole{tables};
+      const int beam = static_cast<int>(board::solveBeam(problem.start, tables, 50, 100000).size());
+      for (const Weight& w : weights)
+        for (int cap : {std::numeric_limits<int>::max(), beam})
+          for (std::uint64_t budget : {20000u, 400000u}) {
+            board::search::Deepening<board::PatternDatabase> cut(tables, w.num, w.den, budget, cap);
+            board::search::Deepening<WholeLayouts> full(whole, w.num, w.den, budget, cap);
+            const int stopAt = w.num == w.den ? cap : std::numeric_limits<int>::max();
+            const std::string where = "planet " + std::to_string(planet) + " weight " + std::to_string(w.num) + "/" +
+                                      std::to_string(w.den) + " cap " + std::to_string(cap) + " budget " +
+                                      std::to_string(budget);
+            ASSERT_EQ(cut.run(problem.start, stopAt), full.run(problem.start, stopAt)) << where;
+            EXPECT_EQ(cut.path(), full.path()) << where;
+            EXPECT_EQ(cut.nodes(), full.nodes()) << where;
+            EXPECT_EQ(cut.provenBound(), full.provenBound()) << where;
+            EXPECT_EQ(cut.outOfNodes(), full.outOfNodes()) << where;
+            ++compared;
+          }
+    }
+  EXPECT_EQ(compared, 4 * 3 * 3 * 2 * 2);
 }
 
 // Every planet, two levels each (every level over the planets): a solution the rules accept, within the budget, never
