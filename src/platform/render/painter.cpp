@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <unordered_map>
 #include <utility>
 
 #ifdef HEXSPIN_PIXMAN
@@ -477,16 +478,35 @@ SDL_Texture* Painter::scaledTexture(engine::ImageId id, SDL_Texture* source, int
 }
 
 void Painter::trimScaled() {
-  // The longest unused go first (sizes an item passed through while growing into place, soon).
-  while (scaledBytes_ > kScaledBytes) {
-    auto oldest = scaled_.end();
-    for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
-      if (it->second.usedAt < paints_ && (oldest == scaled_.end() || it->second.usedAt < oldest->second.usedAt))
-        oldest = it;
-    if (oldest == scaled_.end()) return;
-    SDL_DestroyTexture(oldest->second.texture);
-    scaledBytes_ -= oldest->second.bytes;
-    scaled_.erase(oldest);
+  // Room for the copies a screen draws, and for one the size of the whole picture: a background,
+  // which the picture of still items draws each time it is made again (at a pixel ratio of 3 it is
+  // 10 MB on its own; let go, it was scaled afresh at the end of every turn of a ring).
+  const std::size_t budget = kScaledBytes + static_cast<std::size_t>(picture_.w) * picture_.h * 4;
+  if (scaledBytes_ <= budget) return;
+  // The last paint each image was drawn at any size by.
+  std::unordered_map<std::uint64_t, std::uint64_t> newest;
+  for (const auto& [key, s] : scaled_) {
+    std::uint64_t& at = newest[key >> 32];
+    at = std::max(at, s.usedAt);
+  }
+  // First the sizes an image has passed through (a piece growing into place, drawn at another size
+  // since), then the longest unused.
+  while (scaledBytes_ > budget) {
+    auto victim = scaled_.end();
+    bool passed = false;
+    for (auto it = scaled_.begin(); it != scaled_.end(); ++it) {
+      if (it->second.usedAt >= paints_) continue;
+      const bool through = it->second.usedAt < newest[it->first >> 32];
+      if (victim == scaled_.end() || (through && !passed) ||
+          (through == passed && it->second.usedAt < victim->second.usedAt)) {
+        victim = it;
+        passed = through;
+      }
+    }
+    if (victim == scaled_.end()) return;
+    SDL_DestroyTexture(victim->second.texture);
+    scaledBytes_ -= victim->second.bytes;
+    scaled_.erase(victim);
   }
 }
 

@@ -47,7 +47,8 @@ class Painter {
  public:
   static constexpr std::size_t kSpareTextureBytes = std::size_t{4} << 20;
   // Drawing in software, an image drawn at another size than its own is drawn through a copy at
-  // that size, kept up to this many bytes (the longest unused go first).
+  // that size, kept up to this many bytes beside one copy the size of the whole picture (the sizes
+  // an image passed through go first, then the longest unused).
   static constexpr std::size_t kScaledBytes = std::size_t{6} << 20;
 
   // `pictureFormat` is the pixel format of the output, which the picture of still items takes;
@@ -136,7 +137,8 @@ class Painter {
   void releaseSurfaceImages();
   // The image at `width` x `height`, made from its texture once and kept while it is drawn.
   SDL_Texture* scaledTexture(engine::ImageId id, SDL_Texture* source, int width, int height);
-  // Lets scaled copies not drawn by this paint go until the rest fit in kScaledBytes.
+  // Lets scaled copies not drawn by this paint go until the rest fit in kScaledBytes and a
+  // picture's worth.
   void trimScaled();
   // Whether output pixels x0..x1, y0..y1 all lie off the picture (the letterbox).
   bool offPicture(float x0, float y0, float x1, float y1) const;
