@@ -63,7 +63,8 @@ set(HEXSPIN_STANDIN "")
 # Workers for the game's threads: its pool (the cores, at most 8) and the ads' reward thread, with
 # room to spare. The page loads them beside the game's start (a thread asked for before its worker is
 # ready starts once it is, and nothing on the main loop waits for a thread to start), so loading
-# them costs the first frame nothing (loaded before main, each cost about a fifth of a second here).
+# them costs the first frame nothing (loaded before main, each cost about a fifth of a second here,
+# while the stand-in compressed hexspin.js again for each).
 set(HEXSPIN_WEB_WORKERS 12 CACHE STRING "Workers the web build loads beside the page")
 # Loads them before main instead, as the page once did (for comparing first frames, bench/README.md).
 option(HEXSPIN_WEB_WORKERS_BEFORE_MAIN "The page loads its workers before main" OFF)
