@@ -1,5 +1,6 @@
-// A set of 64-bit layout keys in one flat array (open addressing, linear probing): what a search
-// keeps to see each layout once, at 8 bytes a key and never a node allocated.
+// A set of 64-bit layout keys in one flat array (open addressing, linear probing, at most three
+// quarters full): what a search keeps to see each layout once, at 8 to 11 bytes a key and never a
+// node allocated.
 #pragma once
 
 #include <algorithm>
@@ -15,7 +16,7 @@ class KeySet {
   // it is large enough already).
   void reset(std::size_t expected) {
     std::size_t size = 16;
-    while (size < expected * 2) size *= 2;
+    while (size * 3 < expected * 4) size *= 2;
     if (slots_.size() < size || slots_.size() > size * 4)
       slots_.assign(size, kEmpty);
     else
@@ -30,7 +31,7 @@ class KeySet {
       hasZero_ = true;
       return added;
     }
-    if (slots_.empty() || (count_ + 1) * 2 > slots_.size()) grow();
+    if (slots_.empty() || (count_ + 1) * 4 > slots_.size() * 3) grow();
     for (std::size_t at = slot(key);; at = (at + 1) & (slots_.size() - 1)) {
       if (slots_[at] == key) return false;
       if (slots_[at] == kEmpty) {

@@ -127,8 +127,8 @@ std::vector<Move> beamSearch(const KindLayout& start, const PatternDatabase& tab
   std::vector<std::uint8_t> lastMove{0xFF}, nextMove;  // 0xFF: none yet
   std::vector<std::vector<std::uint32_t>> steps;       // per depth: parent << 4 | move, by kept index
   std::vector<Seen> seen;
-  KeySet kept, atDepth;  // every layout kept so far; the layouts met at this depth
-  kept.reset(width * 16);
+  KeySet kept, atDepth;    // every layout kept so far; the layouts met at this depth
+  kept.reset(width * 14);  // room for a usual beam's depths without growing
   kept.insert(keyOf(layer[0]));
   for (int depth = 1; depth <= search::kMaxDepth && !layer.empty(); ++depth) {
     if ((stop && stop->load(std::memory_order_relaxed)) || nodes > limit) return {};
