@@ -24,6 +24,7 @@
 #include "platform/engine/image_cache.h"
 #include "platform/engine/workers.h"
 #include "platform/log.h"
+#include "platform/net/gnutls_idle.h"
 #include "platform/render/window.h"
 #include "platform/store/sqlite_store.h"
 #include "scenes/scenes.h"
@@ -204,6 +205,8 @@ int main(int argc, const char* const* argv) {
   // drawn in its heap.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+  // Before any thread starts: curl and the GnuTLS it brings are loaded later, on the HTTP worker.
+  net::keepGnutlsIdle();
   std::ios::sync_with_stdio(false);
   auto parsed = parseOptions(argc, argv, std::cout, std::cerr);
   if (const int* code = std::get_if<int>(&parsed)) return *code;

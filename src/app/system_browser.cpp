@@ -12,8 +12,9 @@
 
 #include <cerrno>
 #include <thread>
+#include <vector>
 
-extern char** environ;
+#include "platform/net/gnutls_idle.h"
 #define HEXSPIN_XDG_OPEN 1
 #endif
 
@@ -86,7 +87,8 @@ bool SystemBrowser::openWatched(const std::string& url, std::function<void()> fa
   std::string address = page.value();
   char* argv[] = {program.data(), address.data(), nullptr};
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, "xdg-open", &files, nullptr, argv, environ);
+  std::vector<char*> env = net::childEnvironment();
+  const int spawned = posix_spawnp(&pid, "xdg-open", &files, nullptr, argv, env.data());
   posix_spawn_file_actions_destroy(&files);
   if (spawned != 0) return false;  // no opener on this desktop
   // The opener can take as long as the browser it starts: it is waited for off the main loop.

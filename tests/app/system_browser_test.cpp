@@ -10,6 +10,7 @@
 #include <future>
 #include <string>
 
+#include "platform/net/gnutls_idle.h"
 #include "platform/temp_dir.h"
 
 #if defined(__linux__) || defined(__FreeBSD__)
@@ -82,6 +83,24 @@ TEST(SystemBrowser, TheAddressGoesOnNoCommandLineButIntoAPageOnlyThePlayerCanRea
   const std::string escaped =
       "http://127.0.0.1:9/oauth/authorize?client_id=hexspin&amp;state=ST4TE&amp;ticket=T1CKET&quot;&lt;b&gt;";
   EXPECT_NE(html.find("http-equiv=\"refresh\" content=\"0;url=" + escaped + "\""), std::string::npos) << html;
+}
+
+// The game keeps GnuTLS from setting itself up as curl's libraries load (platform/net/gnutls_idle.h);
+// the browser it starts must not inherit that, or a browser on GnuTLS would start with its TLS unset.
+TEST(SystemBrowser, TheBrowserGetsTheEnvironmentWithoutTheGamesTlsSetting) {
+  unsetenv("GNUTLS_NO_IMPLICIT_INIT");
+  net::keepGnutlsIdle();
+  ASSERT_STREQ(std::getenv("GNUTLS_NO_IMPLICIT_INIT"), "1") << "the game itself runs with it";
+  testing_support::TempDir dir;
+  const std::string seen = dir.file("seen");
+  opener(dir, "printf '%s|%s' \"${GNUTLS_NO_IMPLICIT_INIT-unset}\" \"$HOME\" > '" + seen + "'; exit 4");
+  OnlyPath path(dir.path().string());
+  std::promise<void> ended;
+  app::SystemBrowser browser(dir.file("pages"));
+  ASSERT_TRUE(browser.openWatched("http://127.0.0.1:9/oauth/authorize", [&] { ended.set_value(); }));
+  ASSERT_EQ(ended.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  const char* home = std::getenv("HOME");
+  EXPECT_EQ(testing_support::readBytes(seen), std::string("unset|") + (home ? home : "")) << "the rest is passed on";
 }
 
 // A page left by someone else, or a link where the page goes, is replaced by a new file; a folder

@@ -1,8 +1,8 @@
 // Random tokens, the S256 check and account ids (the web text is shared with the game's sign-in).
 #include "standin/crypto.h"
 
-#include <openssl/crypto.h>
-#include <openssl/sha.h>
+#include <nettle/memops.h>
+#include <nettle/sha2.h>
 
 #include <algorithm>
 #include <cctype>
@@ -25,8 +25,11 @@ std::string s256(const std::string& text) { return web_text::sha256Base64url(tex
 std::string accountId(const std::string& firstName, const std::string& lastName) {
   std::string name = firstName + " " + lastName;
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(name.data()), name.size(), digest);
+  sha256_ctx ctx;
+  sha256_init(&ctx);
+  sha256_update(&ctx, name.size(), reinterpret_cast<const std::uint8_t*>(name.data()));
+  std::uint8_t digest[SHA256_DIGEST_SIZE];
+  sha256_digest(&ctx, sizeof digest, digest);
   std::uint64_t n = 0;
   for (int i = 0; i < 8; ++i) n = (n << 8) | digest[i];
   std::string id = std::to_string(100000000000000ULL + n % 900000000000000ULL);
@@ -34,7 +37,7 @@ std::string accountId(const std::string& firstName, const std::string& lastName)
 }
 
 bool sameSecret(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+  return a.size() == b.size() && memeql_sec(a.data(), b.data(), a.size()) != 0;
 }
 
 }  // namespace standin
