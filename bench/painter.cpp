@@ -110,4 +110,31 @@ void PiecesSlide(benchmark::State& state) {
 }
 BENCHMARK(PiecesSlide)->Unit(benchmark::kMicrosecond);
 
+// A frame of the board and then the same with a shade of one colour over the whole screen, a
+// little larger than the screen as the game's covers are (a loading cover coming up, a dialog's
+// shade): the shade is drawn afresh each time it comes, as on the first frame of a scene.
+void ShadeComesUp(benchmark::State& state) {
+  Board b;
+  const auto alpha = static_cast<std::uint8_t>(state.range(0));
+  const engine::ImageId shade = b.images.get("shade", [alpha] {
+    engine::Pixmap p(8, 8);
+    for (std::size_t i = 0; i < p.rgba.size(); i += 4) p.rgba[i] = 11, p.rgba[i + 1] = 16, p.rgba[i + 2] = 32;
+    for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = alpha;
+    return p;
+  });
+  const engine::DrawList bare = b.frame(0, 0);
+  engine::DrawList covered = bare;
+  engine::DrawItem cover;
+  cover.image = shade;
+  cover.size = {engine::kScreenWidth / 128.0f + 0.1f, engine::kScreenHeight / 128.0f + 0.1f};
+  cover.source = 99;
+  covered.push_back(cover);
+  b.painter.paintChanges(bare);
+  for (auto _ : state) {
+    b.painter.paintChanges(covered);
+    b.painter.paintChanges(bare);
+  }
+}
+BENCHMARK(ShadeComesUp)->Arg(255)->Arg(176)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

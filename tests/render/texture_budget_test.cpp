@@ -47,6 +47,7 @@ TEST_F(TextureBudget, TexturesOfImagesNoLongerShownGoBeforeTheNextScreensCome) {
       ++takenThisScreen;
       engine::Pixmap p(side, side);
       for (std::size_t k = 3; k < p.rgba.size(); k += 4) p.rgba[k] = 255;
+      p.rgba[0] = 1;  // not one colour throughout, which would be filled in without its picture
       return p;
     }));
   }
@@ -122,6 +123,68 @@ TEST_F(TextureBudget, AnImageDrawnOnlyStretchedNearItsOwnSizeIsHeldOnceAtTheSize
   EXPECT_EQ(show(2.9f), small);
   EXPECT_EQ(draws, 2) << "an image that changes size is drawn again frame after frame";
   EXPECT_GT(screen->painter().textureBytes(), 0u);
+}
+
+TEST_F(TextureBudget, AnImageOfOneColourIsDrawnAtAnySizeWithoutAStretchedCopy) {
+  if (!platform::Painter::compositesOnSurfaces()) GTEST_SKIP() << "built without compositing on surfaces";
+  // A shade over the whole screen: 8 x 8 of one colour drawn far larger than its own size, each
+  // colour (opaque, see-through, tinted) as drawing it stretched gives it.
+  struct Case {
+    std::uint32_t rgba;
+    engine::Color tint;
+  };
+  const Case cases[] = {
+      {0x0B1020FFu, {1, 1, 1, 1}},
+      {0x050812B0u, {1, 1, 1, 1}},
+      {0xFFFFFF55u, {1, 1, 1, 1}},
+      {0x4080C0FFu, {1, 1, 1, 0.5f}},
+      {0x4080C0E8u, {0.25f, 0.75f, 1, 0.8f}},
+  };
+  for (const Case& c : cases) {
+    const auto shadeOf = [&](std::uint32_t rgba, bool oneColour) {
+      engine::Pixmap p(8, 8);
+      for (std::size_t i = 0; i < p.rgba.size(); i += 4) {
+        p.rgba[i] = static_cast<std::uint8_t>(rgba >> 24), p.rgba[i + 1] = static_cast<std::uint8_t>(rgba >> 16);
+        p.rgba[i + 2] = static_cast<std::uint8_t>(rgba >> 8), p.rgba[i + 3] = static_cast<std::uint8_t>(rgba);
+      }
+      // The same colour but for one pixel's unseen bit: the painter must stretch it.
+      if (!oneColour) p.rgba[p.rgba.size() - 2] ^= 1;
+      return p;
+    };
+    const std::string name = std::to_string(c.rgba) + "-" + std::to_string(c.tint.a);
+    const engine::ImageId flat = images.get("flat-" + name, [&] { return shadeOf(c.rgba, true); });
+    const engine::ImageId near = images.get("near-" + name, [&] { return shadeOf(c.rgba, false); });
+    const auto show = [&](engine::ImageId id) {
+      engine::DrawList list;
+      engine::DrawItem under;  // something to be laid over
+      under.image = images.get("under", [] {
+        engine::Pixmap p(4, 4);
+        for (std::size_t i = 0; i < p.rgba.size(); i += 4) p.rgba[i] = 200, p.rgba[i + 1] = 30, p.rgba[i + 3] = 255;
+        return p;
+      });
+      under.size = {3, 4};
+      under.source = 2;
+      list.push_back(under);
+      engine::DrawItem d;
+      d.image = id;
+      d.size = {7.3f, 9.1f};
+      d.color = c.tint;
+      d.source = 4;
+      list.push_back(d);
+      screen->draw(list);
+      return screen->painter().readPixels().rgba;
+    };
+    const std::vector<std::uint8_t> filled = show(flat);
+    EXPECT_EQ(screen->painter().stretchedBytes(), 0u) << name << ": a copy of one colour was kept";
+    // Where the near one's odd pixel lands its stretch may differ by a unit; elsewhere it gives
+    // the colour the fill must.
+    const std::vector<std::uint8_t> stretched = show(near);
+    EXPECT_GT(screen->painter().stretchedBytes(), 0u) << name;
+    ASSERT_EQ(filled.size(), stretched.size());
+    const std::size_t row = 90 * 4;
+    for (std::size_t i = 0; i < filled.size() / 2 / row * row; ++i)
+      ASSERT_EQ(filled[i], stretched[i]) << name << " at byte " << i;
+  }
 }
 
 }  // namespace

@@ -802,10 +802,13 @@ pixman_image* Painter::picture(engine::ImageId id) {
   bool opaque = true;
   auto* px = reinterpret_cast<std::uint32_t*>(p.rgba.data());
   const std::size_t n = static_cast<std::size_t>(width) * height;
+  const std::uint32_t first = px[0];
+  bool oneColour = true;
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint8_t* c = p.rgba.data() + i * 4;
     const std::uint32_t r = c[0], g = c[1], b = c[2], a = c[3];
     opaque = opaque && a == 255;
+    oneColour = oneColour && px[i] == first;
     const auto mul = [a](std::uint32_t v) { return (v * a + 127) / 255; };
     const std::uint32_t pr = mul(r), pg = mul(g), pb = mul(b);
     px[i] = redFirst_ ? (a << 24) | (pb << 16) | (pg << 8) | pr : (a << 24) | (pr << 16) | (pg << 8) | pb;
@@ -814,6 +817,15 @@ pixman_image* Painter::picture(engine::ImageId id) {
   if (!held.image) return nullptr;
   held.pixels = std::move(p);
   opaque_[id.id] = opaque;
+  if (id.id >= static_cast<int>(oneColour_.size())) oneColour_.resize(id.id + 1, 0);
+  if (oneColour) {
+    // Premultiplied now, in the output's order.
+    const auto channel = [&](int shift) { return (px[0] >> shift) & 0xFFu; };
+    const std::uint32_t r = channel(redFirst_ ? 0 : 16), g = channel(8), b = channel(redFirst_ ? 16 : 0);
+    oneColour_[id.id] = kOneColour | (r << 24) | (g << 16) | (b << 8) | channel(24);
+  } else {
+    oneColour_[id.id] = 0;
+  }
   shownAt_[id.id] = paints_;
   textureBytes_ += n * 4;
   return held.image;
@@ -859,6 +871,22 @@ void Painter::composite(pixman_image* src, bool opaque, int x, int y, int w, int
   }
 }
 
+void Painter::fillWith(std::uint64_t colour, int x, int y, int w, int h, const engine::Color& tint) {
+  // Each byte given as a 16-bit channel that pixman takes back to the same byte.
+  const auto wide = [&](int shift) { return static_cast<std::uint16_t>(((colour >> shift) & 0xFFu) * 257); };
+  const pixman_color_t c{wide(24), wide(16), wide(8), wide(0)};
+  pixman_image_t* fill = pixman_image_create_solid_fill(&c);
+  if (!fill) return;
+  composite(fill, (colour & 0xFFu) == 0xFFu, x, y, w, h, tint);
+  pixman_image_unref(fill);
+}
+
+std::size_t Painter::stretchedBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [key, s] : stretched_) bytes += s.pixels.size() * sizeof(std::uint32_t);
+  return bytes;
+}
+
 void Painter::compositeImage(const engine::DrawItem& item, const Letterbox& box) {
   const float ppu = box.pixelsPerUnit();
   const engine::Vec2 c = box.toOutput(item.center);
@@ -875,6 +903,11 @@ void Painter::compositeImage(const engine::DrawItem& item, const Letterbox& box)
   if (upright && (iw <= 0 || ih <= 0)) return;
   if (upright && id >= 0 && id < images_.count() &&
       (iw != images_.width(item.image) || ih != images_.height(item.image))) {
+    // One colour throughout: stretched, it is that colour everywhere (no copy is made).
+    if (id < static_cast<int>(oneColour_.size()) && oneColour_[id]) {
+      fillWith(oneColour_[id], x, y, iw, ih, item.color);
+      return;
+    }
     // Already stretched to this size: drawn from that copy, whether or not the image itself is held.
     auto held = stretched_.find(stretchKey(id, iw, ih, false));
     if (held != stretched_.end() && held->second.image) {
@@ -889,6 +922,10 @@ void Painter::compositeImage(const engine::DrawItem& item, const Letterbox& box)
   const bool opaque = opaque_[id];
   if (id >= static_cast<int>(heldWhole_.size())) heldWhole_.resize(id + 1, Whole::Unknown);
   if (upright && (iw != tw || ih != th)) {
+    if (oneColour_[id]) {
+      fillWith(oneColour_[id], x, y, iw, ih, item.color);
+      return;
+    }
     pixman_image* scaled = stretched(id, src, iw, ih, false);
     if (!scaled) return;
     // An image drawn only at one other size near its own (a backdrop a few pixels shorter than
@@ -1115,6 +1152,8 @@ void Painter::compositeText(const engine::DrawItem& item, const Letterbox& box) 
 pixman_image* Painter::picture(engine::ImageId) { return nullptr; }
 void Painter::composite(pixman_image*, bool, int, int, int, int, const engine::Color&, int, int) {}
 void Painter::compositeImage(const engine::DrawItem&, const Letterbox&) {}
+void Painter::fillWith(std::uint64_t, int, int, int, int, const engine::Color&) {}
+std::size_t Painter::stretchedBytes() const { return 0; }
 void Painter::compositeText(const engine::DrawItem&, const Letterbox&) {}
 
 #endif

@@ -42,7 +42,8 @@ namespace platform {
 // premultiplied pixels in the surface's order of red and blue (the bank's own buffer, converted
 // in place), opaque ones copied; one drawn at another size is stretched once to that size and
 // kept while the screen shows it; turned ones are sampled through pixman's transform as they
-// are composited.
+// are composited. An image of one colour throughout (a shade over the screen) is never
+// stretched: drawn at any size it is that colour, filled in.
 class Painter {
  public:
   static constexpr std::size_t kSpareTextureBytes = std::size_t{4} << 20;
@@ -99,6 +100,8 @@ class Painter {
   // Bytes of image textures held, and of those the last list showed.
   std::size_t textureBytes() const { return textureBytes_; }
   std::size_t shownTextureBytes() const { return shownBytes_; }
+  // Bytes of the copies of images stretched to the sizes they are drawn at (on a surface).
+  std::size_t stretchedBytes() const;
 
  private:
   SDL_Texture* texture(engine::ImageId id);
@@ -191,6 +194,13 @@ class Painter {
   // wanted again after it was let go).
   enum class Whole : std::uint8_t { Unknown, LetGo, Kept };
   std::vector<Whole> heldWhole_;
+  // By image id, once its picture was made: kOneColour and its premultiplied R, G, B, A (one
+  // byte each, red highest) when every pixel is the same, else 0.
+  static constexpr std::uint64_t kOneColour = std::uint64_t{1} << 32;
+  std::vector<std::uint64_t> oneColour_;
+  // Fills the rectangle with the colour of an image of one colour, tinted, as drawing the image
+  // stretched to it would.
+  void fillWith(std::uint64_t colour, int x, int y, int w, int h, const engine::Color& tint);
   // The image at `iw` x `ih`, stretched once and kept while the screen shows it: premultiplied in
   // the output's order, or `straight` (R, G, B, A) for turning.
   pixman_image* stretched(int id, pixman_image* src, int iw, int ih, bool straight);
