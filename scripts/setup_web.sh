@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up what the web build needs: Debian's emscripten and chromium (only if missing), and the C
-# libraries the game links (SDL2, SDL2_ttf with FreeType, SDL2_image, SDL2_mixer, SQLite) built
+# libraries the game links (SDL2, SDL2_ttf with FreeType, SDL2_image, SDL2_mixer, SQLite, pixman) built
 # for WebAssembly from Debian's own source packages into a prefix in the build tree, then
 # configures the web build.
 #
@@ -150,6 +150,51 @@ build_sqlite() {
   touch "$deps/stamps/sqlite"
 }
 
+# pixman, for compositing as the desktop does: its generic C paths only (the phones' browsers share
+# no SIMD baseline the game could count on), static, without its tests and demos.
+build_pixman() {
+  [ -f "$deps/stamps/pixman" ] && return 0
+  local src out="$deps/build/pixman"
+  src=$(find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name "pixman-[0-9]*" 2>/dev/null | sort | tail -1)
+  if [ -z "$src" ]; then
+    # Debian's source package is the upstream release and a diff of its packaging; a mirror that
+    # lacks the diff still gives the release, checked against the signed .dsc's checksum.
+    (cd "$deps/src" && apt-get "${apt_opts[@]}" source --download-only -qq pixman >/dev/null) || true
+    local dsc orig sum
+    dsc=$(find "$deps/src" -maxdepth 1 -name "pixman_*.dsc" | sort | tail -1)
+    orig=$(find "$deps/src" -maxdepth 1 -name "pixman_*.orig.tar.*" | sort | tail -1)
+    if [ -z "$dsc" ] || [ -z "$orig" ]; then
+      echo "setup_web: Debian's pixman source could not be fetched" >&2
+      exit 1
+    fi
+    if ls "$deps/src"/pixman_*.diff.gz >/dev/null 2>&1; then
+      (cd "$deps/src" && dpkg-source -x "$dsc" >/dev/null)
+    else
+      sum=$(awk -v f="$(basename "$orig")" '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 }
+        on && $3 == f { print $1 }' "$dsc")
+      if [ -z "$sum" ] || [ "$(sha256sum "$orig" | cut -d' ' -f1)" != "$sum" ]; then
+        echo "setup_web: $(basename "$orig") does not match $(basename "$dsc")" >&2
+        exit 1
+      fi
+      echo "setup_web: pixman's Debian diff is not on the mirror; building its checked release" >&2
+      tar -xf "$orig" -C "$deps/src"
+    fi
+    src=$(find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name "pixman-[0-9]*" | sort | tail -1)
+  fi
+  echo "setup_web: building pixman from $(basename "$src")"
+  rm -rf "$out"
+  mkdir -p "$out" "$prefix/lib/pkgconfig"
+  (cd "$out" && emconfigure "$src/configure" --prefix="$prefix" --host=wasm32-unknown-emscripten \
+    --disable-shared --enable-static --disable-openmp --disable-loongson-mmi --disable-mmx --disable-sse2 \
+    --disable-ssse3 --disable-vmx --disable-arm-simd --disable-arm-neon --disable-arm-a64-neon \
+    --disable-arm-iwmmxt --disable-mips-dspr2 --disable-gtk --disable-libpng --disable-timers \
+    >"$deps/build-pixman.log" 2>&1 &&
+    make -C pixman -j"$jobs" >>"$deps/build-pixman.log" 2>&1 &&
+    make -C pixman install >>"$deps/build-pixman.log" 2>&1 &&
+    cp pixman-1.pc "$prefix/lib/pkgconfig/") || { tail -30 "$deps/build-pixman.log" >&2; exit 1; }
+  touch "$deps/stamps/pixman"
+}
+
 build_cmake sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON -DSDL_THREADS=ON
 build_cmake freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
@@ -164,6 +209,7 @@ build_cmake sdl2_mixer libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLE
   -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
   -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2MIXER_INSTALL=ON
 build_sqlite
+build_pixman
 
 if [ ! -f "$build/CMakeCache.txt" ] || [ $# -gt 0 ]; then
   emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHEXSPIN_WEB_PREFIX="$prefix" "$@" >/dev/null

@@ -56,7 +56,7 @@ struct Window::Impl {
   Log* log = nullptr;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;      // the output's when it has one
-  std::unique_ptr<WindowOutput> output;  // SDL's software renderer: where its picture goes
+  std::unique_ptr<WindowOutput> output;  // drawing in software: where its picture goes
   std::unique_ptr<Painter> painter;
   engine::DrawList last;  // drawing the whole window every frame: the last list drawn
   std::vector<SDL_Event> pending;
@@ -326,7 +326,7 @@ Result<std::unique_ptr<Window>> Window::open(engine::ImageBank& images, Log& log
   SDL_SetWindowMinimumSize(impl->window, 180, 320);
   impl->windowed = {x, y, w, h, false};
   if (remembered && place->fullscreen) impl->toggleFullscreen();
-  if (drawing == Drawing::Software && Painter::compositesOnSurfaces()) {
+  if (drawing == Drawing::Software && Painter::compositesOnSurfaces() && !WindowOutput::ownsPicture()) {
     // The window's surface as plain memory the display server copies from (shared memory on X11),
     // composited onto directly: no renderer, no graphics driver started for the purpose.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -340,8 +340,15 @@ Result<std::unique_ptr<Window>> Window::open(engine::ImageBank& images, Log& log
   } else if (drawing == Drawing::Software) {
     // SDL's software renderer on the window's output: its own surface on the desktop, a picture at
     // the canvas's pixels in a browser; not a texture of a graphics driver started for the purpose.
+    // Compositing with pixman, the output is only a picture to draw onto (in a browser: the
+    // canvas's 9:16 part at its own pixels).
     std::string error;
-    impl->output = WindowOutput::open(impl->window, error);
+    impl->output = WindowOutput::open(impl->window, Painter::compositesOnSurfaces(), error);
+    if (impl->output && impl->output->surface()) {
+      impl->onSurface = true;
+      impl->painter = std::make_unique<Painter>(impl->output->surface(), images, log);
+      return std::unique_ptr<Window>(new Window(std::move(impl)));
+    }
     if (impl->output) {
       impl->renderer = impl->output->renderer();
       impl->onSurface = true;
@@ -374,6 +381,13 @@ Result<std::unique_ptr<Window>> Window::open(engine::ImageBank& images, Log& log
 }
 
 void Window::draw(const engine::DrawList& list) {
+  if (impl_->output && !impl_->renderer) {
+    // A picture of the output's own, composited onto: a new size is a new picture, drawn whole.
+    if (impl_->output->follow()) impl_->painter->outputLost();
+    impl_->painter->setTarget(impl_->output->surface());
+    impl_->present(impl_->painter->paintChanges(list));
+    return;
+  }
   if (impl_->onSurface && !impl_->renderer) {
     SDL_Surface* surface = SDL_GetWindowSurface(impl_->window);
     if (!surface) return;

@@ -16,7 +16,10 @@ struct WindowOutput::Impl {
 WindowOutput::WindowOutput(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 WindowOutput::~WindowOutput() = default;
 
-std::unique_ptr<WindowOutput> WindowOutput::open(SDL_Window* window, std::string& error) {
+// A painter compositing on the desktop draws onto the window's own surface (Window::open).
+bool WindowOutput::ownsPicture() { return false; }
+
+std::unique_ptr<WindowOutput> WindowOutput::open(SDL_Window* window, bool, std::string& error) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   auto impl = std::make_unique<Impl>();
   impl->window = window;
@@ -29,6 +32,7 @@ std::unique_ptr<WindowOutput> WindowOutput::open(SDL_Window* window, std::string
 }
 
 SDL_Renderer* WindowOutput::renderer() const { return impl_->renderer; }
+SDL_Surface* WindowOutput::surface() const { return nullptr; }
 
 Uint32 WindowOutput::format() const {
   const SDL_Surface* surface = SDL_GetWindowSurface(impl_->window);
