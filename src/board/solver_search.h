@@ -56,15 +56,29 @@ class Deepening {
   // faster).
   using State = typename Bound::State;
 
+  // A move's layout as a search level holds it: its bound, its distance sum and the move.
+  struct Child {
+    State state;
+    int h, sum, move;
+  };
+
+  // Most promising first: least bound, then least distance sum (a stable insertion sort: ties
+  // keep the move order).
+  static void orderMostPromisingFirst(const std::array<Child, kMoveCount>& children, std::array<int, kMoveCount>& order,
+                                      int count) {
+    auto before = [&](int a, int b) {
+      const Child &x = children[a], &y = children[b];
+      return x.h != y.h ? x.h < y.h : x.sum < y.sum;
+    };
+    for (int a = 1; a < count; ++a)
+      for (int b = a; b > 0 && before(order[b], order[b - 1]); --b) std::swap(order[b - 1], order[b]);
+  }
+
   bool dfs(const State& at, int g, int h, int prev, int run) {
     if (h == 0) return true;  // every wanted kind in place: the goal
     if (g >= kMaxDepth) return false;
     if constexpr (requires(State s, int i) { tables_.afterWithin(s, 0, 0, s, i, i); })
       return dfsWithin(at, g, prev, run);
-    struct Child {
-      State state;
-      int h, sum, move;
-    };
     std::array<Child, kMoveCount> children;
     std::array<int, kMoveCount> order;
     int count = 0;
@@ -82,14 +96,7 @@ class Deepening {
       outOfNodes_ = true;
       return false;
     }
-    // Most promising first: least bound, then least distance sum (a stable insertion sort: ties
-    // keep the move order).
-    auto before = [&](int a, int b) {
-      const Child &x = children[a], &y = children[b];
-      return x.h != y.h ? x.h < y.h : x.sum < y.sum;
-    };
-    for (int a = 1; a < count; ++a)
-      for (int b = a; b > 0 && before(order[b], order[b - 1]); --b) std::swap(order[b - 1], order[b]);
+    orderMostPromisingFirst(children, order, count);
     for (int i = 0; i < count; ++i) {
       const Child& c = children[order[i]];
       if (g + 1 + c.h >= cap_) continue;
@@ -110,10 +117,6 @@ class Deepening {
   // layout is worked out only as far as it takes to see that it goes over, and the layouts looked
   // at, the order they are tried in and the thresholds are those of dfs.
   bool dfsWithin(const State& at, int g, int prev, int run) {
-    struct Child {
-      State state;
-      int h, sum, move;
-    };
     std::array<Child, kMoveCount> children;
     std::array<int, kMoveCount> order;
     int count = 0, generated = 0;
@@ -145,12 +148,7 @@ class Deepening {
       outOfNodes_ = true;
       return false;
     }
-    auto before = [&](int a, int b) {
-      const Child &x = children[a], &y = children[b];
-      return x.h != y.h ? x.h < y.h : x.sum < y.sum;
-    };
-    for (int a = 1; a < count; ++a)
-      for (int b = a; b > 0 && before(order[b], order[b - 1]); --b) std::swap(order[b - 1], order[b]);
+    orderMostPromisingFirst(children, order, count);
     for (int i = 0; i < count; ++i) {
       const Child& c = children[order[i]];
       path_.push_back(c.move);
