@@ -150,10 +150,13 @@ build_sqlite() {
   touch "$deps/stamps/sqlite"
 }
 
-# pixman, for compositing as the desktop does: its generic C paths only (the phones' browsers share
-# no SIMD baseline the game could count on), static, without its tests and demos.
+# pixman, for compositing as the desktop does, static, without its tests and demos. Its SSE2 and
+# SSSE3 fast paths are compiled through Emscripten's x86 intrinsics headers to WebAssembly's 128-bit
+# SIMD (Chrome 91, Safari 16.4): a small patch (scripts/web/pixman-x86-wasm-simd.patch) tells its
+# CPU detection, which asks the CPU with cpuid, that a browser has those paths; MMX is not in
+# WebAssembly, so its header is an empty one of the build's own, and the MMX paths stay off.
 build_pixman() {
-  [ -f "$deps/stamps/pixman" ] && return 0
+  [ -f "$deps/stamps/pixman-simd" ] && return 0
   local src out="$deps/build/pixman"
   src=$(find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name "pixman-[0-9]*" 2>/dev/null | sort | tail -1)
   if [ -z "$src" ]; then
@@ -181,18 +184,24 @@ build_pixman() {
     fi
     src=$(find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name "pixman-[0-9]*" | sort | tail -1)
   fi
-  echo "setup_web: building pixman from $(basename "$src")"
+  if ! grep -q __EMSCRIPTEN__ "$src/pixman/pixman-x86.c"; then
+    patch -s -d "$src" -p1 <"$root/scripts/web/pixman-x86-wasm-simd.patch"
+  fi
+  echo "setup_web: building pixman from $(basename "$src") with its SSE2 and SSSE3 paths as WebAssembly SIMD" \
+    "(-msimd128; patched: no cpuid in a browser)"
   rm -rf "$out"
-  mkdir -p "$out" "$prefix/lib/pkgconfig"
-  (cd "$out" && emconfigure "$src/configure" --prefix="$prefix" --host=wasm32-unknown-emscripten \
-    --disable-shared --enable-static --disable-openmp --disable-loongson-mmi --disable-mmx --disable-sse2 \
-    --disable-ssse3 --disable-vmx --disable-arm-simd --disable-arm-neon --disable-arm-a64-neon \
+  mkdir -p "$out/no-mmx" "$prefix/lib/pkgconfig"
+  : >"$out/no-mmx/mmintrin.h"
+  (cd "$out" && SSE2_CFLAGS="-msimd128 -msse2 -I$out/no-mmx" SSSE3_CFLAGS="-msimd128 -mssse3 -I$out/no-mmx" \
+    emconfigure "$src/configure" --prefix="$prefix" --host=wasm32-unknown-emscripten \
+    --disable-shared --enable-static --disable-openmp --disable-loongson-mmi --disable-mmx --enable-sse2 \
+    --enable-ssse3 --disable-vmx --disable-arm-simd --disable-arm-neon --disable-arm-a64-neon \
     --disable-arm-iwmmxt --disable-mips-dspr2 --disable-gtk --disable-libpng --disable-timers \
     >"$deps/build-pixman.log" 2>&1 &&
     make -C pixman -j"$jobs" >>"$deps/build-pixman.log" 2>&1 &&
     make -C pixman install >>"$deps/build-pixman.log" 2>&1 &&
     cp pixman-1.pc "$prefix/lib/pkgconfig/") || { tail -30 "$deps/build-pixman.log" >&2; exit 1; }
-  touch "$deps/stamps/pixman"
+  touch "$deps/stamps/pixman-simd"
 }
 
 build_cmake sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON -DSDL_THREADS=ON
