@@ -40,8 +40,8 @@ hexspin_web_library(SQLite::SQLite3 LIBS sqlite3 INCLUDES "${HEXSPIN_WEB_PREFIX}
 hexspin_web_library(PkgConfig::SDL2 LIBS SDL2_ttf freetype SDL2_image SDL2_mixer SDL2
   INCLUDES "${HEXSPIN_WEB_PREFIX}/include/SDL2")
 set(SDL2_LOADED_INCLUDE_DIRS "${HEXSPIN_WEB_PREFIX}/include/SDL2")
-# The page composites with pixman as the desktop does (its plain C paths: WebAssembly has no SIMD
-# of the phones' baseline); a prefix from before pixman was among the libraries draws through SDL.
+# The page composites with pixman as the desktop does (its SSE2 and SSSE3 paths as WebAssembly's
+# 128-bit SIMD); a prefix from before pixman was among the libraries draws through SDL.
 if(EXISTS "${HEXSPIN_WEB_PREFIX}/lib/libpixman-1.a")
   hexspin_web_library(PkgConfig::PIXMAN LIBS pixman-1 INCLUDES "${HEXSPIN_WEB_PREFIX}/include/pixman-1")
   set(PIXMAN_FOUND TRUE)
